@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Every message box, question, input box, file dialog and busy cursor of a command goes through here, so the
+// same command flow runs in the window, in the command-line tool and in tests that answer from a script.
+class Interaction
+{
+public:
+    enum class MessageKind
+    {
+        Information,
+        Warning,
+        Error
+    };
+
+    virtual ~Interaction() = default;
+
+    virtual void showMessage(const QString &text, MessageKind kind = MessageKind::Information) = 0;
+    // Confirmation before something is replaced or added; true for Yes.
+    virtual bool askYesCancel(const QString &text) = 0;
+    // Confirmation before something is overwritten, deleted or continued; true for Yes.
+    virtual bool askYesNo(const QString &text) = 0;
+    // A one-line input box; no value when the user cancels.
+    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                             const QString &initial = {}) = 0;
+    // File dialogs take a filter of "description|pattern|..." pairs; an empty result means cancelled.
+    virtual QString openFileName(const QString &filter, const QString &directory = {}) = 0;
+    virtual QString saveFileName(const QString &filter, const QString &proposedName,
+                                 const QString &directory = {}) = 0;
+    // Busy cursor; calls nest, so every true needs its false.
+    virtual void setBusy(bool busy) = 0;
+};

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up (packages, build with tests) and runs the whole test suite offscreen.
+# VELMORA_SANITIZE=1 builds with the address and undefined-behaviour sanitizers in build/asan.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+extra=()
+build_dir="$root/build/test"
+if [ "${CI:-}" = "true" ]; then extra+=(-DVELMORA_WERROR=ON); fi
+if [ "${VELMORA_SANITIZE:-0}" = "1" ]; then
+    build_dir="$root/build/asan"
+    extra+=(-DVELMORA_SANITIZE=ON)
+fi
+"$root/scripts/setup.sh" "$build_dir" RelWithDebInfo -DVELMORA_BUILD_TESTS=ON "${extra[@]}"
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+cd "$build_dir"
+ctest --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/Interaction.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Answers every question from queues that a test fills beforehand and records every text shown, in order.
+// A question with no answer queued is recorded in `unanswered` and gets the negative answer.
+class ScriptedInteraction : public Interaction
+{
+public:
+    struct Shown
+    {
+        enum class Kind
+        {
+            Message,
+            YesCancel,
+            YesNo,
+            Input,
+            OpenFile,
+            SaveFile
+        };
+        Kind kind;
+        QString text;   // message, question or prompt; filter for file dialogs
+        QString detail; // input caption or proposed file name
+    };
+
+    QQueue<bool> yesAnswers;
+    QQueue<std::optional<QString>> inputAnswers;
+    QQueue<QString> fileAnswers;
+
+    QList<Shown> shown;
+    QStringList unanswered;
+    int busyDepth = 0;
+    int busyCalls = 0;
+
+    // The texts of the message boxes alone, in order.
+    QStringList messages() const;
+    // Every text shown (messages, questions and prompts), in order.
+    QStringList texts() const;
+
+    void showMessage(const QString &text, MessageKind kind = MessageKind::Information) override;
+    bool askYesCancel(const QString &text) override;
+    bool askYesNo(const QString &text) override;
+    std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                     const QString &initial = {}) override;
+    QString openFileName(const QString &filter, const QString &directory = {}) override;
+    QString saveFileName(const QString &filter, const QString &proposedName,
+                         const QString &directory = {}) override;
+    void setBusy(bool busy) override;
+
+private:
+    bool nextYes(const QString &text);
+};

@@ -1,0 +1,331 @@
+#include "app/CodeNameTable.h"
+#include "app/ContactTable.h"
+#include "app/ContactTableListener.h"
+#include "app/GroupRule.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+// Records every notification as a short word, so a test can compare the whole sequence.
+class RecordingListener : public ContactTableListener
+{
+public:
+    QStringList events;
+    void contactAboutToBeInserted(int row) override { events << QStringLiteral("ins?%1").arg(row); }
+    void contactInserted(int row) override { events << QStringLiteral("ins%1").arg(row); }
+    void contactAboutToBeRemoved(int row) override { events << QStringLiteral("rem?%1").arg(row); }
+    void contactRemoved(int row) override { events << QStringLiteral("rem%1").arg(row); }
+    void contactChanged(int row) override { events << QStringLiteral("chg%1").arg(row); }
+    void contactsAboutToBeReset() override { events << QStringLiteral("reset?"); }
+    void contactsReset() override { events << QStringLiteral("reset"); }
+    void currentChanged(int) override {}
+};
+
+Contact contact(qint32 id, const QString &name = {})
+{
+    Contact c;
+    c.intID = id;
+    c.Skupina = GroupRule::fromId(id);
+    c.Name1 = name;
+    return c;
+}
+
+QList<qint32> idsOf(const ContactTable &table)
+{
+    QList<qint32> ids;
+    for (int row = 0; row < table.count(); ++row)
+        ids << table.idAt(row).value_or(-1);
+    return ids;
+}
+} // namespace
+
+class TestContactTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupRule_data();
+    void groupRule();
+    void textsAreCutToTheirWidth();
+    void contactsStayInIdOrder();
+    void duplicateIdIsRefusedAndNothingChanges();
+    void contactWithoutIdSortsFirstAndOnlyOnce();
+    void lookupNames();
+    void locateAndNearest();
+    void editMovesContactWhenIdChanges();
+    void cursorWalksInIdOrder();
+    void bulkLoadGivesOneResetAndChecksDuplicates_data();
+    void bulkLoadGivesOneResetAndChecksDuplicates();
+    void removeAndBulkWriteByIds();
+};
+
+void TestContactTable::groupRule_data()
+{
+    QTest::addColumn<QString>("idText");
+    QTest::addColumn<int>("group"); // -1: not a number
+    QTest::newRow("one digit") << "9" << 9;
+    QTest::newRow("two digits") << "91" << 91;
+    QTest::newRow("three digits") << "230" << 230;
+    QTest::newRow("seven digits") << "2300123" << 230;
+    QTest::newRow("leading zero as supplied") << "0230001" << 23;
+    QTest::newRow("not a number") << "23A0001" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestContactTable::groupRule()
+{
+    QFETCH(QString, idText);
+    QFETCH(int, group);
+    const auto result = GroupRule::fromIdText(idText);
+    QCOMPARE(result.value_or(-1), group);
+    if (group >= 0 && !idText.startsWith(u'0'))
+        QCOMPARE(GroupRule::fromId(idText.toInt()), group);
+}
+
+void TestContactTable::textsAreCutToTheirWidth()
+{
+    ContactTable table;
+    table.open();
+    Contact c = contact(2300001);
+    c.Name1 = QString(45, u'a');
+    c.CSign = QStringLiteral("OK1ABCDEFG");
+    // 39 letters and then a character outside the basic plane: the pair counts as one character.
+    c.City = QString(39, u'x') + QString::fromUtf8("\xF0\x9F\x93\xBB") + QStringLiteral("yz");
+    c.Remarks = QString::fromUtf8("Žluťoučký kůň");
+    QVERIFY(table.appendRecord(c));
+    const Contact stored = table.record(0);
+    QCOMPARE(stored.Name1, QString(40, u'a'));
+    QCOMPARE(stored.CSign, QStringLiteral("OK1ABCDE"));
+    QCOMPARE(stored.City, QString(39, u'x') + QString::fromUtf8("\xF0\x9F\x93\xBB"));
+    QCOMPARE(stored.Remarks, QString::fromUtf8("Žluťoučký kůň"));
+
+    // The edit buffer cuts as well.
+    table.edit();
+    table.setField(ContactField::State, QString(50, u's'));
+    QCOMPARE(table.field(ContactField::State).toString().size(), 40);
+}
+
+void TestContactTable::contactsStayInIdOrder()
+{
+    ContactTable table;
+    table.open();
+    RecordingListener listener;
+    table.addListener(&listener);
+    for (qint32 id : {3100005, 91, 2300001, 9})
+        QVERIFY(table.appendRecord(contact(id)));
+    QCOMPARE(idsOf(table), (QList<qint32>{9, 91, 2300001, 3100005}));
+    QCOMPARE(listener.events,
+             (QStringList{"ins?0", "ins0", "ins?0", "ins0", "ins?1", "ins1", "ins?0", "ins0"}));
+    QCOMPARE(table.record(1).Skupina, std::optional<qint32>(91));
+    QCOMPARE(table.recNo(), 0); // the last one stored is current
+}
+
+void TestContactTable::duplicateIdIsRefusedAndNothingChanges()
+{
+    ContactTable table;
+    table.open();
+    QVERIFY(table.appendRecord(contact(2300001, "Jan")));
+    QVERIFY(table.appendRecord(contact(2310002, "Eva")));
+    RecordingListener listener;
+    table.addListener(&listener);
+
+    QVERIFY(!table.appendRecord(contact(2300001, "Other")));
+    QVERIFY(table.lastError().contains("2300001"));
+
+    table.append();
+    table.setField(ContactField::intID, 2310002);
+    table.setField(ContactField::Name1, "Third");
+    QVERIFY(!table.post());
+    QCOMPARE(table.state(), ContactTable::State::Insert);
+    table.cancel();
+
+    QVERIFY(table.setRecNo(0));
+    table.edit();
+    table.setField(ContactField::intID, 2310002);
+    QVERIFY(!table.post());
+    table.cancel();
+
+    QCOMPARE(table.count(), 2);
+    QCOMPARE(table.record(0).Name1, QStringLiteral("Jan"));
+    QCOMPARE(table.record(1).Name1, QStringLiteral("Eva"));
+    QVERIFY(listener.events.isEmpty());
+}
+
+void TestContactTable::contactWithoutIdSortsFirstAndOnlyOnce()
+{
+    ContactTable table;
+    table.open();
+    QVERIFY(table.appendRecord(contact(5)));
+    Contact noId;
+    noId.Name1 = "nobody";
+    QVERIFY(table.appendRecord(noId));
+    QCOMPARE(table.idAt(0), std::nullopt);
+    QCOMPARE(table.value(0, ContactField::Skupina), QVariant());
+    QVERIFY(!table.appendRecord(noId));
+    QCOMPARE(table.locate(std::nullopt), std::optional<int>(0));
+}
+
+void TestContactTable::lookupNames()
+{
+    CodeNameTable types;
+    types.append(0, "Private Call");
+    types.append(1, "Group Call");
+    CodeNameTable alerts;
+    alerts.append(2, "Online Alert");
+    ContactTable table(&types, &alerts);
+    table.open();
+    Contact c = contact(1);
+    c.CType = 1;
+    c.CAlert = 2;
+    Contact unknown = contact(2);
+    unknown.CType = 7;
+    QVERIFY(table.appendRecord(c));
+    QVERIFY(table.appendRecord(unknown));
+    QVERIFY(table.appendRecord(contact(3)));
+    QCOMPARE(table.value(0, ContactField::lookupCType).toString(), QStringLiteral("Group Call"));
+    QCOMPARE(table.value(0, ContactField::lookupCAlert).toString(), QStringLiteral("Online Alert"));
+    QCOMPARE(table.value(1, ContactField::lookupCType).toString(), QString());
+    QCOMPARE(table.value(2, ContactField::lookupCType).toString(), QString());
+    QCOMPARE(table.value(2, ContactField::CType), QVariant());
+}
+
+void TestContactTable::locateAndNearest()
+{
+    ContactTable table;
+    table.open();
+    for (qint32 id : {100, 200, 300})
+        QVERIFY(table.appendRecord(contact(id)));
+    QCOMPARE(table.locate(200), std::optional<int>(1));
+    QCOMPARE(table.locate(250), std::nullopt);
+    QCOMPARE(table.findNearest(200), 1);
+    QCOMPARE(table.findNearest(250), 2);
+    QCOMPARE(table.findNearest(50), 0);
+    QCOMPARE(table.findNearest(301), 3);
+    QVERIFY(table.locateAndMove(300));
+    QCOMPARE(table.recNo(), 2);
+    QVERIFY(!table.locateAndMove(301));
+    QCOMPARE(table.recNo(), 2);
+}
+
+void TestContactTable::editMovesContactWhenIdChanges()
+{
+    ContactTable table;
+    table.open();
+    for (qint32 id : {1, 2, 3})
+        QVERIFY(table.appendRecord(contact(id)));
+    RecordingListener listener;
+    table.addListener(&listener);
+
+    QVERIFY(table.setRecNo(0));
+    table.edit();
+    table.setField(ContactField::intID, 2300001);
+    table.setField(ContactField::Skupina, 230);
+    QVERIFY(table.post());
+    QCOMPARE(idsOf(table), (QList<qint32>{2, 3, 2300001}));
+    QCOMPARE(table.recNo(), 2);
+    QCOMPARE(listener.events, (QStringList{"rem?0", "rem0", "ins?2", "ins2"}));
+
+    listener.events.clear();
+    table.edit();
+    table.setField(ContactField::City, "Praha");
+    QVERIFY(table.post());
+    QCOMPARE(listener.events, (QStringList{"chg2"}));
+    QCOMPARE(table.record(2).City, QStringLiteral("Praha"));
+}
+
+void TestContactTable::cursorWalksInIdOrder()
+{
+    ContactTable table;
+    table.open();
+    table.first();
+    QVERIFY(table.eof());
+    QCOMPARE(table.recNo(), -1);
+    for (qint32 id : {30, 10, 20})
+        QVERIFY(table.appendRecord(contact(id)));
+    QList<qint32> seen;
+    for (table.first(); !table.eof(); table.next())
+        seen << *table.current().intID;
+    QCOMPARE(seen, (QList<qint32>{10, 20, 30}));
+
+    table.setRecNo(1);
+    table.deleteCurrent();
+    QCOMPARE(idsOf(table), (QList<qint32>{10, 30}));
+    QCOMPARE(*table.current().intID, 30);
+    table.emptyTable();
+    QCOMPARE(table.count(), 0);
+    QVERIFY(table.isOpen());
+}
+
+void TestContactTable::bulkLoadGivesOneResetAndChecksDuplicates_data()
+{
+    QTest::addColumn<QList<qint32>>("ids");
+    QTest::addColumn<int>("refusedAt"); // index of the first refused ID, -1 for none
+    QTest::newRow("ascending") << QList<qint32>{1, 2, 3, 4} << -1;
+    QTest::newRow("random") << QList<qint32>{40, 10, 30, 20} << -1;
+    QTest::newRow("duplicate while in order") << QList<qint32>{1, 2, 3, 2, 9} << 3;
+    QTest::newRow("duplicate after disorder") << QList<qint32>{5, 1, 9, 5, 7} << 3;
+    QTest::newRow("duplicate of a stored contact") << QList<qint32>{8, 1000} << 1;
+}
+
+void TestContactTable::bulkLoadGivesOneResetAndChecksDuplicates()
+{
+    QFETCH(QList<qint32>, ids);
+    QFETCH(int, refusedAt);
+    ContactTable table;
+    table.open();
+    QVERIFY(table.appendRecord(contact(1000)));
+    RecordingListener listener;
+    table.addListener(&listener);
+
+    table.disableControls();
+    QList<qint32> expected{1000};
+    int refused = -1;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (!table.appendRecord(contact(ids[i]))) {
+            refused = i;
+            break; // a reader stops at the failing line
+        }
+        expected << ids[i];
+    }
+    table.enableControls();
+
+    QCOMPARE(refused, refusedAt);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(idsOf(table), expected);
+    QCOMPARE(listener.events, (QStringList{"reset?", "reset"}));
+    if (refused < 0)
+        QCOMPARE(*table.current().intID, ids.last());
+}
+
+void TestContactTable::removeAndBulkWriteByIds()
+{
+    ContactTable table;
+    table.open();
+    QList<qint32> ids;
+    for (int i = 0; i < 1000; ++i)
+        ids << QRandomGenerator::global()->bounded(1, 9999999);
+    table.disableControls();
+    for (qint32 id : ids)
+        (void)table.appendRecord(contact(id));
+    table.enableControls();
+    const int before = table.count();
+    const qint32 keep = *table.idAt(before / 2);
+
+    RecordingListener listener;
+    table.addListener(&listener);
+    QList<qint32> odd;
+    for (int row = 0; row < table.count(); row += 2)
+        odd << *table.idAt(row);
+    odd.removeAll(keep);
+    QCOMPARE(table.setFieldForIds(odd, ContactField::Remarks, "bulk"), odd.size());
+    QCOMPARE(table.removeIds(odd + QList<qint32>{-5}), odd.size());
+    QCOMPARE(listener.events, (QStringList{"reset?", "reset", "reset?", "reset"}));
+    QCOMPARE(table.count(), before - odd.size());
+    QVERIFY(table.locate(keep));
+    for (int row = 0; row < table.count(); ++row)
+        QVERIFY(table.record(row).Remarks.isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestContactTable)
+#include "tst_contacttable.moc"
