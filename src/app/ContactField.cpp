@@ -57,9 +57,15 @@ int ContactFields::width(ContactField field)
 
 QString ContactFields::cutToWidth(const QString &text, int width)
 {
+    const qsizetype units = unitsWithin(text, width);
+    return units == text.size() ? text : text.left(units);
+}
+
+qsizetype ContactFields::unitsWithin(QStringView text, int width)
+{
     if (text.size() <= width)
-        return text; // code points never outnumber UTF-16 units
-    int units = 0;
+        return text.size(); // code points never outnumber UTF-16 units
+    qsizetype units = 0;
     int codePoints = 0;
     while (units < text.size() && codePoints < width) {
         const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() &&
@@ -67,5 +73,5 @@ QString ContactFields::cutToWidth(const QString &text, int width)
         units += pair ? 2 : 1;
         ++codePoints;
     }
-    return text.left(units);
+    return units;
 }

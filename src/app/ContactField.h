@@ -35,4 +35,6 @@ public:
     static int width(ContactField field);
     // Cuts a text to at most `width` characters (code points, so a surrogate pair is never split).
     static QString cutToWidth(const QString &text, int width);
+    // How many UTF-16 units of `text` the first `width` characters take.
+    static qsizetype unitsWithin(QStringView text, int width);
 };

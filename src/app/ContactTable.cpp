@@ -95,17 +95,19 @@ ContactTable::Packed ContactTable::pack(const Contact &contact)
     packed.has = (contact.intID ? HasId : 0) | (contact.Skupina ? HasGroup : 0) |
                  (contact.CAlert ? HasAlert : 0) | (contact.CType ? HasType : 0);
 
-    std::array<QString, 7> cut;
+    std::array<QStringView, 7> cut;
     qsizetype total = 0;
     for (int i = 0; i < int(packedTexts.size()); ++i) {
-        cut[i] = ContactFields::cutToWidth(*textOf(contact, i), ContactFields::width(packedTexts[i]));
+        const QStringView text = *textOf(contact, i);
+        cut[i] = text.left(ContactFields::unitsWithin(text, ContactFields::width(packedTexts[i])));
         packed.lengths[i] = quint8(cut[i].size());
         total += cut[i].size();
     }
     if (total > 0) {
-        packed.texts.reserve(total);
-        for (const QString &text : cut)
-            packed.texts.append(text);
+        packed.texts = QString(total, Qt::Uninitialized);
+        QChar *out = packed.texts.data();
+        for (const QStringView text : cut)
+            out = std::copy(text.begin(), text.end(), out);
     }
     return packed;
 }

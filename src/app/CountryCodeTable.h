@@ -1,1 +1,41 @@
 #pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The country names by DMR country code (a contact's group number), filled from CountryCode.xml.
+class CountryCodeTable
+{
+public:
+    struct Row
+    {
+        qint32 Code;
+        QString Country;
+    };
+
+    static constexpr int CountryWidth = 40;
+
+    // Shown in Czech whatever the interface language, because the language file is not loaded yet.
+    static QString loadErrorText();
+
+    void clear();
+    // The country name is cut to CountryWidth characters.
+    void append(qint32 code, const QString &country);
+    int count() const { return int(m_rows.size()); }
+    const Row &row(int index) const { return m_rows.at(index); }
+    // Several entries may share a code; the first one names it.
+    std::optional<QString> countryOf(qint32 code) const;
+
+    // Replaces the rows with the entries of the file: every child element of the root element, whatever its
+    // name, with the attributes Code and Country. A missing or broken file or an unreadable Code ends the
+    // load with false; the rows read before it stay. A missing Country gives an empty name.
+    bool loadFromFile(const QString &path);
+
+private:
+    QList<Row> m_rows;
+    // Row of the first entry of each code, built on the first lookup: the grid asks for a country per cell.
+    mutable QHash<qint32, int> m_firstRow;
+    mutable bool m_indexed = false;
+};

@@ -1,1 +1,38 @@
 #pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+class Lang;
+
+// Every key of Languages.xml with the English text the program falls back on when the file, the language or
+// the key is missing. Rows run section by section in the order the texts are applied to the interface.
+class TextTable
+{
+public:
+    struct Entry
+    {
+        const char *section;
+        const char *key;
+        QString Lang::*
+            variable; // nullptr when the key feeds no variable (captions set straight on a control)
+        QString builtIn;
+    };
+
+    // Where the program goes when Config.xml gives no usable address; the "I will try using the address"
+    // messages quote them.
+    static constexpr QStringView defaultUserListAddress = u"https://radioid.net/static/user.csv";
+    static constexpr QStringView defaultHamDmrAddress = u"http://hamdmr.example/dmr/uzivatele";
+    static constexpr QStringView defaultOdskaAddress = u"https://odska.example/login.php";
+
+    // These two report that Languages.xml cannot be used, so no language can translate them.
+    static constexpr QStringView missingFileText =
+        u"Languages.xml does not exist. The program will only use English.";
+    static constexpr QStringView noLanguagesText =
+        u"Error: File Languages.xml does not contain languages data. The program will only use English.";
+
+    static const QList<Entry> &entries();
+    // The fallback text of a key; a null string for a key the table does not know.
+    static QString builtIn(QStringView section, QStringView key);
+};

@@ -1,0 +1,159 @@
+#include "ScriptedInteraction.h"
+#include "app/TDM.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString countryMessage =
+    QStringLiteral("Chyba načítání souboru CountryCode.xml. Soubor neexistuje nebo má chybnou strukturu.");
+const QString configMessage =
+    QStringLiteral("Chyba načítání souboru Config.xml. Soubor neexistuje nebo má chybnou strukturu.");
+
+void copyShipped(const QString &dir, const QStringList &names)
+{
+    for (const QString &name : names)
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + name, dir + u'/' + name));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsWithShippedFiles();
+    void loadFailures_data();
+    void loadFailures();
+    void outputSettingsFallBack();
+    void failedSettingWriteNamesTheSetting();
+};
+
+void TestDataModule::startsWithShippedFiles()
+{
+    QTemporaryDir dir;
+    copyShipped(dir.path(), {"Config.xml", "CountryCode.xml", "Languages.xml"});
+    ScriptedInteraction ui;
+    TDM dm(DataFolder(dir.path()), ui);
+
+    QCOMPARE(ui.texts(), QStringList());
+    QVERIFY(dm.DocXMLConfig.hasConfig());
+    QCOMPARE(dm.tblCountryCode.countryOf(230), std::optional<QString>("Czech Republic"));
+    QCOMPARE(dm.tblCType.count(), 3);
+    QCOMPARE(dm.tblCType.nameOf(2), QStringLiteral("All Call"));
+    QCOMPARE(dm.tblCAlert.nameOf(2), QStringLiteral("Online Alert"));
+    QVERIFY(dm.tblDCL.isOpen());
+    QCOMPARE(dm.tblDCL.count(), 0);
+    QVERIFY(!dm.tblBM.isOpen());
+
+    // The contact list names call types and alerts through the lookup tables.
+    Contact contact;
+    contact.intID = 2300001;
+    contact.CType = 1;
+    contact.CAlert = 1;
+    QVERIFY(dm.tblDCL.appendRecord(contact));
+    QCOMPARE(dm.tblDCL.value(0, ContactField::lookupCType).toString(), QStringLiteral("Group Call"));
+    QCOMPARE(dm.tblDCL.value(0, ContactField::lookupCAlert).toString(), QStringLiteral("Ring"));
+
+    dm.readOutputSettings();
+    QCOMPARE(dm.SelDiacritics, false);
+    QCOMPARE(dm.SelLenStringLimit, true);
+    QCOMPARE(dm.SelLenStringLimitValue, 16);
+}
+
+void TestDataModule::loadFailures_data()
+{
+    QTest::addColumn<QByteArray>("countryFile"); // empty: no file
+    QTest::addColumn<QByteArray>("configFile");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("countries");
+
+    const QByteArray config = "<Config><Global><Language>1</Language></Global></Config>";
+    const QByteArray countries =
+        "<CountryCode><C Code=\"230\" Country=\"Czech Republic\"/><C Code=\"231\" Country=\"Slovakia\"/>"
+        "<C Code=\"2x\" Country=\"Broken\"/><C Code=\"232\" Country=\"Austria\"/></CountryCode>";
+    QTest::newRow("no country file") << QByteArray() << config << QStringList{countryMessage} << 0;
+    QTest::newRow("country file stops at a bad code")
+        << countries << config << QStringList{countryMessage} << 2;
+    QTest::newRow("empty country file root") << QByteArray("<CountryCode/>") << config << QStringList() << 0;
+    QTest::newRow("no config file") << QByteArray("<CountryCode/>") << QByteArray()
+                                    << QStringList{configMessage} << 0;
+    QTest::newRow("broken config file")
+        << QByteArray("<CountryCode/>") << QByteArray("<Config><Global>") << QStringList{configMessage} << 0;
+    QTest::newRow("both missing, country first")
+        << QByteArray() << QByteArray() << QStringList{countryMessage, configMessage} << 0;
+}
+
+void TestDataModule::loadFailures()
+{
+    QFETCH(QByteArray, countryFile);
+    QFETCH(QByteArray, configFile);
+    QFETCH(QStringList, messages);
+    QFETCH(int, countries);
+    QTemporaryDir dir;
+    if (!countryFile.isEmpty())
+        writeFile(dir.filePath("CountryCode.xml"), countryFile);
+    if (!configFile.isEmpty())
+        writeFile(dir.filePath("Config.xml"), configFile);
+
+    ScriptedInteraction ui;
+    TDM dm(DataFolder(dir.path()), ui);
+    QCOMPARE(ui.messages(), messages);
+    QCOMPARE(dm.tblCountryCode.count(), countries);
+    // Whatever failed, the store is usable.
+    QCOMPARE(dm.tblCType.count(), 3);
+    QVERIFY(dm.tblDCL.isOpen());
+    QCOMPARE(dm.SelLang, 0);
+    if (configFile.isEmpty()) {
+        dm.readOutputSettings();
+        QCOMPARE(dm.SelLenStringLimitValue, 16);
+        QCOMPARE(dm.SelLenStringLimit, true);
+    }
+}
+
+void TestDataModule::outputSettingsFallBack()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("CountryCode.xml"), "<CountryCode/>");
+    writeFile(dir.filePath("Config.xml"), "<Config><Global><Diacritics>tRUE</Diacritics>"
+                                          "<LenStringLimit>maybe</LenStringLimit>"
+                                          "<LenStringLimitValue>99</LenStringLimitValue></Global></Config>");
+    ScriptedInteraction ui;
+    TDM dm(DataFolder(dir.path()), ui);
+    dm.readOutputSettings();
+    QCOMPARE(dm.SelDiacritics, true);
+    QCOMPARE(dm.SelLenStringLimit, true);
+    QCOMPARE(dm.SelLenStringLimitValue, 99); // taken as written
+    QCOMPARE(ui.texts(), QStringList());
+}
+
+void TestDataModule::failedSettingWriteNamesTheSetting()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("CountryCode.xml"), "<CountryCode/>");
+    const QByteArray config = "<Config><Global><Language>0</Language></Global></Config>";
+    writeFile(dir.filePath("Config.xml"), config);
+    ScriptedInteraction ui;
+    TDM dm(DataFolder(dir.path()), ui);
+
+    QVERIFY(dm.writeSetting("Language", "1", dm.lang.msgErrLang));
+    QVERIFY(!dm.writeSetting("Diacritics", "-1", dm.lang.msgErrDia));
+    QCOMPARE(ui.messages(),
+             QStringList{"Incorrect structure of the Config.xml file. Diacritic information cannot "
+                         "be saved."});
+    QFile file(dir.filePath("Config.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.contains("<Language>1</Language>"));
+    QVERIFY(!written.contains("Diacritics"));
+}
+
+QTEST_GUILESS_MAIN(TestDataModule)
+#include "tst_datamodule.moc"

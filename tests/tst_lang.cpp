@@ -1,0 +1,734 @@
+#include "ScriptedInteraction.h"
+#include "lang/Lang.h"
+#include "lang/TextTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TextMember = QString Lang::*;
+Q_DECLARE_METATYPE(TextMember)
+
+namespace {
+
+const TextTable::Entry *findEntry(QStringView key)
+{
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (QLatin1StringView(entry.key) == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString element(const QString &name, const QString &content)
+{
+    return u'<' + name + u'>' + content + u"</" + name + u'>';
+}
+
+QString czech(const QString &sections)
+{
+    return element(QStringLiteral("Czech"), sections);
+}
+
+QByteArray languagesFile(const QString &languages)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" +
+           element(QStringLiteral("Languages"), languages).toUtf8() + '\n';
+}
+
+// A language element with every key of the table, each text the key behind a prefix, so a test can tell
+// for every variable where its text came from.
+QString fullLanguage(const QString &name, const QString &prefix, const QString &skipSection = {})
+{
+    QString sections;
+    QString section;
+    QString keys;
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (QLatin1StringView(entry.section) != section) {
+            if (!section.isEmpty() && section != skipSection)
+                sections += element(section, keys);
+            section = QString::fromLatin1(entry.section);
+            keys.clear();
+        }
+        keys += element(QString::fromLatin1(entry.key), prefix + QString::fromLatin1(entry.key));
+    }
+    if (section != skipSection)
+        sections += element(section, keys);
+    return element(name, sections);
+}
+
+// A look-up result in a form QCOMPARE prints.
+QString shown(const std::optional<QString> &text)
+{
+    return text ? u'"' + *text + u'"' : QStringLiteral("(missing)");
+}
+
+// Every keyed variable of the language, as it stands now.
+QStringList variableTexts(const Lang &lang)
+{
+    QStringList texts;
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (entry.variable)
+            texts << lang.*entry.variable;
+    }
+    return texts;
+}
+
+// What the variables hold when every key is missing.
+QStringList builtInVariableTexts()
+{
+    QStringList texts;
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (entry.variable)
+            texts << entry.builtIn;
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestLang : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("Languages.xml")); }
+    void write(const QByteArray &content) const;
+
+private Q_SLOTS:
+    void init();
+
+    void tableLayout();
+    void tableKeysAreUnique();
+    void everyTextVariableIsFedByItsKey_data();
+    void everyTextVariableIsFedByItsKey();
+    void unkeyedVariablesStartFixed();
+    void builtInTexts_data();
+    void builtInTexts();
+    void builtInOfUnknownKeyIsNull();
+
+    void unusableFile_data();
+    void unusableFile();
+    void failedReloadKeepsPreviousLanguage_data();
+    void failedReloadKeepsPreviousLanguage();
+    void onlyEnglishWithCzechSelected();
+    void czechWithoutMsgSection();
+    void languageIndex_data();
+    void languageIndex();
+    void lookupRules_data();
+    void lookupRules();
+    void switchingRereadsFile();
+    void encodings_data();
+    void encodings();
+    void fileInFolderWithNonAsciiName();
+    void movedLangKeepsLanguage();
+};
+
+void TestLang::write(const QByteArray &content) const
+{
+    QFile file(path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+void TestLang::init()
+{
+    QVERIFY(m_dir.isValid());
+    QFile::remove(path());
+}
+
+void TestLang::tableLayout()
+{
+    // Sections in the order they are applied, each in one block: name, keys, keys that feed a variable.
+    QStringList layout;
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        const QString section = QString::fromLatin1(entry.section);
+        if (layout.isEmpty() || !layout.last().startsWith(section + u' '))
+            layout << section + QStringLiteral(" 0 0");
+        QStringList parts = layout.last().split(u' ');
+        parts[1] = QString::number(parts[1].toInt() + 1);
+        parts[2] = QString::number(parts[2].toInt() + (entry.variable ? 1 : 0));
+        layout.last() = parts.join(u' ');
+    }
+    const QStringList expected = {
+        QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
+        QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
+        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
+        QStringLiteral("Msg 42 42"),    QStringLiteral("Inq 12 12"),
+    };
+    QCOMPARE(layout, expected);
+}
+
+void TestLang::tableKeysAreUnique()
+{
+    // A key is looked up by section and name; a second row of the same key would never be reached.
+    QStringList seen;
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        const QString name = QString::fromLatin1(entry.section) + u'/' + QString::fromLatin1(entry.key);
+        QVERIFY2(!seen.contains(name), qPrintable(name));
+        seen << name;
+    }
+}
+
+#define TEXT_VARIABLE(name) QTest::newRow(#name) << &Lang::name
+
+void TestLang::everyTextVariableIsFedByItsKey_data()
+{
+    QTest::addColumn<TextMember>("member");
+    TEXT_VARIABLE(wndEdit);
+    TEXT_VARIABLE(wndWeb);
+    TEXT_VARIABLE(wndCType);
+    TEXT_VARIABLE(wndCAlert);
+    TEXT_VARIABLE(sbYes);
+    TEXT_VARIABLE(sbNo);
+    TEXT_VARIABLE(sbFileDown);
+    TEXT_VARIABLE(sbRecLoad);
+    TEXT_VARIABLE(sbFileBM);
+    TEXT_VARIABLE(sbFApply);
+    TEXT_VARIABLE(sbFileLoad);
+    TEXT_VARIABLE(sbDcl);
+    TEXT_VARIABLE(sbDclLoadDev);
+    TEXT_VARIABLE(sbPrepData);
+    TEXT_VARIABLE(sbDclWriteDev);
+    TEXT_VARIABLE(sbDevice);
+    TEXT_VARIABLE(sbRecAdd);
+    TEXT_VARIABLE(sbDiacritics);
+    TEXT_VARIABLE(sbLenStringLimit);
+    TEXT_VARIABLE(sbLenStringLimitValue);
+    TEXT_VARIABLE(dlgOpenCsvFilter);
+    TEXT_VARIABLE(dlgSaveCsvFilter);
+    TEXT_VARIABLE(dlgDelAllRec);
+    TEXT_VARIABLE(dlgDelSelRec1);
+    TEXT_VARIABLE(dlgDelSelRec2);
+    TEXT_VARIABLE(dlgDelTable);
+    TEXT_VARIABLE(dlgSaveCsv);
+    TEXT_VARIABLE(dlgAddRec);
+    TEXT_VARIABLE(dlgDetDev);
+    TEXT_VARIABLE(dlgSelDev);
+    TEXT_VARIABLE(dlgReadDev);
+    TEXT_VARIABLE(dlgWriteDev);
+    TEXT_VARIABLE(msgErrReady);
+    TEXT_VARIABLE(msgErrSerial);
+    TEXT_VARIABLE(msgErrPort);
+    TEXT_VARIABLE(msgErrCrc1);
+    TEXT_VARIABLE(msgErrCrc2);
+    TEXT_VARIABLE(msgErrTimeout);
+    TEXT_VARIABLE(msgCheckCfg);
+    TEXT_VARIABLE(msgErrRead);
+    TEXT_VARIABLE(msgErrWrite);
+    TEXT_VARIABLE(msgErrSize);
+    TEXT_VARIABLE(msgDev);
+    TEXT_VARIABLE(msgSelDev);
+    TEXT_VARIABLE(msgErrSearch);
+    TEXT_VARIABLE(msgWarrn);
+    TEXT_VARIABLE(msgErrCfg);
+    TEXT_VARIABLE(msgErrCsvUnknown);
+    TEXT_VARIABLE(msgErrCsv);
+    TEXT_VARIABLE(msgTryBm);
+    TEXT_VARIABLE(msgTryHam);
+    TEXT_VARIABLE(msgTryOds);
+    TEXT_VARIABLE(msgErrDia);
+    TEXT_VARIABLE(msgErrLang);
+    TEXT_VARIABLE(msgErrLimit);
+    TEXT_VARIABLE(msgErrLimitVal);
+    TEXT_VARIABLE(msgErrDevUnknown);
+    TEXT_VARIABLE(msgErrDev);
+    TEXT_VARIABLE(msgErrDbLimit);
+    TEXT_VARIABLE(msgErrDbDev);
+    TEXT_VARIABLE(msgErrDbMust);
+    TEXT_VARIABLE(msgErrDbRec);
+    TEXT_VARIABLE(msgErrDbCount);
+    TEXT_VARIABLE(msgErrDCL);
+    TEXT_VARIABLE(msgErrUtf8);
+    TEXT_VARIABLE(msgWarnMultiEdit);
+    TEXT_VARIABLE(msgWarnFirst);
+    TEXT_VARIABLE(msgWarnBulk1);
+    TEXT_VARIABLE(msgWarnBulk2);
+    TEXT_VARIABLE(msgWarnBulk3);
+    TEXT_VARIABLE(msgWarnBulk4);
+    TEXT_VARIABLE(msgWarnFileExist);
+    TEXT_VARIABLE(msgInfoCsv);
+    TEXT_VARIABLE(msgQstCsv);
+    TEXT_VARIABLE(inqDclName);
+    TEXT_VARIABLE(inqDclCity);
+    TEXT_VARIABLE(inqDclState);
+    TEXT_VARIABLE(inqDclCountry);
+    TEXT_VARIABLE(inqDclRemarks);
+    TEXT_VARIABLE(inqDclCType);
+    TEXT_VARIABLE(inqDclCAlert);
+    TEXT_VARIABLE(InqNewValue);
+    TEXT_VARIABLE(inqHeaderValue);
+    TEXT_VARIABLE(inqPromptValue);
+    TEXT_VARIABLE(inqHeaderID);
+    TEXT_VARIABLE(inqPromptID);
+}
+
+#undef TEXT_VARIABLE
+
+void TestLang::everyTextVariableIsFedByItsKey()
+{
+    // With tableLayout's 86 keyed rows and unique keys, this also proves no two keys share a variable.
+    QFETCH(TextMember, member);
+    const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(entry, "no key of this name");
+    QVERIFY2(entry->variable == member, "the key feeds another variable");
+    const Lang lang(path());
+    QCOMPARE(lang.*member, entry->builtIn);
+    QVERIFY(!(lang.*member).isEmpty() || QLatin1StringView(entry->key) == "msgErrCrc1");
+}
+
+void TestLang::unkeyedVariablesStartFixed()
+{
+    const Lang lang(path());
+    QCOMPARE(lang.wndMainCapt,
+             QStringLiteral("Velmora Ver." VELMORA_VERSION " - contact list editor for DMR radios"));
+    QCOMPARE(Lang::englishTitle(), lang.wndMainCapt);
+    QCOMPARE(Lang::czechTitle(), QStringLiteral("Velmora Ver." VELMORA_VERSION
+                                                " - editor seznamu kontaktů pro radiostanice DMR"));
+    QCOMPARE(lang.msgErrXmlLang,
+             QStringLiteral("Languages.xml does not exist. The program will only use English."));
+    QCOMPARE(lang.msgErrFileLang,
+             QStringLiteral("Error: File Languages.xml does not contain languages data. The "
+                            "program will only use English."));
+}
+
+void TestLang::builtInTexts_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    // Texts that are joined with others keep their outer blanks; these are the ones a slip would break.
+    QTest::newRow("sbDevice") << "StatusBar"
+                              << "sbDevice"
+                              << " Device: ";
+    QTest::newRow("sbDiacritics") << "StatusBar"
+                                  << "sbDiacritics"
+                                  << " Outputs with diacritics : ";
+    QTest::newRow("msgCheckCfg")
+        << "Msg"
+        << "msgCheckCfg"
+        << " . For the selected device, check the parameters in the Config.xml file.";
+    QTest::newRow("msgErrCfg") << "Msg"
+                               << "msgErrCfg"
+                               << "Incorrect structure of the Config.xml file. ";
+    QTest::newRow("msgErrCrc1") << "Msg"
+                                << "msgErrCrc1"
+                                << "";
+    QTest::newRow("msgTryBm") << "Msg"
+                              << "msgTryBm"
+                              << "I will try using the address https://radioid.net/static/user.csv";
+    QTest::newRow("msgTryHam") << "Msg"
+                               << "msgTryHam"
+                               << "I will try using the address http://hamdmr.example/dmr/uzivatele";
+    QTest::newRow("msgTryOds") << "Msg"
+                               << "msgTryOds"
+                               << "I will try using the address https://odska.example/login.php";
+    QTest::newRow("dlgDelSelRec2") << "Dialog"
+                                   << "dlgDelSelRec2"
+                                   << ") selected records?(";
+    QTest::newRow("dlgOpenCsvFilter")
+        << "Dialog"
+        << "dlgOpenCsvFilter" << QStringLiteral("DAReri *.csv|*.csv|Všechno *.*|*.*");
+    QTest::newRow("InqNewValue") << "Inq"
+                                 << "InqNewValue"
+                                 << "Enter a new value: ";
+    QTest::newRow("GridDclCAlert") << "Grid"
+                                   << "GridDclCAlert"
+                                   << "Call\r\nAlert";
+    QTest::newRow("GridDclHeaderSumFormat") << "Grid"
+                                            << "GridDclHeaderSumFormat"
+                                            << "Count: ## ### ##0";
+    QTest::newRow("GridNoDataText") << "Grid"
+                                    << "GridNoDataText"
+                                    << "<No data to display. Start with right mouse click.>";
+    QTest::newRow("DclBulkState") << "Menu"
+                                  << "DclBulkState"
+                                  << "State*Prov";
+    QTest::newRow("lbWebInfo keeps designed text")
+        << "Label"
+        << "lbWebInfo"
+        << QStringLiteral("Pokud je v okně vidět web se seznamem uživatelů, klepněte na tlačítko import.");
+}
+
+void TestLang::builtInTexts()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QCOMPARE(TextTable::builtIn(section, key), expected);
+    // Before any language is applied, every key reads as its built-in text.
+    const Lang lang(path());
+    QCOMPARE(shown(lang.lookup(section, key)), shown(std::nullopt));
+    QCOMPARE(lang.text(section, key), expected);
+}
+
+void TestLang::builtInOfUnknownKeyIsNull()
+{
+    QVERIFY(TextTable::builtIn(u"Inq", u"inqNewValue").isNull());
+    QVERIFY(TextTable::builtIn(u"Msg", u"sbDevice").isNull());
+    QVERIFY(TextTable::builtIn(u"Msg", u"").isNull());
+    QCOMPARE(TextTable::defaultUserListAddress, u"https://radioid.net/static/user.csv");
+    QCOMPARE(TextTable::defaultHamDmrAddress, u"http://hamdmr.example/dmr/uzivatele");
+    QCOMPARE(TextTable::defaultOdskaAddress, u"https://odska.example/login.php");
+}
+
+void TestLang::unusableFile_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("rootMissing");
+
+    const QByteArray good = languagesFile(czech(QStringLiteral("<Msg><msgErrCfg>Chyba</msgErrCfg></Msg>")));
+    QTest::newRow("no file") << false << QByteArray() << false;
+    QTest::newRow("empty file") << true << QByteArray() << false;
+    QTest::newRow("plain text") << true << QByteArray("Languages") << false;
+    QTest::newRow("cut short") << true << good.left(good.size() - 20) << false;
+    QTest::newRow("mismatched tags") << true << QByteArray("<Languages><Czech></English></Languages>")
+                                     << false;
+    QTest::newRow("two top-level elements") << true << QByteArray(good + good) << false;
+    QTest::newRow("other root") << true
+                                << QByteArray("<Jazyky><Czech><Msg><msgErrCfg>Chyba</msgErrCfg></Msg>"
+                                              "</Czech></Jazyky>")
+                                << true;
+    QTest::newRow("root name in other case") << true << QByteArray("<languages><Czech/></languages>") << true;
+}
+
+void TestLang::unusableFile()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, rootMissing);
+    if (exists)
+        write(content);
+
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+
+    QCOMPARE(ui.texts(), QStringList{rootMissing ? lang.msgErrFileLang : lang.msgErrXmlLang});
+    QCOMPARE(lang.wndMainCapt, Lang::englishTitle());
+    QCOMPARE(shown(lang.lookup(u"Msg", u"msgErrCfg")), shown(std::nullopt));
+    QCOMPARE(variableTexts(lang), builtInVariableTexts());
+}
+
+void TestLang::failedReloadKeepsPreviousLanguage_data()
+{
+    QTest::addColumn<QByteArray>("broken");
+    QTest::addColumn<bool>("rootMissing");
+    QTest::newRow("file removed") << QByteArray() << false;
+    QTest::newRow("not well-formed") << QByteArray("<Languages><English>") << false;
+    QTest::newRow("root missing") << QByteArray("<Jazyky><English/></Jazyky>") << true;
+}
+
+void TestLang::failedReloadKeepsPreviousLanguage()
+{
+    QFETCH(QByteArray, broken);
+    QFETCH(bool, rootMissing);
+    write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:")) +
+                        fullLanguage(QStringLiteral("Czech"), QStringLiteral("cs:"))));
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+    QCOMPARE(ui.texts(), QStringList());
+    QCOMPARE(lang.sbDevice, QStringLiteral("cs:sbDevice"));
+
+    if (broken.isEmpty())
+        QVERIFY(QFile::remove(path()));
+    else
+        write(broken);
+    lang.Intro(0, ui);
+    // Another document of the same size now takes the memory a wrongly freed one would have left, so texts
+    // read through a stale node show up as this one's.
+    const QString otherPath = m_dir.filePath(QStringLiteral("Other.xml"));
+    QFile other(otherPath);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("xx:")) +
+                              fullLanguage(QStringLiteral("Czech"), QStringLiteral("yy:"))));
+    other.close();
+    Lang otherLang(otherPath);
+    ScriptedInteraction otherUi;
+    otherLang.Intro(1, otherUi);
+    lang.applyTextVariables();
+
+    QCOMPARE(ui.texts(), QStringList{rootMissing ? lang.msgErrFileLang : lang.msgErrXmlLang});
+    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
+    QCOMPARE(lang.sbDevice, QStringLiteral("cs:sbDevice"));
+    QCOMPARE(lang.text(u"NavBar", u"grLang"), QStringLiteral("cs:grLang"));
+    QCOMPARE(lang.InqNewValue, QStringLiteral("cs:InqNewValue"));
+}
+
+void TestLang::onlyEnglishWithCzechSelected()
+{
+    write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:"))));
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+
+    QCOMPARE(ui.texts(), QStringList());
+    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
+    QCOMPARE(variableTexts(lang), builtInVariableTexts());
+    QCOMPARE(lang.text(u"Menu", u"DclOpenCsv"), QStringLiteral("Open csv File"));
+}
+
+void TestLang::czechWithoutMsgSection()
+{
+    write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:")) +
+                        fullLanguage(QStringLiteral("Czech"), QStringLiteral("cs:"), QStringLiteral("Msg"))));
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+
+    QCOMPARE(ui.texts(), QStringList());
+    QStringList expected;
+    QStringList actual;
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        const QString section = QString::fromLatin1(entry.section);
+        const QString key = QString::fromLatin1(entry.key);
+        const QString text = section == u"Msg" ? entry.builtIn : QStringLiteral("cs:") + key;
+        expected << key + u'=' + text;
+        actual << key + u'=' + lang.text(section, key);
+        if (entry.variable) {
+            expected << key + u'=' + text;
+            actual << key + u'=' + lang.*entry.variable;
+        }
+    }
+    QCOMPARE(actual, expected);
+}
+
+void TestLang::languageIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("0 English") << 0 << "en:sbYes" << Lang::englishTitle();
+    QTest::newRow("1 Czech") << 1 << "cs:sbYes" << Lang::czechTitle();
+    // Any other index reads English and leaves the Czech title of the language before.
+    QTest::newRow("2") << 2 << "en:sbYes" << Lang::czechTitle();
+    QTest::newRow("-1") << -1 << "en:sbYes" << Lang::czechTitle();
+}
+
+void TestLang::languageIndex()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:")) +
+                        fullLanguage(QStringLiteral("Czech"), QStringLiteral("cs:"))));
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    lang.Intro(index, ui);
+    lang.applyTextVariables();
+
+    QCOMPARE(ui.texts(), QStringList());
+    QCOMPARE(lang.sbYes, text);
+    QCOMPARE(lang.wndMainCapt, title);
+}
+
+void TestLang::lookupRules_data()
+{
+    QTest::addColumn<QString>("languages");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("expected");
+
+    const auto msg = [](const char *content) {
+        return czech(QStringLiteral("<Msg><msgErrCfg>") + QString::fromUtf8(content) +
+                     QStringLiteral("</msgErrCfg></Msg>"));
+    };
+    const QString cfg = QStringLiteral("msgErrCfg");
+    const QString msgSection = QStringLiteral("Msg");
+
+    QTest::newRow("text with its outer blanks")
+        << czech(QStringLiteral("<StatusBar><sbDevice> Zařízení: </sbDevice></StatusBar>")) << "StatusBar"
+        << "sbDevice" << true << QStringLiteral(" Zařízení: ");
+    QTest::newRow("line break in the file")
+        << msg("Výzva\nk hovoru") << msgSection << cfg << true << QStringLiteral("Výzva\nk hovoru");
+    QTest::newRow("CR LF as references")
+        << msg("Výzva&#13;&#10;k hovoru") << msgSection << cfg << true << QStringLiteral("Výzva\r\nk hovoru");
+    QTest::newRow("entities") << msg("&lt;Žádná data&gt; &amp; &quot;") << msgSection << cfg << true
+                              << QStringLiteral("<Žádná data> & \"");
+    QTest::newRow("CDATA") << msg("<![CDATA[<Žádná data>]]>") << msgSection << cfg << true
+                           << QStringLiteral("<Žádná data>");
+    QTest::newRow("comment and attribute ignored")
+        << czech(QStringLiteral("<Msg><msgErrCfg note=\"x\"><!-- překlad -->Chyba</msgErrCfg></Msg>"))
+        << msgSection << cfg << true << "Chyba";
+    QTest::newRow("empty element") << msg("") << msgSection << cfg << false << QString();
+    QTest::newRow("self-closing element")
+        << czech(QStringLiteral("<Msg><msgErrCfg/></Msg>")) << msgSection << cfg << false << QString();
+    QTest::newRow("blanks only") << msg("   ") << msgSection << cfg << false << QString();
+    QTest::newRow("blanks and line breaks only")
+        << msg(" \n\t \r\n") << msgSection << cfg << false << QString();
+    QTest::newRow("blank CDATA") << msg("<![CDATA[  ]]>") << msgSection << cfg << false << QString();
+    QTest::newRow("blank by reference") << msg("&#32;&#10;") << msgSection << cfg << false << QString();
+    QTest::newRow("text and CDATA") << msg("Chyba<![CDATA[ navíc]]>") << msgSection << cfg << false
+                                    << QString();
+    QTest::newRow("element child") << msg("<b>Chyba</b>") << msgSection << cfg << false << QString();
+    QTest::newRow("text around element")
+        << msg("Chyba <b>x</b> konec") << msgSection << cfg << false << QString();
+    QTest::newRow("key in other case") << czech(QStringLiteral("<Msg><MsgErrCfg>Chyba</MsgErrCfg></Msg>"))
+                                       << msgSection << cfg << false << QString();
+    QTest::newRow("InqNewValue with small i")
+        << czech(QStringLiteral("<Inq><inqNewValue>Hodnota</inqNewValue></Inq>")) << "Inq"
+        << "InqNewValue" << false << QString();
+    QTest::newRow("section in other case") << czech(QStringLiteral("<MSG><msgErrCfg>Chyba</msgErrCfg></MSG>"))
+                                           << msgSection << cfg << false << QString();
+    QTest::newRow("key under another section")
+        << czech(QStringLiteral("<Inq><msgErrCfg>Chyba</msgErrCfg></Inq>")) << msgSection << cfg << false
+        << QString();
+    QTest::newRow("key nested deeper")
+        << czech(QStringLiteral("<Msg><Group><msgErrCfg>Chyba</msgErrCfg></Group></Msg>")) << msgSection
+        << cfg << false << QString();
+    QTest::newRow("first of two keys")
+        << czech(QStringLiteral("<Msg><msgErrCfg>první</msgErrCfg><msgErrCfg>druhý</msgErrCfg></Msg>"))
+        << msgSection << cfg << true << QStringLiteral("první");
+    QTest::newRow("empty first key hides second")
+        << czech(QStringLiteral("<Msg><msgErrCfg/><msgErrCfg>druhý</msgErrCfg></Msg>")) << msgSection << cfg
+        << false << QString();
+    QTest::newRow("first of two sections")
+        << czech(QStringLiteral("<Msg><msgErrDia>x</msgErrDia></Msg><Msg><msgErrCfg>druhý</msgErrCfg></Msg>"))
+        << msgSection << cfg << false << QString();
+    QTest::newRow("first of two languages")
+        << QString(czech(QStringLiteral("<Msg><msgErrCfg>první</msgErrCfg></Msg>")) +
+                   czech(QStringLiteral("<Msg><msgErrCfg>druhý</msgErrCfg></Msg>")))
+        << msgSection << cfg << true << QStringLiteral("první");
+    QTest::newRow("no Czech element")
+        << element(QStringLiteral("English"), QStringLiteral("<Msg><msgErrCfg>Error</msgErrCfg></Msg>"))
+        << msgSection << cfg << false << QString();
+}
+
+void TestLang::lookupRules()
+{
+    QFETCH(QString, languages);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QFETCH(QString, expected);
+    write(languagesFile(languages));
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+
+    QCOMPARE(ui.texts(), QStringList());
+    QCOMPARE(shown(lang.lookup(section, key)),
+             shown(found ? std::optional<QString>(expected) : std::nullopt));
+    QCOMPARE(lang.text(section, key), found ? expected : TextTable::builtIn(section, key));
+}
+
+void TestLang::switchingRereadsFile()
+{
+    const auto file = [](const char *english, const char *czechText) {
+        return languagesFile(element(QStringLiteral("English"), QStringLiteral("<StatusBar><sbYes>") +
+                                                                    QString::fromUtf8(english) +
+                                                                    QStringLiteral("</sbYes></StatusBar>")) +
+                             czech(QStringLiteral("<StatusBar><sbYes>") + QString::fromUtf8(czechText) +
+                                   QStringLiteral("</sbYes></StatusBar>")));
+    };
+    Lang lang(path());
+    ScriptedInteraction ui;
+
+    write(file("Yes", "Ano"));
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+    QCOMPARE(lang.sbYes, QStringLiteral("Ano"));
+    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
+
+    write(file("Yes, sure", "Ano, jistě"));
+    lang.Intro(0, ui);
+    lang.applyTextVariables();
+    QCOMPARE(lang.sbYes, QStringLiteral("Yes, sure"));
+    QCOMPARE(lang.wndMainCapt, Lang::englishTitle());
+
+    write(file("Yes", "Jo"));
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+    QCOMPARE(lang.sbYes, QStringLiteral("Jo"));
+    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
+
+    QCOMPARE(ui.texts(), QStringList());
+}
+
+void TestLang::encodings_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+
+    const QString czechText = QStringLiteral(" Načítání souboru: ");
+    const QString body = QStringLiteral("<Languages><Czech><StatusBar><sbFileLoad>%1</sbFileLoad></StatusBar>"
+                                        "</Czech></Languages>");
+    const auto declared = [&](const char *encoding, const QString &text) -> QString {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(QLatin1StringView(encoding)) +
+               body.arg(text);
+    };
+
+    QTest::newRow("UTF-8 declared") << declared("utf-8", czechText).toUtf8() << czechText;
+    QTest::newRow("UTF-8 without declaration") << body.arg(czechText).toUtf8() << czechText;
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xEF\xBB\xBF" + declared("utf-8", czechText).toUtf8()) << czechText;
+    QStringEncoder utf16le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16LE with byte-order mark")
+        << QByteArray(utf16le.encode(declared("utf-16", czechText))) << czechText;
+    QStringEncoder utf16be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16BE with byte-order mark")
+        << QByteArray(utf16be.encode(declared("utf-16", czechText))) << czechText;
+    // Latin-1 carries only some Czech letters, enough to see the declaration obeyed.
+    const QString latinText = QStringLiteral("Výběr").replace(u'ě', u'é');
+    QTest::newRow("ISO-8859-1 declared") << declared("ISO-8859-1", latinText).toLatin1() << latinText;
+}
+
+void TestLang::encodings()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    write(content);
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+
+    QCOMPARE(ui.texts(), QStringList());
+    QCOMPARE(lang.sbFileLoad, expected);
+}
+
+void TestLang::fileInFolderWithNonAsciiName()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("Jazyky čeština"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Languages.xml");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(languagesFile(czech(QStringLiteral("<StatusBar><sbNo>Ne</sbNo></StatusBar>"))));
+    }
+    Lang lang(file);
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    lang.applyTextVariables();
+
+    QCOMPARE(ui.texts(), QStringList());
+    QCOMPARE(lang.sbNo, QStringLiteral("Ne"));
+}
+
+void TestLang::movedLangKeepsLanguage()
+{
+    // The owner may hold its Lang by value; the current language must survive the move.
+    write(languagesFile(czech(QStringLiteral("<StatusBar><sbNo>Ne</sbNo></StatusBar>"))));
+    Lang lang(path());
+    ScriptedInteraction ui;
+    lang.Intro(1, ui);
+    Lang moved(std::move(lang));
+    QCOMPARE(shown(moved.lookup(u"StatusBar", u"sbNo")), shown(QStringLiteral("Ne")));
+    QCOMPARE(moved.wndMainCapt, Lang::czechTitle());
+}
+
+QTEST_GUILESS_MAIN(TestLang)
+#include "tst_lang.moc"
