@@ -107,6 +107,7 @@ void TestDataModule::loadFailures()
     TDM dm(DataFolder(dir.path()), ui);
     QCOMPARE(ui.messages(), messages);
     QCOMPARE(dm.tblCountryCode.count(), countries);
+    QCOMPARE(dm.tblCountryCode.isOpen(), messages.isEmpty() || messages == QStringList{configMessage});
     // Whatever failed, the store is usable.
     QCOMPARE(dm.tblCType.count(), 3);
     QVERIFY(dm.tblDCL.isOpen());

@@ -46,6 +46,7 @@ std::optional<QString> CountryCodeTable::countryOf(qint32 code) const
 bool CountryCodeTable::loadFromFile(const QString &path)
 {
     clear();
+    m_open = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -66,5 +67,6 @@ bool CountryCodeTable::loadFromFile(const QString &path)
             return false;
         append(*code, QString::fromUtf8(entry.attribute("Country").value()));
     }
+    m_open = true;
     return true;
 }

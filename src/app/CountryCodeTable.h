@@ -32,8 +32,11 @@ public:
     // name, with the attributes Code and Country. A missing or broken file or an unreadable Code ends the
     // load with false; the rows read before it stay. A missing Country gives an empty name.
     bool loadFromFile(const QString &path);
+    // True after a load that read the whole file: the grid names countries only from a complete table.
+    bool isOpen() const { return m_open; }
 
 private:
+    bool m_open = false;
     QList<Row> m_rows;
     // Row of the first entry of each code, built on the first lookup: the grid asks for a country per cell.
     mutable QHash<qint32, int> m_firstRow;
