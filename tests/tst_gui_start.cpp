@@ -50,7 +50,7 @@ void TestStart::appliesStoredLanguage()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(ui.texts(), QStringList());
-    const auto *status = window.findChild<QLabel *>("sbActivity");
+    const QLabel *status = window.statusPanel(2);
     QVERIFY(status);
     if (!activity.isEmpty())
         QCOMPARE(status->text(), activity);

@@ -136,3 +136,13 @@ void Lang::applyTextVariables()
         this->*entry.variable = value ? *std::move(value) : entry.builtIn;
     }
 }
+
+void Lang::applyTextVariables(QStringView section)
+{
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (!entry.variable || section != QLatin1String(entry.section))
+            continue;
+        std::optional<QString> value = lookupUtf8(entry.section, entry.key);
+        this->*entry.variable = value ? *std::move(value) : entry.builtIn;
+    }
+}

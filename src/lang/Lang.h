@@ -39,6 +39,8 @@ public:
 
     // Sets every keyed text variable from the current language, in the order the keys are applied.
     void applyTextVariables();
+    // The same for the keys of one section alone.
+    void applyTextVariables(QStringView section);
 
     // Main window title; only Intro changes it.
     QString wndMainCapt;

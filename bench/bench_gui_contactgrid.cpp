@@ -1,0 +1,216 @@
+// Prints the figures of the contact grid at the size of the public user list (300,000 contacts): the model
+// reset and first paint after a load, scrolling to the end, sorting by a text column and by ID, grouping,
+// a single insert into a sorted grid, and the memory the grid's model and view cost per row beyond the
+// table's own.
+#include "app/CodeNameTable.h"
+#include "app/ContactGrid.h"
+#include "app/ContactGridModel.h"
+#include "app/ContactTable.h"
+#include "app/GroupRule.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <QTreeView>
+#include <algorithm>
+#include <malloc.h>
+
+namespace {
+constexpr int Contacts = 300000;
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// Names built from syllables, so that like the real list most last names are rare and first names repeat.
+QString name(QRandomGenerator &random, const QStringList &syllables, int parts)
+{
+    QString text;
+    for (int i = 0; i < parts; ++i)
+        text += syllables[random.bounded(syllables.size())];
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+std::vector<Contact> makeContacts()
+{
+    static const QStringList syllables{"no", "vá", "k", "ko", "wal", "ski", "mül", "ler", "sm", "ith", "dvo",
+                                       "řák", "čer", "mák", "ja", "ro", "šík", "ива", "нов", "πα", "δό", "που",
+                                       "los", "an", "der", "son", "ber", "ger", "ez", "ma", "ri", "o"};
+    static const QStringList first{"Jan", "Petr", "Zdeněk", "John", "Mike", "Hans-Jürgen", "Олег", "Γιώργος",
+                                   "José", "Łukasz", "Søren", "Ahmet", "David", "Pavel", "Tomáš", "Chris"};
+    static const QStringList cities{"Praha", "Brno", "Denver", "München", "Kraków", "Москва", "São Paulo",
+                                    "Zürich", "Plzeň", "Ostrava", "Tokyo", "Madrid", "Athína", "Reykjavík"};
+    // Seven-digit IDs: a country code and four digits, 10,000 IDs a code.
+    QList<int> countries;
+    for (int code = 202; code <= 262; code += 2)
+        countries << code;
+    for (int code = 302; code <= 316; ++code)
+        countries << code;
+    countries << 425 << 440 << 505 << 520 << 730 << 724;
+    QRandomGenerator random(42);
+    std::vector<Contact> contacts;
+    contacts.reserve(Contacts);
+    QSet<qint32> used;
+    while (int(contacts.size()) < Contacts) {
+        const qint32 id = countries[random.bounded(countries.size())] * 10000 + qint32(random.bounded(10000));
+        if (used.contains(id))
+            continue;
+        used.insert(id);
+        Contact c;
+        c.intID = id;
+        c.Skupina = GroupRule::fromId(id);
+        c.CAlert = 0;
+        c.CType = int(random.bounded(3));
+        c.Name1 = first[random.bounded(first.size())];
+        c.Name2 = name(random, syllables, 2 + int(random.bounded(3)));
+        c.City = cities[random.bounded(cities.size())];
+        c.CSign = QStringLiteral("OK%1%2").arg(random.bounded(10)).arg(name(random, syllables, 1).toUpper());
+        c.State = QStringLiteral("State %1").arg(random.bounded(60));
+        c.Country = QStringLiteral("Country %1").arg(random.bounded(40));
+        contacts.push_back(c);
+    }
+    return contacts;
+}
+
+void load(ContactTable &table, const std::vector<Contact> &contacts)
+{
+    table.disableControls();
+    for (const Contact &c : contacts) {
+        if (!table.appendRecord(c))
+            qFatal("unexpected duplicate");
+    }
+    // Put the table in order now, so that the timed reset below is the grid's work alone.
+    (void)table.idAt(0);
+}
+
+// Runs the posted layout and paints the grid's rows once.
+void paint(QTreeView *view)
+{
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const std::vector<Contact> contacts = makeContacts();
+
+    CodeNameTable types;
+    CodeNameTable alerts;
+    for (int code = 0; code < 3; ++code) {
+        types.append(code, QStringList{"Private Call", "Group Call", "All Call"}[code]);
+        alerts.append(code, QStringList{"None", "Ring", "Online Alert"}[code]);
+    }
+
+    // The table's own memory, measured without a grid.
+    size_t tableBytes = 0;
+    {
+        const size_t before = heapInUse();
+        ContactTable table(&types, &alerts);
+        table.open();
+        load(table, contacts);
+        table.enableControls();
+        tableBytes = heapInUse() - before;
+    }
+
+    for (int round = 0; round < 3; ++round) {
+        ContactTable table(&types, &alerts);
+        table.open();
+        ContactGrid grid(table, nullptr);
+        grid.resize(1300, 700);
+        grid.show();
+        paint(grid.view());
+        const size_t before = heapInUse();
+        load(table, contacts);
+
+        const double resetMs = timed([&] {
+            table.enableControls();
+            paint(grid.view());
+        });
+        const double bytesPerRow = (double(heapInUse() - before) - double(tableBytes)) / Contacts;
+        const double scrollMs = timed([&] {
+            grid.view()->scrollToBottom();
+            paint(grid.view());
+        });
+        const double name2Ms = timed([&] {
+            grid.sortBy(ContactField::Name2, Qt::AscendingOrder);
+            paint(grid.view());
+        });
+        const double name2DescMs = timed([&] {
+            grid.sortBy(ContactField::Name2, Qt::DescendingOrder);
+            paint(grid.view());
+        });
+        const double cityMs = timed([&] {
+            grid.sortBy(ContactField::City, Qt::AscendingOrder);
+            paint(grid.view());
+        });
+        const double idDescMs = timed([&] {
+            grid.sortBy(ContactField::intID, Qt::DescendingOrder);
+            paint(grid.view());
+        });
+        const double idMs = timed([&] {
+            grid.sortBy(ContactField::intID, Qt::AscendingOrder);
+            paint(grid.view());
+        });
+
+        grid.sortBy(ContactField::Name2, Qt::AscendingOrder);
+        paint(grid.view());
+        Contact extra;
+        extra.intID = 9990001;
+        extra.Skupina = 999;
+        extra.Name2 = QStringLiteral("Middleton");
+        const double insertMs = timed([&] {
+            if (!table.appendRecord(extra))
+                qFatal("unexpected duplicate");
+            paint(grid.view());
+        });
+        const double removeMs = timed([&] {
+            table.deleteCurrent();
+            paint(grid.view());
+        });
+
+        const double groupMs = timed([&] {
+            grid.groupBy(ContactField::Skupina);
+            paint(grid.view());
+        });
+        const double expandMs = timed([&] {
+            grid.view()->expandAll();
+            paint(grid.view());
+        });
+        const double expandedBytesPerRow = (double(heapInUse() - before) - double(tableBytes)) / Contacts;
+        const double ungroupMs = timed([&] {
+            grid.groupBy(std::nullopt);
+            paint(grid.view());
+        });
+
+        out << "round " << round + 1 << '\n'
+            << "  model reset + first paint of 300k rows: " << resetMs << " ms\n"
+            << "  view and model memory: " << bytesPerRow << " bytes per row (table alone "
+            << double(tableBytes) / Contacts << ")\n"
+            << "  scroll to the end: " << scrollMs << " ms\n"
+            << "  sort by last name: " << name2Ms << " ms, downwards " << name2DescMs << " ms, by city "
+            << cityMs << " ms\n"
+            << "  sort by ID: downwards " << idDescMs << " ms, upwards " << idMs << " ms\n"
+            << "  one insert into the grid sorted by last name: " << insertMs << " ms, one removal "
+            << removeMs << " ms\n"
+            << "  group by group number: " << groupMs << " ms, open all groups " << expandMs
+            << " ms (then " << expandedBytesPerRow << " bytes per row), ungroup " << ungroupMs << " ms\n";
+        out.flush();
+    }
+    return 0;
+}

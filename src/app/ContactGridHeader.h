@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QHeaderView>
+
+class QMimeData;
+
+// The column header of the contact grid. Each section is filled with its column's colour (the radio
+// family's formats highlight the fields they carry), its caption centred on up to two lines, framed in
+// green on all four sides; there are never sort or filter marks. The key column (the ID) has its caption in
+// maroon and a smaller font.
+//
+// A section dragged with the mouse leaves the header as a drag of that column, which the group-by box takes
+// to group by it; a grouping dragged back from the box onto the header is reported as groupRemovalDropped.
+class ContactGridHeader : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Height = 40;
+    static constexpr QRgb FrameColor = 0x008000;
+    static constexpr QRgb KeyCaptionColor = 0x800000;
+    static constexpr int CaptionPixelSize = 13;
+    static constexpr int KeyCaptionPixelSize = 11;
+    // Drag formats: a column leaving the header, and the grouping leaving the group-by box.
+    static const QString ColumnMimeType;
+    static const QString GroupingMimeType;
+
+    explicit ContactGridHeader(QWidget *parent = nullptr);
+
+    // An invalid colour returns the section to the neutral colour, the system's button face.
+    void setSectionColor(int logicalIndex, const QColor &color);
+    QColor sectionColor(int logicalIndex) const;
+    void setKeySection(int logicalIndex);
+    int keySection() const { return m_keySection; }
+
+    // Drag data naming a section of this header, and the section such data names (-1 for data from any
+    // other header, so two grids never exchange columns).
+    QByteArray dragData(int logicalIndex) const;
+    int sectionOfDragData(const QByteArray &data) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void groupRemovalDropped();
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool isOnHandle(int x) const;
+    bool acceptsGrouping(const QMimeData *data) const;
+
+    QHash<int, QColor> m_colors;
+    int m_keySection = -1;
+    int m_pressedSection = -1;
+    QPoint m_pressPosition;
+};

@@ -1,0 +1,148 @@
+#include "NavBarGroupHeader.h"
+
+#include "NavBarLook.h"
+
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+NavBarGroupHeader::NavBarGroupHeader(const QString &name, const QString &caption, QWidget *parent)
+    : QWidget(parent), m_caption(caption)
+{
+    setObjectName(name);
+    setAccessibleName(caption);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void NavBarGroupHeader::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    setAccessibleName(caption);
+    updateGeometry();
+    update();
+}
+
+void NavBarGroupHeader::setExpanded(bool expanded)
+{
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    update();
+}
+
+QFont NavBarGroupHeader::captionFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+QSize NavBarGroupHeader::sizeHint() const
+{
+    const QFontMetrics metrics(captionFont());
+    const int width = NavBarLook::headerPadding + metrics.horizontalAdvance(m_caption) +
+                      NavBarLook::headerPadding + NavBarLook::chevronSize + NavBarLook::headerPadding;
+    return {width, qMax(26, metrics.height() + 12)};
+}
+
+QSize NavBarGroupHeader::minimumSizeHint() const
+{
+    return {NavBarLook::headerPadding * 3 + NavBarLook::chevronSize, sizeHint().height()};
+}
+
+void NavBarGroupHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect band = rect();
+    const bool lit = isEnabled() && (underMouse() || m_pressed);
+
+    QLinearGradient fill(band.topLeft(), band.bottomLeft());
+    fill.setColorAt(0.0, lit ? NavBarLook::headerHoverTop : NavBarLook::headerTop);
+    fill.setColorAt(1.0, lit ? NavBarLook::headerHoverBottom : NavBarLook::headerBottom);
+    painter.fillRect(band, fill);
+    painter.setPen(NavBarLook::headerEdge);
+    painter.drawLine(band.bottomLeft(), band.bottomRight());
+    painter.setPen(Qt::white);
+    painter.drawLine(band.topLeft(), band.topRight());
+    if (hasFocus()) {
+        painter.setPen(NavBarLook::focusEdge);
+        painter.drawRect(band.adjusted(1, 1, -2, -2));
+    }
+
+    const qreal chevronRight = band.right() - NavBarLook::headerPadding;
+    const qreal chevronLeft = chevronRight - NavBarLook::chevronSize;
+    const qreal middle = band.center().y() + 0.5;
+    const qreal half = NavBarLook::chevronSize / 4.0;
+    // Open groups point up (a click folds them away), closed ones point down.
+    const qreal lean = m_expanded ? -half : half;
+    QPainterPath chevron;
+    chevron.moveTo(chevronLeft, middle - lean);
+    chevron.lineTo((chevronLeft + chevronRight) / 2, middle + lean);
+    chevron.lineTo(chevronRight, middle - lean);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(isEnabled() ? NavBarLook::chevron : NavBarLook::itemDisabledText, 1.6, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(chevron);
+
+    const QRect text = band.adjusted(NavBarLook::headerPadding, 0,
+                                     -(NavBarLook::headerPadding * 2 + NavBarLook::chevronSize), 0);
+    const QFont bold = captionFont();
+    painter.setFont(bold);
+    painter.setPen(isEnabled() ? NavBarLook::headerText : NavBarLook::itemDisabledText);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(bold).elidedText(m_caption, Qt::ElideRight, text.width()));
+}
+
+void NavBarGroupHeader::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    update();
+}
+
+void NavBarGroupHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    update();
+    if (isEnabled() && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void NavBarGroupHeader::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isEnabled())
+            Q_EMIT clicked();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void NavBarGroupHeader::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        m_pressed = false;
+        update();
+    } else if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}

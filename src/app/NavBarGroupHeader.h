@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The title row of a navigation bar group: a shaded band with the group's caption and a chevron telling
+// whether the group is open. A click (or Space or Enter) asks to open or close the group.
+class NavBarGroupHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NavBarGroupHeader(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    bool isExpanded() const { return m_expanded; }
+    // Only the chevron: the bar shows or hides the items.
+    void setExpanded(bool expanded);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QFont captionFont() const;
+
+    QString m_caption;
+    bool m_expanded = true;
+    bool m_pressed = false;
+};

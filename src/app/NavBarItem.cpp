@@ -1,0 +1,163 @@
+#include "NavBarItem.h"
+
+#include "NavBarLook.h"
+#include "NavMarkPicture.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+NavBarItem::NavBarItem(const QString &name, const QString &caption, int tag, NavMark mark, QWidget *parent)
+    : QWidget(parent), m_caption(caption), m_tag(tag), m_mark(mark)
+{
+    setObjectName(name);
+    setAccessibleName(caption);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void NavBarItem::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    setAccessibleName(caption);
+    updateGeometry();
+    update();
+}
+
+void NavBarItem::setMark(NavMark mark)
+{
+    if (mark == m_mark)
+        return;
+    m_mark = mark;
+    update();
+}
+
+QSize NavBarItem::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int width = NavBarLook::itemIndent + NavBarLook::pictureSize + NavBarLook::pictureGap +
+                      metrics.horizontalAdvance(m_caption) + NavBarLook::itemIndent;
+    return {width, qMax(22, metrics.height() + 8)};
+}
+
+QSize NavBarItem::minimumSizeHint() const
+{
+    // Narrow enough for the splitter to squeeze the bar; the caption is cut with an ellipsis instead.
+    return {NavBarLook::itemIndent + NavBarLook::pictureSize + NavBarLook::pictureGap, sizeHint().height()};
+}
+
+QRect NavBarItem::captionRect() const
+{
+    const int left = NavBarLook::itemIndent + NavBarLook::pictureSize + NavBarLook::pictureGap;
+    return rect().adjusted(left, 0, -4, 0);
+}
+
+bool NavBarItem::isCaptionCut() const
+{
+    return fontMetrics().horizontalAdvance(m_caption) > captionRect().width();
+}
+
+bool NavBarItem::event(QEvent *event)
+{
+    // Without a hint of its own, a cut caption shows in full as the tool tip.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (isCaptionCut())
+            QToolTip::showText(help->globalPos(), m_caption, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void NavBarItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool enabled = isEnabled();
+    const QRectF row = QRectF(rect()).adjusted(3.5, 0.5, -3.5, -0.5);
+
+    if (enabled && (underMouse() || m_pressed)) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(NavBarLook::itemHoverEdge);
+        painter.setBrush(m_pressed ? NavBarLook::itemPressed : NavBarLook::itemHover);
+        painter.drawRoundedRect(row, 3, 3);
+    } else if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(NavBarLook::focusEdge);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(row, 3, 3);
+    }
+
+    const QRectF picture(NavBarLook::itemIndent, (height() - NavBarLook::pictureSize) / 2.0,
+                         NavBarLook::pictureSize, NavBarLook::pictureSize);
+    if (!enabled)
+        painter.setOpacity(0.35);
+    NavMarkPicture::paint(painter, picture, m_mark);
+    painter.setOpacity(1.0);
+
+    const QRect text = captionRect();
+    painter.setPen(enabled ? NavBarLook::itemText : NavBarLook::itemDisabledText);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(m_caption, Qt::ElideRight, text.width()));
+}
+
+void NavBarItem::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    update();
+}
+
+void NavBarItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    update();
+    // Letting go outside the row cancels the click, as with a button.
+    if (isEnabled() && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void NavBarItem::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isEnabled())
+            Q_EMIT clicked();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void NavBarItem::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        m_pressed = false;
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+        break;
+    case QEvent::FontChange:
+        updateGeometry();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "NavMark.h"
+
+#include <QString>
+#include <QWidget>
+
+// One link of the navigation bar: a picture and a caption on a row that lights up under the mouse. It is a
+// widget of its own so that it can be found by name, hidden, disabled and clicked like any control.
+class NavBarItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NavBarItem(const QString &name, const QString &caption, int tag, NavMark mark, QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    // Shown as the tool tip.
+    QString hint() const { return toolTip(); }
+    void setHint(const QString &hint) { setToolTip(hint); }
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    NavMark mark() const { return m_mark; }
+    void setMark(NavMark mark);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // A click (or Space or Enter) on an enabled item.
+    void clicked();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QRect captionRect() const;
+    bool isCaptionCut() const;
+
+    QString m_caption;
+    int m_tag;
+    NavMark m_mark;
+    bool m_pressed = false;
+};

@@ -1,0 +1,686 @@
+#include "app/CodeNameTable.h"
+#include "app/ContactGridModel.h"
+#include "app/ContactTable.h"
+#include "app/CountFormat.h"
+#include "app/CountryCodeTable.h"
+#include "app/GroupRule.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Field = ContactField;
+
+namespace {
+Contact contact(qint32 id, const QString &name2 = {}, const QString &city = {})
+{
+    Contact c;
+    c.intID = id;
+    c.Skupina = GroupRule::fromId(id);
+    c.Name2 = name2;
+    c.City = city;
+    c.CType = 0;
+    c.CAlert = 0;
+    return c;
+}
+
+// The rows as the view would walk them: contact IDs, and "[value:count]" for a group row before its
+// contacts.
+QStringList layout(const ContactGridModel &model)
+{
+    QStringList out;
+    const auto contacts = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model.rowCount(parent); ++row)
+            out << model.index(row, 0, parent).data(ContactGridModel::ContactIdRole).toString();
+    };
+    if (!model.groupField()) {
+        contacts({});
+        return out;
+    }
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex group = model.index(row, 0);
+        out << QStringLiteral("[%1:%2]")
+                   .arg(group.data(ContactGridModel::RawValueRole).toString())
+                   .arg(group.data(ContactGridModel::GroupCountRole).toInt());
+        contacts(group);
+    }
+    return out;
+}
+
+// A store with the lookup tables of the program.
+struct Store
+{
+    CodeNameTable types;
+    CodeNameTable alerts;
+    ContactTable table{&types, &alerts};
+
+    Store()
+    {
+        for (auto [code, type, alert] : {std::tuple{0, "Private Call", "None"}, std::tuple{1, "Group Call", "Ring"},
+                                         std::tuple{2, "All Call", "Online Alert"}}) {
+            types.append(code, QString::fromLatin1(type));
+            alerts.append(code, QString::fromLatin1(alert));
+        }
+        table.open();
+    }
+
+    void add(const QList<Contact> &contacts)
+    {
+        for (const Contact &c : contacts) {
+            if (!table.appendRecord(c))
+                qFatal("duplicate in the fixture");
+        }
+    }
+
+    // A few contacts whose names sort differently from their IDs, with accents and case in play.
+    void addNames()
+    {
+        add({contact(2300001, QString::fromUtf8("Čermák"), "Praha"), contact(2300002, "novak", "Brno"),
+             contact(3100001, "Smith", "Denver"), contact(2300003, QString::fromUtf8("Novák"), "Praha"),
+             contact(2620001, QString::fromUtf8("Müller"), QString::fromUtf8("München")),
+             contact(2300004, "Adams", ""), contact(3100002, "cooper", "Denver")});
+    }
+};
+
+struct Mode
+{
+    std::optional<Field> group;
+    std::optional<Field> sort;
+    Qt::SortOrder order = Qt::AscendingOrder;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(ContactField)
+Q_DECLARE_METATYPE(std::optional<ContactField>)
+
+class TestGridModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void countFormat_data();
+    void countFormat();
+    void columnsAndCells_data();
+    void columnsAndCells();
+    void sorting_data();
+    void sorting();
+    void sortKeepsPersistentIndexes();
+    void grouping();
+    void groupRowsFollowTheirTexts();
+    void singleChangesArriveAtTheirRows_data();
+    void singleChangesArriveAtTheirRows();
+    void randomEditsKeepTheOrder_data();
+    void randomEditsKeepTheOrder();
+    void bulkWorkIsOneReset();
+    void selectedIds_data();
+    void selectedIds();
+    void groupCellHint_data();
+    void groupCellHint();
+    void tableCursorIsReported();
+};
+
+void TestGridModel::countFormat_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("expected");
+    const QString footer = QStringLiteral("Count: ## ### ##0");
+    const QString group = QStringLiteral("Count in group: # ### ##0");
+    QTest::newRow("zero") << footer << qint64(0) << "Count: 0";
+    QTest::newRow("one digit") << footer << qint64(5) << "Count: 5";
+    QTest::newRow("three digits") << footer << qint64(999) << "Count: 999";
+    QTest::newRow("thousand") << footer << qint64(1000) << "Count: 1 000";
+    QTest::newRow("six digits") << footer << qint64(300000) << "Count: 300 000";
+    QTest::newRow("seven digits") << footer << qint64(1234567) << "Count: 1 234 567";
+    QTest::newRow("fills every place") << footer << qint64(12345678) << "Count: 12 345 678";
+    QTest::newRow("more digits than places") << QStringLiteral("## ### ##0") << qint64(123456789)
+                                             << "123 456 789";
+    QTest::newRow("group pattern") << group << qint64(4321) << "Count in group: 4 321";
+    QTest::newRow("group pattern, small") << group << qint64(12) << "Count in group: 12";
+    QTest::newRow("text after the number") << QStringLiteral("# ##0 rows") << qint64(2500) << "2 500 rows";
+    QTest::newRow("text after, small") << QStringLiteral("(# ##0)") << qint64(7) << "(7)";
+    QTest::newRow("leading zeros kept") << QStringLiteral("No. 0 000") << qint64(42) << "No. 0 042";
+    QTest::newRow("all hashes, zero") << QStringLiteral("n=# ###") << qint64(0) << "n=";
+    QTest::newRow("Czech separator text") << QString::fromUtf8("Počet: ## ### ##0") << qint64(10500)
+                                          << QString::fromUtf8("Počet: 10 500");
+    QTest::newRow("no placeholder") << QStringLiteral("Count: ") << qint64(17) << "Count: 17";
+    QTest::newRow("empty pattern") << QString() << qint64(3) << "3";
+    QTest::newRow("negative") << QStringLiteral("# ##0") << qint64(-1234) << "-1 234";
+}
+
+void TestGridModel::countFormat()
+{
+    QFETCH(QString, pattern);
+    QFETCH(qint64, count);
+    QFETCH(QString, expected);
+    QCOMPARE(CountFormat::format(pattern, count), expected);
+}
+
+void TestGridModel::columnsAndCells_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("full");  // display text of a contact with every value
+    QTest::addColumn<QString>("empty"); // display text of a contact with none
+    QTest::addColumn<int>("alignment");
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int centre = Qt::AlignCenter;
+    QTest::newRow("group") << Field::Skupina << "230" << "" << centre;
+    QTest::newRow("ID") << Field::intID << "2300001" << "" << left;
+    QTest::newRow("alert code") << Field::CAlert << "1" << "" << centre;
+    QTest::newRow("alert name") << Field::lookupCAlert << "Ring" << "" << centre;
+    QTest::newRow("first name") << Field::Name1 << "Jan" << "" << left;
+    QTest::newRow("last name") << Field::Name2 << QString::fromUtf8("Novák") << "" << left;
+    QTest::newRow("city") << Field::City << "Praha" << "" << left;
+    QTest::newRow("type code") << Field::CType << "2" << "" << centre;
+    QTest::newRow("type name") << Field::lookupCType << "All Call" << "" << centre;
+    QTest::newRow("call sign") << Field::CSign << "OK1ABC" << "" << left;
+    QTest::newRow("state") << Field::State << "Bohemia" << "" << left;
+    QTest::newRow("country") << Field::Country << "Czech Republic" << "" << left;
+    QTest::newRow("remarks") << Field::Remarks << "club" << "" << left;
+}
+
+void TestGridModel::columnsAndCells()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, full);
+    QFETCH(QString, empty);
+    QFETCH(int, alignment);
+
+    Store store;
+    Contact c = contact(2300001, QString::fromUtf8("Novák"), "Praha");
+    c.Name1 = "Jan";
+    c.CAlert = 1;
+    c.CType = 2;
+    c.CSign = "OK1ABC";
+    c.State = "Bohemia";
+    c.Country = "Czech Republic";
+    c.Remarks = "club";
+    store.add({c, Contact()}); // the contact without any value sorts first
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QCOMPARE(model.columnCount(), 13);
+    QCOMPARE(model.rowCount(), 2);
+    const int column = model.columnOf(field);
+    QVERIFY(column >= 0);
+    QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), ContactFields::name(field));
+    QCOMPARE(model.index(1, column).data().toString(), full);
+    QCOMPARE(model.index(0, column).data().toString(), empty);
+    QCOMPARE(model.index(1, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(alignment));
+    // The raw value keeps a missing number apart from an empty text.
+    QCOMPARE(model.index(1, column).data(ContactGridModel::RawValueRole), store.table.value(1, field));
+    QCOMPARE(model.index(0, column).data(ContactGridModel::RawValueRole).isNull(),
+             !ContactFields::isText(field));
+    QVERIFY(model.flags(model.index(1, column)).testFlag(Qt::ItemNeverHasChildren));
+}
+
+void TestGridModel::sorting_data()
+{
+    QTest::addColumn<std::optional<Field>>("field");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QList<qint32>>("ids");
+    const auto asc = Qt::AscendingOrder;
+    const auto desc = Qt::DescendingOrder;
+    // Names: 2300001 Čermák, 2300002 novak, 3100001 Smith, 2300003 Novák, 2620001 Müller, 2300004 Adams,
+    // 3100002 cooper. Accents and case count only between names that are otherwise alike; ties keep ID
+    // order in both directions.
+    QTest::newRow("ID order") << std::optional<Field>() << asc
+                              << QList<qint32>{2300001, 2300002, 2300003, 2300004, 2620001, 3100001, 3100002};
+    QTest::newRow("ID descending") << std::optional<Field>(Field::intID) << desc
+                                   << QList<qint32>{3100002, 3100001, 2620001, 2300004, 2300003, 2300002, 2300001};
+    QTest::newRow("last name") << std::optional<Field>(Field::Name2) << asc
+                               << QList<qint32>{2300004, 2300001, 3100002, 2620001, 2300003, 2300002, 3100001};
+    QTest::newRow("last name descending")
+        << std::optional<Field>(Field::Name2) << desc
+        << QList<qint32>{3100001, 2300002, 2300003, 2620001, 3100002, 2300001, 2300004};
+    QTest::newRow("city, empty first") << std::optional<Field>(Field::City) << asc
+                                       << QList<qint32>{2300004, 2300002, 3100001, 3100002, 2620001, 2300001, 2300003};
+    QTest::newRow("city descending, ties in ID order")
+        << std::optional<Field>(Field::City) << desc
+        << QList<qint32>{2300001, 2300003, 2620001, 3100001, 3100002, 2300002, 2300004};
+    QTest::newRow("group number") << std::optional<Field>(Field::Skupina) << asc
+                                  << QList<qint32>{2300001, 2300002, 2300003, 2300004, 2620001, 3100001, 3100002};
+    QTest::newRow("group number descending")
+        << std::optional<Field>(Field::Skupina) << desc
+        << QList<qint32>{3100001, 3100002, 2620001, 2300001, 2300002, 2300003, 2300004};
+    QTest::newRow("type name") << std::optional<Field>(Field::lookupCType) << asc
+                               << QList<qint32>{2300003, 2300001, 2300002, 2300004, 2620001, 3100001, 3100002};
+}
+
+void TestGridModel::sorting()
+{
+    QFETCH(std::optional<Field>, field);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QList<qint32>, ids);
+
+    Store store;
+    store.addNames();
+    // Two contacts with other call types, so the looked-up names decide.
+    QCOMPARE(store.table.setFieldForIds({2300001}, Field::CType, 1), 1);
+    QCOMPARE(store.table.setFieldForIds({2300003}, Field::CType, 2), 1);
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy layoutChanges(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    model.sortBy(field, order);
+    QStringList expected;
+    for (qint32 id : ids)
+        expected << QString::number(id);
+    QCOMPARE(layout(model), expected);
+    QCOMPARE(layoutChanges.count(), field ? 1 : 0);
+    QCOMPARE(resets.count(), 0);
+
+    // The sort outlives a reload of the table.
+    store.table.disableControls();
+    store.table.emptyTable();
+    store.addNames();
+    QCOMPARE(store.table.setFieldForIds({2300001}, Field::CType, 1), 1);
+    QCOMPARE(store.table.setFieldForIds({2300003}, Field::CType, 2), 1);
+    store.table.enableControls();
+    QCOMPARE(layout(model), expected);
+
+    // The header's sort() reaches the same order.
+    ContactGridModel byColumn(store.table, ContactGridModel::contactListColumns());
+    byColumn.sort(field ? byColumn.columnOf(*field) : -1, order);
+    QCOMPARE(layout(byColumn), expected);
+}
+
+void TestGridModel::sortKeepsPersistentIndexes()
+{
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QPersistentModelIndex smith = model.index(5, 3); // 3100001, in a column other than the first
+    QCOMPARE(smith.data(ContactGridModel::ContactIdRole).toInt(), 3100001);
+
+    model.sortBy(Field::Name2, Qt::AscendingOrder);
+    QCOMPARE(smith.row(), 6);
+    QCOMPARE(smith.column(), 3);
+    QCOMPARE(smith.data(ContactGridModel::ContactIdRole).toInt(), 3100001);
+
+    model.groupBy(Field::Skupina);
+    const QPersistentModelIndex group310 = model.index(2, 0);
+    const QPersistentModelIndex cooper = model.index(0, 0, group310);
+    QCOMPARE(cooper.data(ContactGridModel::ContactIdRole).toInt(), 3100002);
+    // Sorting by the grouping column downwards turns the groups round.
+    model.sortBy(Field::Skupina, Qt::DescendingOrder);
+    QCOMPARE(group310.row(), 0);
+    QCOMPARE(cooper.parent(), QModelIndex(group310));
+    QCOMPARE(cooper.row(), 1);
+    QCOMPARE(cooper.data(ContactGridModel::ContactIdRole).toInt(), 3100002);
+}
+
+void TestGridModel::grouping()
+{
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setHeaderData(model.columnOf(Field::Skupina), Qt::Horizontal, QStringLiteral("Group"));
+    model.setGroupFormat(QStringLiteral("Count in group: # ### ##0"));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    model.groupBy(Field::Skupina);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(model.groupField(), std::optional<Field>(Field::Skupina));
+    QCOMPARE(layout(model), (QStringList{"[230:4]", "2300001", "2300002", "2300003", "2300004", "[262:1]",
+                                         "2620001", "[310:2]", "3100001", "3100002"}));
+    QCOMPARE(model.contactCount(), 7);
+    const QModelIndex first = model.index(0, 0);
+    QVERIFY(model.isGroupRow(first));
+    QCOMPARE(model.tableRow(first), -1);
+    QCOMPARE(first.data().toString(), QStringLiteral("Group: 230 (Count in group: 4)"));
+    QVERIFY(model.index(0, 1).data().isNull()); // the text stands in the first column only
+    QVERIFY(!model.flags(first).testFlag(Qt::ItemNeverHasChildren));
+
+    // Inside the groups the sort applies; the groups keep the order of their values.
+    model.sortBy(Field::Name2, Qt::DescendingOrder);
+    QCOMPARE(layout(model), (QStringList{"[230:4]", "2300002", "2300003", "2300001", "2300004", "[262:1]",
+                                         "2620001", "[310:2]", "3100001", "3100002"}));
+
+    // A two-line caption names the group on one line; a new count format shows at once.
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setHeaderData(model.columnOf(Field::Skupina), Qt::Horizontal, QStringLiteral("Country\r\nCode"));
+    model.setGroupFormat(QStringLiteral("# ##0 rows"));
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(first.data().toString(), QStringLiteral("Country Code: 230 (4 rows)"));
+
+    model.groupBy(std::nullopt);
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(model.rowCount(), 7);
+    QCOMPARE(model.index(0, 0).data(ContactGridModel::ContactIdRole).toInt(), 3100001); // still sorted
+}
+
+void TestGridModel::groupRowsFollowTheirTexts()
+{
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.groupBy(Field::City);
+    // Texts group by their exact value and in text order, the empty text first.
+    QCOMPARE(layout(model), (QStringList{"[:1]", "2300004", "[Brno:1]", "2300002", "[Denver:2]", "3100001",
+                                         "3100002", QString::fromUtf8("[München:1]"), "2620001", "[Praha:2]",
+                                         "2300001", "2300003"}));
+}
+
+void TestGridModel::singleChangesArriveAtTheirRows_data()
+{
+    QTest::addColumn<std::optional<Field>>("group");
+    QTest::addColumn<std::optional<Field>>("sort");
+    QTest::addColumn<QString>("inserted"); // "parent row" of the insert: "-" for top level, else the group row
+    QTest::addColumn<int>("insertedRow");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<int>("removedRow");
+    // Insert 2300005 "Bauer" (Brno); then remove 3100001 Smith.
+    QTest::newRow("ID order") << std::optional<Field>() << std::optional<Field>() << "-" << 4 << "-" << 6;
+    QTest::newRow("sorted by last name") << std::optional<Field>() << std::optional<Field>(Field::Name2) << "-"
+                                         << 1 << "-" << 7;
+    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina) << std::optional<Field>() << "0" << 4 << "2"
+                             << 0;
+    QTest::newRow("grouped and sorted") << std::optional<Field>(Field::Skupina)
+                                        << std::optional<Field>(Field::Name2) << "0" << 1 << "2" << 1;
+}
+
+void TestGridModel::singleChangesArriveAtTheirRows()
+{
+    QFETCH(std::optional<Field>, group);
+    QFETCH(std::optional<Field>, sort);
+    QFETCH(QString, inserted);
+    QFETCH(int, insertedRow);
+    QFETCH(QString, removed);
+    QFETCH(int, removedRow);
+
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    model.groupBy(group);
+    model.sortBy(sort);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const auto parentText = [](const QVariant &parent) {
+        const QModelIndex index = parent.value<QModelIndex>();
+        return index.isValid() ? QString::number(index.row()) : QStringLiteral("-");
+    };
+    const auto fresh = [&] {
+        ContactGridModel reference(store.table, ContactGridModel::contactListColumns());
+        reference.groupBy(group);
+        reference.sortBy(sort);
+        return layout(reference);
+    };
+
+    QVERIFY(store.table.appendRecord(contact(2300005, "Bauer", "Brno")));
+    QCOMPARE(inserts.count(), 1);
+    QCOMPARE(parentText(inserts.first().at(0)), inserted);
+    QCOMPARE(inserts.first().at(1).toInt(), insertedRow);
+    QCOMPARE(inserts.first().at(2).toInt(), insertedRow);
+    QCOMPARE(layout(model), fresh());
+
+    QVERIFY(store.table.locateAndMove(3100001));
+    store.table.deleteCurrent();
+    QCOMPARE(removals.count(), 1);
+    QCOMPARE(parentText(removals.first().at(0)), removed);
+    QCOMPARE(removals.first().at(1).toInt(), removedRow);
+    QCOMPARE(layout(model), fresh());
+
+    // A new name moves the row to its sorted place; in ID order it only changes.
+    changes.clear();
+    QCOMPARE(store.table.setFieldForIds({2300004}, Field::Name2, QStringLiteral("Zeman")), 1);
+    QCOMPARE(moves.count(), sort == Field::Name2 ? 1 : 0);
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(layout(model), fresh());
+
+    // A new ID is a removal and an insert.
+    QVERIFY(store.table.locateAndMove(2300002));
+    store.table.edit();
+    store.table.setField(Field::intID, 3100009);
+    store.table.setField(Field::Skupina, 310);
+    QVERIFY(store.table.post());
+    QCOMPARE(layout(model), fresh());
+    QCOMPARE(resets.count(), 0);
+}
+
+void TestGridModel::randomEditsKeepTheOrder_data()
+{
+    QTest::addColumn<std::optional<Field>>("group");
+    QTest::addColumn<std::optional<Field>>("sort");
+    QTest::addColumn<Qt::SortOrder>("order");
+    const auto none = std::optional<Field>();
+    QTest::newRow("ID order") << none << none << Qt::AscendingOrder;
+    QTest::newRow("ID descending") << none << std::optional<Field>(Field::intID) << Qt::DescendingOrder;
+    QTest::newRow("by city") << none << std::optional<Field>(Field::City) << Qt::AscendingOrder;
+    QTest::newRow("by group number, descending")
+        << none << std::optional<Field>(Field::Skupina) << Qt::DescendingOrder;
+    QTest::newRow("grouped by group number") << std::optional<Field>(Field::Skupina) << none << Qt::AscendingOrder;
+    QTest::newRow("grouped by city, sorted by name")
+        << std::optional<Field>(Field::City) << std::optional<Field>(Field::Name2) << Qt::DescendingOrder;
+    QTest::newRow("grouped and sorted by city")
+        << std::optional<Field>(Field::City) << std::optional<Field>(Field::City) << Qt::DescendingOrder;
+}
+
+void TestGridModel::randomEditsKeepTheOrder()
+{
+    QFETCH(std::optional<Field>, group);
+    QFETCH(std::optional<Field>, sort);
+    QFETCH(Qt::SortOrder, order);
+
+    const QStringList names{"Adams", "adams", QString::fromUtf8("Ádám"), "Bauer", "Novak", "Zeman", ""};
+    const QStringList cities{"Praha", "Brno", "", "Denver", QString::fromUtf8("Plzeň")};
+    QRandomGenerator random(7);
+    const auto randomContact = [&] {
+        const qint32 id = 2300000 + qint32(random.bounded(3)) * 10000 + qint32(random.bounded(40));
+        return contact(id, names[random.bounded(names.size())], cities[random.bounded(cities.size())]);
+    };
+    Store store;
+    for (int i = 0; i < 30; ++i)
+        (void)store.table.appendRecord(randomContact());
+
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    model.groupBy(group);
+    model.sortBy(sort, order);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    for (int step = 0; step < 200; ++step) {
+        const int row = int(random.bounded(store.table.count()));
+        switch (random.bounded(4)) {
+        case 0:
+            (void)store.table.appendRecord(randomContact());
+            break;
+        case 1:
+            QVERIFY(store.table.setRecNo(row));
+            store.table.deleteCurrent();
+            break;
+        case 2: {
+            const qint32 id = *store.table.idAt(row);
+            const Field field = random.bounded(2) ? Field::City : Field::Name2;
+            const QStringList &values = field == Field::City ? cities : names;
+            QCOMPARE(store.table.setFieldForIds({id}, field, values[random.bounded(values.size())]), 1);
+            break;
+        }
+        default:
+            QVERIFY(store.table.setRecNo(row));
+            store.table.edit();
+            store.table.setField(Field::intID, 2300000 + qint32(random.bounded(3)) * 10000 + qint32(random.bounded(40)));
+            if (!store.table.post())
+                store.table.cancel();
+            break;
+        }
+        ContactGridModel reference(store.table, ContactGridModel::contactListColumns());
+        reference.groupBy(group);
+        reference.sortBy(sort, order);
+        QCOMPARE(layout(model), layout(reference));
+        QCOMPARE(model.contactCount(), store.table.count());
+    }
+    QCOMPARE(resets.count(), 0);
+}
+
+void TestGridModel::bulkWorkIsOneReset()
+{
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    model.sortBy(Field::Name2);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+
+    store.table.disableControls();
+    QCOMPARE(aboutToReset.count(), 1);
+    // While the table works nothing is shown, so nothing is read.
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.index(0, 0).isValid());
+    for (qint32 id = 4000001; id <= 4000100; ++id)
+        QVERIFY(store.table.appendRecord(contact(id, QStringLiteral("Name %1").arg(5000000 - id))));
+    QCOMPARE(model.rowCount(), 0);
+    store.table.enableControls();
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(model.rowCount(), 107);
+    QCOMPARE(model.index(0, 0).data(ContactGridModel::ContactIdRole).toInt(), 2300004); // Adams, still sorted
+
+    // Deleting many IDs and writing one field of many rows are bulk work as well.
+    QCOMPARE(store.table.removeIds({4000001, 4000002, 4000003}), 3);
+    QCOMPARE(store.table.setFieldForIds({4000004, 4000005}, Field::City, QStringLiteral("Ostrava")), 2);
+    QCOMPARE(aboutToReset.count(), 3);
+    QCOMPARE(resets.count(), 3);
+    QCOMPARE(inserts.count(), 0);
+    QCOMPARE(removals.count(), 0);
+    QCOMPARE(model.rowCount(), 104);
+
+    store.table.emptyTable();
+    QCOMPARE(resets.count(), 4);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestGridModel::selectedIds_data()
+{
+    QTest::addColumn<std::optional<Field>>("group");
+    QTest::addColumn<QList<qint32>>("picked"); // selected through their table rows, in any order
+    QTest::addColumn<QList<qint32>>("ids");    // as the grid reports them: display order
+    QTest::addColumn<int>("ranges");
+    QTest::newRow("sorted") << std::optional<Field>() << QList<qint32>{3100001, 2300004, 2300001}
+                            << QList<qint32>{2300004, 2300001, 3100001} << 2;
+    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina)
+                             << QList<qint32>{3100001, 2300004, 2300001, 3100002}
+                             << QList<qint32>{2300004, 2300001, 3100002, 3100001} << 2;
+}
+
+void TestGridModel::selectedIds()
+{
+    QFETCH(std::optional<Field>, group);
+    QFETCH(QList<qint32>, picked);
+    QFETCH(QList<qint32>, ids);
+    QFETCH(int, ranges);
+
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.groupBy(group);
+    model.sortBy(Field::Name2);
+
+    const QItemSelection selection = model.selectionOfTableRows(store.table.rowsOf(picked));
+    QCOMPARE(selection.size(), ranges); // neighbours merge into one range
+    QCOMPARE(model.idsIn(selection), ids);
+    for (const QItemSelectionRange &range : selection)
+        QCOMPARE(range.right(), model.columnCount() - 1);
+
+    // A selected group row adds no ID; a row selected twice counts once.
+    QItemSelection withGroup = selection;
+    if (group)
+        withGroup.select(model.index(0, 0), model.index(0, 0));
+    withGroup.append(QItemSelectionRange(selection.first().topLeft()));
+    QCOMPARE(model.idsIn(withGroup), ids);
+
+    // Many rows at once are placed through one pass over the order rather than a search each.
+    for (qint32 id = 2300010; id < 2300040; ++id)
+        store.add({contact(id, QStringLiteral("Name %1").arg(3000000 - id))});
+    QList<int> all(store.table.count());
+    std::iota(all.begin(), all.end(), 0);
+    QList<qint32> shown;
+    for (const QString &text : layout(model)) {
+        if (!text.startsWith(u'['))
+            shown << text.toInt();
+    }
+    QCOMPARE(model.idsIn(model.selectionOfTableRows(all)), shown);
+}
+
+void TestGridModel::groupCellHint_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<qint32>("id");
+    QTest::addColumn<QVariant>("hint");
+    QTest::newRow("code found") << true << 2300001 << QVariant(QStringLiteral("Czech Republic"));
+    QTest::newRow("name on one line") << true << 3100001 << QVariant(QStringLiteral("United States of America"));
+    QTest::newRow("code absent: own number") << true << 2620001 << QVariant(QStringLiteral("262"));
+    QTest::newRow("table not open: no hint") << false << 2300001 << QVariant();
+}
+
+void TestGridModel::groupCellHint()
+{
+    QFETCH(bool, loaded);
+    QFETCH(qint32, id);
+    QFETCH(QVariant, hint);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("CountryCode.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<CountryCode><Item Code=\"230\" Country=\"Czech Republic\"/>"
+               "<Item Code=\"310\" Country=\"United States&#10;of America\"/></CountryCode>");
+    file.close();
+    CountryCodeTable countries;
+    if (loaded) {
+        QVERIFY(countries.loadFromFile(file.fileName()));
+    } else {
+        // Rows without a complete load: the table is not open and names nothing.
+        countries.append(230, QStringLiteral("Czech Republic"));
+        QVERIFY(!countries.isOpen());
+    }
+
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setCountryTable(&countries);
+    const QModelIndex cell = model.indexOfTableRow(*store.table.locate(id), model.columnOf(Field::Skupina));
+    QCOMPARE(cell.data(Qt::ToolTipRole), hint);
+    // Other cells have no hint of their own.
+    QVERIFY(cell.siblingAtColumn(model.columnOf(Field::Name2)).data(Qt::ToolTipRole).isNull());
+
+    // A group row of the group column names its country as well.
+    model.groupBy(Field::Skupina);
+    const QModelIndex group = model.parent(model.indexOfTableRow(*store.table.locate(id)));
+    QCOMPARE(group.data(Qt::ToolTipRole), hint);
+}
+
+void TestGridModel::tableCursorIsReported()
+{
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.groupBy(Field::Skupina);
+    model.sortBy(Field::Name2);
+    QSignalSpy cursor(&model, &ContactGridModel::tableCurrentChanged);
+
+    QVERIFY(store.table.locateAndMove(2300002)); // novak: third in group 230 by name
+    QCOMPARE(cursor.count(), 1);
+    const QModelIndex index = cursor.first().first().value<QModelIndex>();
+    QCOMPARE(index.row(), 3);
+    QCOMPARE(index.parent().row(), 0);
+    QCOMPARE(model.idAt(index), std::optional<qint32>(2300002));
+    QCOMPARE(model.indexOfTableRow(store.table.recNo()), index);
+}
+
+QTEST_GUILESS_MAIN(TestGridModel)
+#include "tst_gridmodel.moc"

@@ -1,0 +1,392 @@
+#include "app/ContactGrid.h"
+#include "app/ContactGridFooter.h"
+#include "app/ContactGridGroupBox.h"
+#include "app/ContactGridHeader.h"
+#include "app/ContactGridModel.h"
+#include "app/ContactTable.h"
+#include "app/GroupRule.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using Field = ContactField;
+
+namespace {
+Contact contact(qint32 id, const QString &name2)
+{
+    Contact c;
+    c.intID = id;
+    c.Skupina = GroupRule::fromId(id);
+    c.Name2 = name2;
+    return c;
+}
+
+// A shown grid over a small table, found again by the object names the main window gives it.
+struct Fixture
+{
+    ContactTable table;
+    QWidget window;
+    ContactGrid *grid;
+    QTreeView *view;
+    ContactGridHeader *header;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    explicit Fixture(int contacts = 5)
+    {
+        table.open();
+        const QStringList names{"Novak", "Adams", "Smith", "Brown", "Young"};
+        for (int i = 0; i < contacts; ++i) {
+            const qint32 id = (i % 2 ? 3100001 : 2300001) + i;
+            if (!table.appendRecord(contact(id, names[i % names.size()])))
+                qFatal("duplicate in the fixture");
+        }
+        grid = new ContactGrid(table, nullptr, &window);
+        grid->setObjectName(QStringLiteral("gridDCL"));
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        window.resize(1200, 400);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("grid not shown");
+        view = window.findChild<QTreeView *>(QStringLiteral("gridDCLDBTableView"));
+        header = window.findChild<ContactGridHeader *>(QStringLiteral("gridDCLHeader"));
+        if (!view || !header)
+            qFatal("grid parts not found by name");
+        tester = std::make_unique<QAbstractItemModelTester>(
+            view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    int column(Field field) const { return grid->model()->columnOf(field); }
+    QModelIndex rowOf(qint32 id) const
+    {
+        return grid->model()->indexOfTableRow(table.locate(id).value_or(-1));
+    }
+    QPoint cellCentre(const QModelIndex &index) const { return view->visualRect(index).center(); }
+};
+
+bool near(QRgb actual, QRgb expected)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= 2 && std::abs(qGreen(actual) - qGreen(expected)) <= 2 &&
+           std::abs(qBlue(actual) - qBlue(expected)) <= 2;
+}
+} // namespace
+
+class TestContactGrid : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void partsAreNamedAfterTheGrid();
+    void headerPaintsColoursAndFrame();
+    void headerClickSorts();
+    void rowColours();
+    void columnsShareTheWidth();
+    void emptyTextShowsOnlyWithoutRows();
+    void footerCountsUnderTheIdColumn();
+    void groupingByApiAndByTheBox();
+    void currentContactFollowsTheTable();
+    void selectionSurvivesBulkWork();
+    void doubleClickAndContextMenu();
+};
+
+void TestContactGrid::partsAreNamedAfterTheGrid()
+{
+    ContactTable table;
+    table.open();
+    ContactGrid grid(table, nullptr);
+    QCOMPARE(grid.view()->objectName(), QStringLiteral("gridDCLDBTableView"));
+    grid.setObjectName(QStringLiteral("gridBM"));
+    QCOMPARE(grid.view()->objectName(), QStringLiteral("gridBMDBTableView"));
+    QVERIFY(grid.findChild<QWidget *>(QStringLiteral("gridBMGroupByBox")));
+    QVERIFY(grid.findChild<QWidget *>(QStringLiteral("gridBMFooter")));
+    // The codes behind the looked-up names are hidden.
+    QVERIFY(grid.view()->isColumnHidden(grid.model()->columnOf(Field::CAlert)));
+    QVERIFY(grid.view()->isColumnHidden(grid.model()->columnOf(Field::CType)));
+    QVERIFY(!grid.view()->isColumnHidden(grid.model()->columnOf(Field::lookupCType)));
+    QCOMPARE(grid.view()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(grid.view()->selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+void TestContactGrid::headerPaintsColoursAndFrame()
+{
+    Fixture f;
+    const QColor highlight(0xCA, 0xF7, 0xDC);
+    f.grid->setHeaderColor(Field::Name1, highlight);
+    f.grid->setColumnCaption(Field::lookupCAlert, QStringLiteral("Call\r\nAlert"));
+    QCOMPARE(f.grid->headerColor(Field::Name1), highlight);
+    const QColor neutral = f.header->palette().color(QPalette::Button);
+    QCOMPARE(f.grid->headerColor(Field::Name2), neutral);
+    QCOMPARE(f.header->height(), 40);
+
+    const QImage image = f.header->viewport()->grab().toImage();
+    const auto section = [&](Field field) {
+        const int logical = f.column(field);
+        return QRect(f.header->sectionViewportPosition(logical), 0, f.header->sectionSize(logical),
+                     f.header->height());
+    };
+    const QRect name1 = section(Field::Name1);
+    const QRect name2 = section(Field::Name2);
+    QVERIFY(near(image.pixel(name1.left() + 3, 3), highlight.rgb()));
+    QVERIFY(near(image.pixel(name2.left() + 3, 3), neutral.rgb()));
+    // A green frame on all four sides.
+    for (const QPoint &edge : {QPoint(name1.left(), 20), QPoint(name1.right(), 20), QPoint(name1.center().x(), 0),
+                               QPoint(name1.center().x(), name1.bottom())})
+        QVERIFY2(near(image.pixel(edge), 0x008000), qPrintable(QStringLiteral("edge %1,%2").arg(edge.x()).arg(edge.y())));
+
+    // The ID caption is maroon; a plain caption is not.
+    const auto hasMaroon = [&](const QRect &rect) {
+        for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y) {
+            for (int x = rect.left() + 2; x < rect.right() - 1; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) >= 0x70 && qRed(pixel) <= 0xB0 && qGreen(pixel) < 0x40 && qBlue(pixel) < 0x40)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(hasMaroon(section(Field::intID)));
+    QVERIFY(!hasMaroon(section(Field::City)));
+
+    // Back to neutral.
+    f.grid->setHeaderColor(Field::Name1, QColor());
+    QCOMPARE(f.grid->headerColor(Field::Name1), neutral);
+}
+
+void TestContactGrid::headerClickSorts()
+{
+    Fixture f;
+    const auto clickHeader = [&](Field field) {
+        const int logical = f.column(field);
+        const QPoint centre(f.header->sectionViewportPosition(logical) + f.header->sectionSize(logical) / 2, 20);
+        QTest::mouseClick(f.header->viewport(), Qt::LeftButton, {}, centre);
+    };
+    const auto firstId = [&] { return f.view->model()->index(0, 0).data(ContactGridModel::ContactIdRole).toInt(); };
+
+    clickHeader(Field::Name2);
+    QCOMPARE(f.grid->sortedBy(), std::optional<Field>(Field::Name2));
+    QCOMPARE(f.grid->sortOrder(), Qt::AscendingOrder);
+    QCOMPARE(firstId(), 3100002); // Adams
+    clickHeader(Field::Name2);
+    QCOMPARE(f.grid->sortOrder(), Qt::DescendingOrder);
+    QCOMPARE(firstId(), 2300005); // Young
+    clickHeader(Field::intID);
+    QCOMPARE(f.grid->sortedBy(), std::optional<Field>(Field::intID));
+    QCOMPARE(firstId(), 2300001);
+    QVERIFY(!f.header->isSortIndicatorShown());
+}
+
+void TestContactGrid::rowColours()
+{
+    Fixture f;
+    // Rows in ID order: 2300001, 2300003, 2300005, 3100002, 3100004. The current row carries the style's
+    // focus mark, so the selection's colour is read on another selected row.
+    f.grid->setCurrentId(2300005);
+    f.grid->selectIds({2300003, 2300005});
+    const QImage image = f.view->viewport()->grab().toImage();
+    const int x = f.view->visualRect(f.rowOf(2300001).siblingAtColumn(f.column(Field::Remarks))).center().x();
+    const auto pixelOf = [&](qint32 id) { return image.pixel(x, f.cellCentre(f.rowOf(id)).y()); };
+    QVERIFY(near(pixelOf(2300001), 0xE6E6FF));
+    QVERIFY(near(pixelOf(3100002), 0xF9F9FF));
+    QVERIFY(near(pixelOf(2300003), 0x7799F2));
+    // Below the last row the background is the cell colour.
+    QVERIFY(near(image.pixel(x, image.height() - 3), 0xF9F9FF));
+}
+
+void TestContactGrid::columnsShareTheWidth()
+{
+    Fixture f;
+    const int name1 = f.view->columnWidth(f.column(Field::Name1));
+    const int name2 = f.view->columnWidth(f.column(Field::Name2));
+    QVERIFY(qAbs(double(name1) / name2 - 164.0 / 148.0) < 0.02);
+    int total = 0;
+    for (int column = 0; column < f.view->model()->columnCount(); ++column) {
+        if (!f.view->isColumnHidden(column))
+            total += f.view->columnWidth(column);
+    }
+    QCOMPARE(total, f.view->viewport()->width());
+
+    f.window.resize(800, 400);
+    QTRY_COMPARE(f.view->viewport()->width(), 800 - 2 * f.view->frameWidth());
+    QVERIFY(f.view->columnWidth(f.column(Field::Name1)) < name1);
+}
+
+void TestContactGrid::emptyTextShowsOnlyWithoutRows()
+{
+    Fixture f(0);
+    const QString text = QStringLiteral("<No data to display. Start with right mouse click.>");
+    const QImage blank = f.view->viewport()->grab().toImage();
+    f.grid->setEmptyText(text);
+    QCOMPARE(f.grid->emptyText(), text);
+    QVERIFY(f.view->viewport()->grab().toImage() != blank);
+
+    QVERIFY(f.table.appendRecord(contact(2300001, "Novak")));
+    const QImage withRow = f.view->viewport()->grab().toImage();
+    f.grid->setEmptyText(QString());
+    QCOMPARE(f.view->viewport()->grab().toImage(), withRow);
+}
+
+void TestContactGrid::footerCountsUnderTheIdColumn()
+{
+    Fixture f(3);
+    auto *footer = f.window.findChild<ContactGridFooter *>(QStringLiteral("gridDCLFooter"));
+    QVERIFY(footer);
+    f.grid->setFooterFormat(QStringLiteral("Count: ## ### ##0"));
+    QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 3"));
+    QVERIFY(f.table.appendRecord(contact(2300100, "New")));
+    QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 4"));
+
+    f.table.disableControls();
+    for (qint32 id = 4000000; id < 4001230; ++id)
+        QVERIFY(f.table.appendRecord(contact(id, "Bulk")));
+    f.table.enableControls();
+    QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 1 234"));
+    // Grouping counts the contacts, not the group rows.
+    f.grid->groupBy(Field::Skupina);
+    QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 1 234"));
+
+    const int id = f.column(Field::intID);
+    QCOMPARE(footer->cellRect().left(),
+             f.view->viewport()->geometry().left() + f.header->sectionViewportPosition(id));
+    f.table.emptyTable();
+    QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 0"));
+}
+
+void TestContactGrid::groupingByApiAndByTheBox()
+{
+    Fixture f;
+    auto *box = f.window.findChild<ContactGridGroupBox *>(QStringLiteral("gridDCLGroupByBox"));
+    QVERIFY(box);
+    f.grid->SetGroupByBoxCaption(QStringLiteral("Drag a column header here to group by that column"));
+    f.grid->setColumnCaption(Field::Skupina, QStringLiteral("Group"));
+    f.grid->setGroupFormat(QStringLiteral("Count in group: # ### ##0"));
+    QCOMPARE(f.grid->groupByBoxCaption(), QStringLiteral("Drag a column header here to group by that column"));
+    QVERIFY(f.grid->isGroupByBoxVisible());
+
+    f.grid->groupBy(Field::Skupina);
+    QCOMPARE(f.grid->groupedBy(), std::optional<Field>(Field::Skupina));
+    QCOMPARE(box->groupingCaption(), QStringLiteral("Group"));
+    QVERIFY(f.view->isColumnHidden(f.column(Field::Skupina)));
+    QCOMPARE(f.view->model()->rowCount(), 2);
+    QCOMPARE(f.view->model()->index(0, 0).data().toString(), QStringLiteral("Group: 230 (Count in group: 3)"));
+
+    // The close mark ends the grouping.
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->closeRect().center());
+    QCOMPARE(f.grid->groupedBy(), std::nullopt);
+    QVERIFY(!f.view->isColumnHidden(f.column(Field::Skupina)));
+    QVERIFY(box->groupingCaption().isEmpty());
+
+    // A header dropped into the box groups by its column; a column of another grid is refused.
+    const auto drop = [&](const QByteArray &data) {
+        QMimeData mime;
+        mime.setData(ContactGridHeader::ColumnMimeType, data);
+        QDragEnterEvent enter(box->rect().center(), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(box->rect().center(), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &dropped);
+        return dropped.isAccepted();
+    };
+    ContactTable otherTable;
+    ContactGrid other(otherTable, nullptr);
+    auto *otherHeader = static_cast<ContactGridHeader *>(other.view()->header());
+    QVERIFY(!drop(otherHeader->dragData(f.column(Field::City))));
+    QCOMPARE(f.grid->groupedBy(), std::nullopt);
+    QVERIFY(drop(f.header->dragData(f.column(Field::Name2))));
+    QCOMPARE(f.grid->groupedBy(), std::optional<Field>(Field::Name2));
+
+    f.grid->setGroupByBoxVisible(false);
+    QVERIFY(!box->isVisible());
+}
+
+void TestContactGrid::currentContactFollowsTheTable()
+{
+    Fixture f;
+    f.grid->sortBy(Field::Name2, Qt::AscendingOrder);
+    f.grid->setCurrentId(3100004);
+    QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(3100004));
+    QCOMPARE(f.grid->selectedIds(), QList<qint32>{3100004});
+
+    QVERIFY(f.table.locateAndMove(2300003));
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300003));
+    QCOMPARE(f.grid->selectedIds(), QList<qint32>{2300003}); // a single selection follows
+
+    // Clicking a row moves the table's cursor, so the record editor edits what the user sees.
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.cellCentre(f.rowOf(2300005)));
+    QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(2300005));
+
+    // A new contact becomes current in its sorted place; in a grouped grid its group opens.
+    f.grid->groupBy(Field::Skupina);
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300005));
+    QVERIFY(f.view->isExpanded(f.rowOf(2300005).parent()));
+    QVERIFY(f.table.appendRecord(contact(3100010, "Carter")));
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(3100010));
+    QCOMPARE(f.rowOf(3100010).row(), 2); // Adams, Brown, Carter
+    QVERIFY(f.view->isExpanded(f.rowOf(3100010).parent()));
+}
+
+void TestContactGrid::selectionSurvivesBulkWork()
+{
+    Fixture f;
+    f.grid->sortBy(Field::Name2, Qt::DescendingOrder);
+    f.grid->setCurrentId(2300001);
+    f.grid->selectIds({3100002, 2300003, 3100004});
+    QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002})); // Smith, Brown, Adams
+    QCOMPARE(f.grid->selectedCount(), 3);
+
+    // A bulk write resets the model; the same rows stay selected and the same contact current.
+    QCOMPARE(f.table.setFieldForIds(f.grid->selectedIds(), Field::City, QStringLiteral("Brno")), 3);
+    QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002}));
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
+
+    // Regrouping keeps them too.
+    f.grid->groupBy(Field::Skupina);
+    QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002}));
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
+
+    // Deleted contacts leave the selection.
+    QCOMPARE(f.table.removeIds(f.grid->selectedIds()), 3);
+    QCOMPARE(f.grid->selectedIds(), QList<qint32>{});
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
+}
+
+void TestContactGrid::doubleClickAndContextMenu()
+{
+    Fixture f;
+    QSignalSpy edits(f.grid, &ContactGrid::editRequested);
+    QSignalSpy menus(f.grid, &ContactGrid::contextMenuRequested);
+
+    const QPoint row = f.cellCentre(f.rowOf(2300003));
+    // A real double click starts with a click.
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, row);
+    QCOMPARE(edits.count(), 1);
+    QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(2300003));
+
+    // On a group row a double click, anywhere along it, opens or closes the group instead.
+    f.grid->groupBy(Field::Skupina);
+    const QModelIndex group = f.view->model()->index(1, 0);
+    f.view->collapseAll();
+    const QPoint groupRow(f.view->viewport()->width() / 2, f.view->visualRect(group.siblingAtColumn(1)).center().y());
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
+    QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
+    QCOMPARE(edits.count(), 1);
+    QVERIFY(f.view->isExpanded(group));
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
+    QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
+    QVERIFY(!f.view->isExpanded(group));
+
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, row, f.view->viewport()->mapToGlobal(row));
+    QApplication::sendEvent(f.view->viewport(), &menu);
+    QCOMPARE(menus.count(), 1);
+    QCOMPARE(menus.first().first().toPoint(), f.view->viewport()->mapToGlobal(row));
+}
+
+QTEST_MAIN(TestContactGrid)
+#include "tst_gui_contactgrid.moc"

@@ -1,0 +1,437 @@
+#include "ScriptedInteraction.h"
+#include "app/ContactGrid.h"
+#include "app/NavBar.h"
+#include "app/TDM.h"
+#include "app/TFMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QColor highlight(0xCA, 0xF7, 0xDC);
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A data folder with the shipped files; edits replace text in the copied Config.xml or Languages.xml.
+class DataDir
+{
+public:
+    DataDir()
+    {
+        for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
+            QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
+                        m_dir.filePath(name));
+        for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
+            QFile(m_dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString path() const { return m_dir.path(); }
+    QString file(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    void replace(const char *name, const QByteArray &before, const QByteArray &after)
+    {
+        QByteArray bytes = readFile(file(name));
+        QVERIFY2(bytes.contains(before), before.constData());
+        bytes.replace(before, after);
+        writeFile(file(name), bytes);
+    }
+    void setConfig(const QByteArray &bytes) { writeFile(file("Config.xml"), bytes); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray profile(int tag, const char *name, const QByteArray &serial)
+{
+    return "<Profile Tag=\"" + QByteArray::number(tag) + "\" Name=\"" + name + "\" Hint=\"hint " + name +
+           "\">" + serial +
+           "<Limitations MaxRec=\"1000\"/><CsvHeader Value1=\"No.\" Value2=\"Radio ID\"/></Profile>";
+}
+
+QByteArray config(const QByteArray &selDevice, const QByteArray &profiles)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n<Global><Language>0</Language>"
+           "<Diacritics>0</Diacritics><LenStringLimit>-1</LenStringLimit>"
+           "<LenStringLimitValue>16</LenStringLimitValue>" +
+           selDevice + "</Global>\n<Device>" + profiles + "</Device>\n</Config>\n";
+}
+
+// The main window over its own data module, with scripted answers.
+struct Fixture
+{
+    explicit Fixture(const DataDir &dir) : dm(DataFolder(dir.path()), ui), window(dm, ui, QString()) {}
+    ScriptedInteraction ui;
+    TDM dm;
+    TFMain window;
+
+    NavBar *nav() const { return window.findChild<NavBar *>("dxNavBar1"); }
+    QString panel(int number) const { return window.statusPanel(number)->text(); }
+    void click(const char *item)
+    {
+        if (!window.isVisible())
+            window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *widget = window.findChild<QWidget *>(QLatin1String(item));
+        QVERIFY2(widget, item);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+};
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsWithShippedSettings();
+    void switchesAndTheirConfig();
+    void readOnlyConfigKeepsNewSettingForTheRun();
+    void limitValue_data();
+    void limitValue();
+    void profileSelectionCarriesSerialGroup();
+    void elevenProfilesOfferTen();
+    void selDeviceNamingNoProfile();
+    void missingSelDeviceOffersNothing();
+    void headerColoursFollowFamily_data();
+    void headerColoursFollowFamily();
+    void languageSwitchRewritesTexts();
+    void captionWordRules();
+    void closeOffersToSaveOnlyANonEmptyList();
+    void popupMenuInOrder();
+};
+
+void TestMainWindow::startsWithShippedSettings()
+{
+    DataDir dir;
+    Fixture f(dir);
+    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.window.windowTitle(), Lang::englishTitle());
+    QCOMPARE(f.panel(2), QStringLiteral(" Digital Contact List Database"));
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
+    QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : No"));
+    QCOMPARE(f.panel(5), QStringLiteral(" Outputs with length limits: Yes"));
+    QCOMPARE(f.panel(6), QStringLiteral(" Letter limit: 16"));
+    QCOMPARE(f.nav()->itemMark("itSelDevice1"), NavMark::Selected);
+    QCOMPARE(f.nav()->itemMark("itDclLenStrLimit"), NavMark::SwitchedOn);
+    QCOMPARE(f.nav()->itemMark("itDclDiacritics"), NavMark::None);
+    QCOMPARE(f.nav()->itemMark("itFSetNone"), NavMark::Selected);
+    QVERIFY(!f.nav()->isItemEnabled("itFSetCzSk"));
+    QVERIFY(!f.nav()->isGroupExpanded("grFilter"));
+    QCOMPARE(f.dm.profile.SelDeviceTag, 10);
+    QCOMPARE(f.dm.profile.SelMaxRec, 200000);
+    QCOMPARE(f.dm.profile.SelCsvVal2, QStringLiteral("radio id"));
+}
+
+void TestMainWindow::switchesAndTheirConfig()
+{
+    DataDir dir;
+    const QByteArray before = readFile(dir.file("Config.xml"));
+    Fixture f(dir);
+    f.window.show();
+    f.click("itDclDiacritics");
+    QCOMPARE(f.dm.SelDiacritics, true);
+    QCOMPARE(f.nav()->itemMark("itDclDiacritics"), NavMark::SwitchedOn);
+    QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : Yes"));
+    f.click("itDclLenStrLimit");
+    QCOMPARE(f.dm.SelLenStringLimit, false);
+    QCOMPARE(f.panel(5), QStringLiteral(" Outputs with length limits: No"));
+
+    const QByteArray after = readFile(dir.file("Config.xml"));
+    QVERIFY(after.contains("<Diacritics>-1</Diacritics>"));
+    QVERIFY(after.contains("<LenStringLimit>0</LenStringLimit>"));
+    // Everything else is written back as it was (the line layout may differ).
+    AppConfig reread;
+    QVERIFY(reread.load(dir.file("Config.xml")));
+    AppConfig original;
+    QVERIFY(original.load(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/Config.xml")));
+    QCOMPARE(reread.profiles().size(), original.profiles().size());
+    QCOMPARE(reread.profiles().last().hint, original.profiles().last().hint);
+    QCOMPARE(reread.read(GlobalSettings::SelDevice), original.read(GlobalSettings::SelDevice));
+    QCOMPARE(reread.read(GlobalSettings::LenStringLimitValue), 16);
+    QCOMPARE(reread.webAddress("BrandMeister"), original.webAddress("BrandMeister"));
+    QCOMPARE(reread.filterList("FEurope"), original.filterList("FEurope"));
+    QVERIFY(after.contains("<!--"));
+    QCOMPARE(after.count("<"), before.count("<"));
+    QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestMainWindow::readOnlyConfigKeepsNewSettingForTheRun()
+{
+    DataDir dir;
+    Fixture f(dir);
+    f.window.show();
+    QFile::setPermissions(dir.file("Config.xml"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = readFile(dir.file("Config.xml"));
+    f.click("itDclDiacritics");
+    QCOMPARE(f.ui.messages(), QStringList{"Incorrect structure of the Config.xml file. Diacritic information "
+                                          "cannot be saved."});
+    QCOMPARE(f.dm.SelDiacritics, true);
+    QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : Yes"));
+    QCOMPARE(readFile(dir.file("Config.xml")), before);
+}
+
+void TestMainWindow::limitValue_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("7") << "7" << false;
+    QTest::newRow("8") << "8" << true;
+    QTest::newRow("40") << "40" << true;
+    QTest::newRow("41") << "41" << false;
+    QTest::newRow("word") << "twelve" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestMainWindow::limitValue()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    DataDir dir;
+    Fixture f(dir);
+    f.window.show();
+    f.ui.inputAnswers.enqueue(answer);
+    f.click("itDclSetLenStrLimitValue");
+    QCOMPARE(f.ui.shown.first().text, QStringLiteral("New value (usually 16):"));
+    QCOMPARE(f.ui.shown.first().detail, QStringLiteral("Enter a text length limit between 8 and 40"));
+    const QByteArray written = readFile(dir.file("Config.xml"));
+    if (accepted) {
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(f.dm.SelLenStringLimitValue, answer.toInt());
+        QCOMPARE(f.panel(6), " Letter limit: " + answer);
+        QVERIFY(written.contains(QByteArray("<LenStringLimitValue>" + answer.toLatin1() + "</LenStringLimitValue>")));
+    } else {
+        QCOMPARE(f.ui.messages(), QStringList{"You must enter a number between 8 and 40."});
+        QCOMPARE(f.dm.SelLenStringLimitValue, 16);
+        QCOMPARE(f.panel(6), QStringLiteral(" Letter limit: 16"));
+        QVERIFY(written.contains("<LenStringLimitValue>16</LenStringLimitValue>"));
+    }
+    // Cancel changes nothing and says nothing.
+    f.ui.shown.clear();
+    f.click("itDclSetLenStrLimitValue");
+    QCOMPARE(f.ui.messages(), QStringList());
+}
+
+void TestMainWindow::profileSelectionCarriesSerialGroup()
+{
+    DataDir dir;
+    dir.setConfig(config(
+        "<SelDevice>10</SelDevice>",
+        profile(10, "Full", "<Serial BaudRate=\"115200\" DataBits=\"5\" Parity=\"1\" StopBits=\"1\"/>") +
+            profile(60, "NoParity", "<Serial BaudRate=\"9600\" DataBits=\"4\" StopBits=\"3\"/>")));
+    Fixture f(dir);
+    f.window.show();
+    QCOMPARE(f.dm.profile.SelBaudRate, 115200);
+    f.click("itSelDevice2");
+    QCOMPARE(f.dm.profile.SelDeviceTag, 60);
+    QCOMPARE(f.dm.profile.SelDeviceStr, QStringLiteral("NoParity"));
+    QCOMPARE(f.dm.profile.SelBaudRate, 0);
+    QCOMPARE(f.dm.profile.SelDataBits, 4);
+    QCOMPARE(f.dm.profile.SelParity, 1);
+    QCOMPARE(f.dm.profile.SelStopBits, 1);
+    QCOMPARE(f.nav()->itemMark("itSelDevice1"), NavMark::None);
+    QCOMPARE(f.nav()->itemMark("itSelDevice2"), NavMark::Selected);
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: NoParity"));
+    QVERIFY(readFile(dir.file("Config.xml")).contains("<SelDevice>60</SelDevice>"));
+    QCOMPARE(f.nav()->itemHint("itSelDevice2"), QStringLiteral("hint NoParity"));
+    QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestMainWindow::elevenProfilesOfferTen()
+{
+    DataDir dir;
+    QByteArray profiles;
+    for (int i = 1; i <= 11; ++i)
+        profiles += profile(i * 100, QByteArray("P" + QByteArray::number(i)).constData(), QByteArray());
+    dir.setConfig(config("<SelDevice>1000</SelDevice>", profiles));
+    Fixture f(dir);
+    QCOMPARE(f.ui.messages(),
+             QStringList{"Incorrect structure of the Config.xml file. Device information cannot "
+                         "be retrieved."});
+    for (int i = 1; i <= 10; ++i)
+        QVERIFY(f.nav()->isItemVisible(QStringLiteral("itSelDevice%1").arg(i)));
+    QCOMPARE(f.nav()->itemMark("itSelDevice10"), NavMark::Selected);
+    QCOMPARE(f.dm.profile.SelDeviceStr, QStringLiteral("P10"));
+
+    // Selecting another profile works without a further error.
+    f.window.show();
+    f.ui.shown.clear();
+    f.click("itSelDevice3");
+    QCOMPARE(f.dm.profile.SelDeviceTag, 300);
+    QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestMainWindow::selDeviceNamingNoProfile()
+{
+    DataDir dir;
+    dir.replace("Config.xml", "<SelDevice>10</SelDevice>", "<SelDevice>12345</SelDevice>");
+    Fixture f(dir);
+    QCOMPARE(f.ui.texts(), QStringList());
+    QVERIFY(f.nav()->isItemVisible("itSelDevice1"));
+    for (const QString &item : f.nav()->itemNames("grDevice"))
+        QCOMPARE(f.nav()->itemMark(item), NavMark::None);
+    QCOMPARE(f.dm.profile.SelDeviceTag, 0);
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: "));
+    QCOMPARE(f.window.FClId, f.window.palette().color(QPalette::Button));
+}
+
+void TestMainWindow::missingSelDeviceOffersNothing()
+{
+    DataDir dir;
+    dir.replace("Config.xml", "<SelDevice>10</SelDevice>", "");
+    Fixture f(dir);
+    QCOMPARE(f.ui.messages(),
+             QStringList{"Incorrect structure of the Config.xml file. Device information cannot "
+                         "be retrieved."});
+    for (const QString &item : f.nav()->itemNames("grDevice"))
+        QVERIFY(!f.nav()->isItemVisible(item));
+}
+
+void TestMainWindow::headerColoursFollowFamily_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QList<ContactField>>("highlighted");
+    using F = ContactField;
+    QTest::newRow("AT") << 20 << QList<F>{F::Skupina,     F::intID, F::lookupCAlert, F::Name1,   F::City,
+                                          F::lookupCType, F::CSign, F::State,        F::Country, F::Remarks};
+    QTest::newRow("BlueDV") << 30 << QList<F>{F::Skupina, F::intID, F::Name1, F::Name2,
+                                              F::City,    F::CSign, F::State, F::Country};
+    QTest::newRow("Baofeng") << 40 << QList<F>{F::Skupina, F::intID, F::Name1, F::Name2,
+                                               F::City,    F::CSign, F::State, F::Country};
+    QTest::newRow("RT-4D") << 60 << QList<F>{F::Skupina, F::intID, F::Name1,   F::City,
+                                             F::CSign,   F::State, F::Country, F::Remarks};
+    QTest::newRow("none") << 0 << QList<F>{};
+}
+
+void TestMainWindow::headerColoursFollowFamily()
+{
+    QFETCH(int, tag);
+    QFETCH(QList<ContactField>, highlighted);
+    DataDir dir;
+    Fixture f(dir);
+    f.window.SetColumnColor(tag);
+    const QColor neutral = f.window.palette().color(QPalette::Button);
+    for (ContactField field :
+         {ContactField::Skupina, ContactField::intID, ContactField::lookupCAlert, ContactField::Name1,
+          ContactField::Name2, ContactField::City, ContactField::lookupCType, ContactField::CSign,
+          ContactField::State, ContactField::Country, ContactField::Remarks}) {
+        const QColor expected = highlighted.contains(field) ? highlight : neutral;
+        QCOMPARE(f.window.contactGrid()->headerColor(field), expected);
+    }
+}
+
+void TestMainWindow::languageSwitchRewritesTexts()
+{
+    DataDir dir;
+    Fixture f(dir);
+    f.window.show();
+    f.click("itLangCz");
+    QCOMPARE(f.window.windowTitle(), Lang::czechTitle());
+    QCOMPARE(f.dm.SelLang, 1);
+    QVERIFY(readFile(dir.file("Config.xml")).contains("<Language>1</Language>"));
+    const QString czDevice = f.dm.lang.sbDevice;
+    QVERIFY(czDevice != QStringLiteral(" Device: "));
+    QCOMPARE(f.panel(3), czDevice + QStringLiteral("D878UV"));
+    QCOMPARE(f.panel(2), f.dm.lang.sbDcl);
+    QCOMPARE(f.panel(4), f.dm.lang.sbDiacritics + f.dm.lang.sbNo);
+    QVERIFY(f.nav()->itemCaption("itDclDiacritics") != QStringLiteral("Diacritics"));
+    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::Name1), QStringLiteral("Jméno"));
+    QAction *open = f.window.findChild<QAction *>("actDclOpenCsv");
+    QVERIFY(open);
+    QVERIFY(open->text() != QStringLiteral("Open csv File"));
+
+    f.click("itLangEn");
+    QCOMPARE(f.window.windowTitle(), Lang::englishTitle());
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
+    QCOMPARE(open->text(), QStringLiteral("Open csv File"));
+    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::lookupCAlert),
+             QStringLiteral("Call\r\nAlert"));
+    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::Name1), QStringLiteral("First\r\nName"));
+    QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestMainWindow::captionWordRules()
+{
+    DataDir dir;
+    dir.setConfig(config("<SelDevice>10</SelDevice>", profile(10, "R", QByteArray())));
+    writeFile(dir.file("Languages.xml"), "<Languages><English/><Czech><Grid>"
+                                         "<GridDclCAlert>Upozornění na volání</GridDclCAlert>"
+                                         "<GridDclName1>Křestní \"druhé jméno\" navíc</GridDclName1>"
+                                         "<GridDclName2>Příjmení</GridDclName2>"
+                                         "<GridDclCType>Typ</GridDclCType>"
+                                         "<GridDclCSign>Volací   značka stanice</GridDclCSign>"
+                                         "<GridNoDataText>Žádná data</GridNoDataText>"
+                                         "</Grid></Czech></Languages>");
+    Fixture f(dir);
+    f.window.show();
+    ContactGrid *grid = f.window.contactGrid();
+    QCOMPARE(grid->columnCaption(ContactField::Name1), QStringLiteral("First\r\nName"));
+    f.click("itLangCz");
+    QCOMPARE(grid->columnCaption(ContactField::lookupCAlert), QStringLiteral("Upozornění\r\nna volání"));
+    QCOMPARE(grid->columnCaption(ContactField::Name1), QStringLiteral("First\r\nName")); // three words: kept
+    QCOMPARE(grid->columnCaption(ContactField::Name2), QStringLiteral("Příjmení"));
+    QCOMPARE(grid->columnCaption(ContactField::lookupCType), QStringLiteral("Call\r\nType"));
+    QCOMPARE(grid->columnCaption(ContactField::CSign), QStringLiteral("Volací\r\nznačka"));
+}
+
+void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
+{
+    DataDir dir;
+    QDir(dir.path()).mkpath("CustomCache/Default");
+    {
+        Fixture f(dir);
+        f.window.show();
+        f.window.close();
+        QCOMPARE(f.ui.texts(), QStringList());
+    }
+    QVERIFY(!QDir(dir.path()).exists("CustomCache"));
+    {
+        Fixture f(dir);
+        f.window.show();
+        Contact contact;
+        contact.intID = 2300001;
+        QVERIFY(f.dm.tblDCL.appendRecord(contact));
+        f.ui.yesAnswers.enqueue(false);
+        f.window.close();
+        QCOMPARE(f.ui.texts(), QStringList{"The table is not empty. Save to csv file?"});
+        QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::YesNo);
+    }
+}
+
+void TestMainWindow::popupMenuInOrder()
+{
+    DataDir dir;
+    Fixture f(dir);
+    const auto *menu = f.window.findChild<QMenu *>("PopupDCL");
+    QVERIFY(menu);
+    QStringList items;
+    for (QAction *action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items,
+             (QStringList{"Open csv File", "Read From Device", "-", "Download from Odska website",
+                          "Download from HAM DMR cz website", "Import From BrandMeister", "-", "Search ID",
+                          "Insert Record", "Edit Record", "Bulk writing", "Delete Selected Records",
+                          "Delete All Records", "-", "Write To Device", "Save as csv File"}));
+    const auto *bulk = f.window.findChild<QMenu *>("pupDclBulkEdit");
+    QVERIFY(bulk);
+    QStringList bulkItems;
+    for (QAction *action : bulk->actions())
+        bulkItems << action->text();
+    QCOMPARE(bulkItems, (QStringList{"City", "State*Prov", "Country", "Remarks", "Call Type", "Call Alert"}));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_gui_mainwindow.moc"

@@ -1,0 +1,102 @@
+// Shows the main window as a user sees it, with a few hundred contacts, in English and in Czech. With
+// VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README shows them from docs/).
+#include "ScriptedInteraction.h"
+#include "app/ContactGrid.h"
+#include "app/GroupRule.h"
+#include "app/TDM.h"
+#include "app/TFMain.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+void fillContacts(ContactTable &table)
+{
+    const QStringList first{"Jan",    "Petr",  "Zdeněk", "Jiří",  "Hana",
+                            "Martin", "Tomáš", "Eva",    "Pavel", "Lukáš"};
+    const QStringList last{"Novák", "Svoboda", "Dvořák", "Černý", "Procházka", "Kučera", "Veselý", "Horák"};
+    const QStringList cities{"Praha", "Brno", "Ostrava", "Plzeň", "Liberec", "Olomouc", "České Budějovice"};
+    const QStringList states{"Praha", "Jihomoravský", "Moravskoslezský", "Plzeňský", "Liberecký"};
+    const QStringList skCities{"Bratislava", "Košice", "Žilina", "Nitra"};
+    table.disableControls();
+    for (int i = 0; i < 320; ++i) {
+        Contact c;
+        const bool slovak = i % 5 == 4;
+        const qint32 id = (slovak ? 2310000 : 2300000) + 37 * i + 11;
+        c.intID = id;
+        c.Skupina = GroupRule::fromId(id);
+        c.Name1 = first[i % first.size()];
+        c.Name2 = last[(i / 3) % last.size()];
+        c.City = slovak ? skCities[i % skCities.size()] : cities[i % cities.size()];
+        c.State = slovak ? QString() : states[i % states.size()];
+        c.CSign = (slovak ? QStringLiteral("OM") : QStringLiteral("OK")) + QString::number(1 + i % 9) +
+                  QChar(u'A' + i % 26) + QChar(u'A' + (i * 7) % 26) + QChar(u'A' + (i * 3) % 26);
+        c.Country = slovak ? QStringLiteral("Slovakia") : QStringLiteral("Czech Republic");
+        c.CType = 0;
+        c.CAlert = i % 17 == 0 ? 1 : 0;
+        (void)table.appendRecord(c);
+    }
+    table.enableControls();
+}
+} // namespace
+
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mainWindow_data();
+    void mainWindow();
+};
+
+void TestScreenshots::mainWindow_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("English") << QByteArray("0") << "main-window-en.png"
+                             << "Count: 320";
+    QTest::newRow("Czech") << QByteArray("1") << "main-window-cs.png"
+                           << "Počet: 320";
+}
+
+void TestScreenshots::mainWindow()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, file);
+    QFETCH(QString, footer);
+    QTemporaryDir dir;
+    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
+                            dir.filePath(name)));
+    QFile config(dir.filePath("Config.xml"));
+    QVERIFY(config.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(config.open(QIODevice::ReadWrite));
+    QByteArray bytes = config.readAll();
+    bytes.replace("<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
+    config.resize(0);
+    config.write(bytes);
+    config.close();
+
+    ScriptedInteraction ui;
+    TDM dm(DataFolder(dir.path()), ui);
+    TFMain window(dm, ui, QString());
+    fillContacts(dm.tblDCL);
+    window.resize(1393, 721);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.contactGrid()->setCurrentId(2300011 + 37 * 5);
+    QCOMPARE(window.contactGrid()->footerText(), footer);
+    QCOMPARE(ui.texts(), QStringList());
+
+    const QImage picture = window.grab().toImage();
+    QVERIFY(!picture.isNull());
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(file)));
+}
+
+QTEST_MAIN(TestScreenshots)
+#include "tst_gui_screenshots.moc"
