@@ -21,7 +21,9 @@ constexpr int Contacts = 300000;
 
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    // Large blocks are mapped apart from the heap; both are in use.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Names built from syllables, so that like the real list most last names are rare and first names repeat.
@@ -34,15 +36,19 @@ QString name(QRandomGenerator &random, const QStringList &syllables, int parts)
     return text;
 }
 
-std::vector<Contact> makeContacts()
+// In ascending ID order, as the public list and most files come; shuffled, the table's texts lie in memory
+// in another order than the rows, which makes every pass over a column slower.
+std::vector<Contact> makeContacts(bool shuffled)
 {
-    static const QStringList syllables{"no", "vá", "k", "ko", "wal", "ski", "mül", "ler", "sm", "ith", "dvo",
-                                       "řák", "čer", "mák", "ja", "ro", "šík", "ива", "нов", "πα", "δό", "που",
-                                       "los", "an", "der", "son", "ber", "ger", "ez", "ma", "ri", "o"};
-    static const QStringList first{"Jan", "Petr", "Zdeněk", "John", "Mike", "Hans-Jürgen", "Олег", "Γιώργος",
-                                   "José", "Łukasz", "Søren", "Ahmet", "David", "Pavel", "Tomáš", "Chris"};
-    static const QStringList cities{"Praha", "Brno", "Denver", "München", "Kraków", "Москва", "São Paulo",
-                                    "Zürich", "Plzeň", "Ostrava", "Tokyo", "Madrid", "Athína", "Reykjavík"};
+    static const QStringList syllables{"no",  "vá",  "k",   "ko",  "wal", "ski", "mül", "ler",
+                                       "sm",  "ith", "dvo", "řák", "čer", "mák", "ja",  "ro",
+                                       "šík", "ива", "нов", "πα",  "δό",  "που", "los", "an",
+                                       "der", "son", "ber", "ger", "ez",  "ma",  "ri",  "o"};
+    static const QStringList first{"Jan",   "Petr",    "Zdeněk", "John",   "Mike",  "Hans-Jürgen",
+                                   "Олег",  "Γιώργος", "José",   "Łukasz", "Søren", "Ahmet",
+                                   "David", "Pavel",   "Tomáš",  "Chris"};
+    static const QStringList cities{"Praha",  "Brno",  "Denver",  "München", "Kraków", "Москва", "São Paulo",
+                                    "Zürich", "Plzeň", "Ostrava", "Tokyo",   "Madrid", "Athína", "Reykjavík"};
     // Seven-digit IDs: a country code and four digits, 10,000 IDs a code.
     QList<int> countries;
     for (int code = 202; code <= 262; code += 2)
@@ -71,6 +77,10 @@ std::vector<Contact> makeContacts()
         c.State = QStringLiteral("State %1").arg(random.bounded(60));
         c.Country = QStringLiteral("Country %1").arg(random.bounded(40));
         contacts.push_back(c);
+    }
+    if (!shuffled) {
+        std::sort(contacts.begin(), contacts.end(),
+                  [](const Contact &a, const Contact &b) { return *a.intID < *b.intID; });
     }
     return contacts;
 }
@@ -108,24 +118,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const std::vector<Contact> contacts = makeContacts();
+    const bool shuffled = app.arguments().contains(QStringLiteral("--shuffled"));
+    out << "300,000 contacts loaded in " << (shuffled ? "random" : "ascending") << " ID order\n";
+    const std::vector<Contact> contacts = makeContacts(shuffled);
 
     CodeNameTable types;
     CodeNameTable alerts;
     for (int code = 0; code < 3; ++code) {
         types.append(code, QStringList{"Private Call", "Group Call", "All Call"}[code]);
         alerts.append(code, QStringList{"None", "Ring", "Online Alert"}[code]);
-    }
-
-    // The table's own memory, measured without a grid.
-    size_t tableBytes = 0;
-    {
-        const size_t before = heapInUse();
-        ContactTable table(&types, &alerts);
-        table.open();
-        load(table, contacts);
-        table.enableControls();
-        tableBytes = heapInUse() - before;
     }
 
     for (int round = 0; round < 3; ++round) {
@@ -135,14 +136,16 @@ int main(int argc, char **argv)
         grid.resize(1300, 700);
         grid.show();
         paint(grid.view());
-        const size_t before = heapInUse();
+        const size_t empty = heapInUse();
         load(table, contacts);
+        const size_t loaded = heapInUse();
 
         const double resetMs = timed([&] {
             table.enableControls();
             paint(grid.view());
         });
-        const double bytesPerRow = (double(heapInUse() - before) - double(tableBytes)) / Contacts;
+        const double bytesPerRow = double(heapInUse() - loaded) / Contacts;
+        const double tableBytesPerRow = double(loaded - empty) / Contacts;
         const double scrollMs = timed([&] {
             grid.view()->scrollToBottom();
             paint(grid.view());
@@ -192,7 +195,6 @@ int main(int argc, char **argv)
             grid.view()->expandAll();
             paint(grid.view());
         });
-        const double expandedBytesPerRow = (double(heapInUse() - before) - double(tableBytes)) / Contacts;
         const double ungroupMs = timed([&] {
             grid.groupBy(std::nullopt);
             paint(grid.view());
@@ -200,8 +202,8 @@ int main(int argc, char **argv)
 
         out << "round " << round + 1 << '\n'
             << "  model reset + first paint of 300k rows: " << resetMs << " ms\n"
-            << "  view and model memory: " << bytesPerRow << " bytes per row (table alone "
-            << double(tableBytes) / Contacts << ")\n"
+            << "  view and model memory: " << bytesPerRow << " bytes per row (the table's own "
+            << tableBytesPerRow << ")\n"
             << "  scroll to the end: " << scrollMs << " ms\n"
             << "  sort by last name: " << name2Ms << " ms, downwards " << name2DescMs << " ms, by city "
             << cityMs << " ms\n"
@@ -209,8 +211,27 @@ int main(int argc, char **argv)
             << "  one insert into the grid sorted by last name: " << insertMs << " ms, one removal "
             << removeMs << " ms\n"
             << "  group by group number: " << groupMs << " ms, open all groups " << expandMs
-            << " ms (then " << expandedBytesPerRow << " bytes per row), ungroup " << ungroupMs << " ms\n";
+            << " ms, ungroup " << ungroupMs << " ms\n";
         out.flush();
+    }
+
+    // The same memory figures for a grid grouped and sorted, with every group open.
+    {
+        ContactTable table(&types, &alerts);
+        table.open();
+        ContactGrid grid(table, nullptr);
+        grid.resize(1300, 700);
+        grid.show();
+        grid.groupBy(ContactField::Skupina);
+        grid.sortBy(ContactField::Name2, Qt::AscendingOrder);
+        paint(grid.view());
+        load(table, contacts);
+        const size_t loaded = heapInUse();
+        table.enableControls();
+        grid.view()->expandAll();
+        paint(grid.view());
+        out << "grouped, sorted, all groups open: view and model memory "
+            << double(heapInUse() - loaded) / Contacts << " bytes per row\n";
     }
     return 0;
 }

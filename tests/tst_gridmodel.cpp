@@ -1,9 +1,11 @@
 #include "app/CodeNameTable.h"
+#include "app/ColumnRanks.h"
 #include "app/ContactGridModel.h"
 #include "app/ContactTable.h"
 #include "app/CountFormat.h"
 #include "app/CountryCodeTable.h"
 #include "app/GroupRule.h"
+#include "app/TextOrder.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -58,8 +60,9 @@ struct Store
 
     Store()
     {
-        for (auto [code, type, alert] : {std::tuple{0, "Private Call", "None"}, std::tuple{1, "Group Call", "Ring"},
-                                         std::tuple{2, "All Call", "Online Alert"}}) {
+        for (auto [code, type, alert] :
+             {std::tuple{0, "Private Call", "None"}, std::tuple{1, "Group Call", "Ring"},
+              std::tuple{2, "All Call", "Online Alert"}}) {
             types.append(code, QString::fromLatin1(type));
             alerts.append(code, QString::fromLatin1(alert));
         }
@@ -106,8 +109,11 @@ private Q_SLOTS:
     void columnsAndCells();
     void sorting_data();
     void sorting();
+    void textOrder();
     void sortKeepsPersistentIndexes();
     void grouping();
+    void regroupingKeepsTheSort_data();
+    void regroupingKeepsTheSort();
     void groupRowsFollowTheirTexts();
     void singleChangesArriveAtTheirRows_data();
     void singleChangesArriveAtTheirRows();
@@ -135,16 +141,16 @@ void TestGridModel::countFormat_data()
     QTest::newRow("six digits") << footer << qint64(300000) << "Count: 300 000";
     QTest::newRow("seven digits") << footer << qint64(1234567) << "Count: 1 234 567";
     QTest::newRow("fills every place") << footer << qint64(12345678) << "Count: 12 345 678";
-    QTest::newRow("more digits than places") << QStringLiteral("## ### ##0") << qint64(123456789)
-                                             << "123 456 789";
+    QTest::newRow("more digits than places")
+        << QStringLiteral("## ### ##0") << qint64(123456789) << "123 456 789";
     QTest::newRow("group pattern") << group << qint64(4321) << "Count in group: 4 321";
     QTest::newRow("group pattern, small") << group << qint64(12) << "Count in group: 12";
     QTest::newRow("text after the number") << QStringLiteral("# ##0 rows") << qint64(2500) << "2 500 rows";
     QTest::newRow("text after, small") << QStringLiteral("(# ##0)") << qint64(7) << "(7)";
     QTest::newRow("leading zeros kept") << QStringLiteral("No. 0 000") << qint64(42) << "No. 0 042";
     QTest::newRow("all hashes, zero") << QStringLiteral("n=# ###") << qint64(0) << "n=";
-    QTest::newRow("Czech separator text") << QString::fromUtf8("Počet: ## ### ##0") << qint64(10500)
-                                          << QString::fromUtf8("Počet: 10 500");
+    QTest::newRow("Czech separator text")
+        << QString::fromUtf8("Počet: ## ### ##0") << qint64(10500) << QString::fromUtf8("Počet: 10 500");
     QTest::newRow("no placeholder") << QStringLiteral("Count: ") << qint64(17) << "Count: 17";
     QTest::newRow("empty pattern") << QString() << qint64(3) << "3";
     QTest::newRow("negative") << QStringLiteral("# ##0") << qint64(-1234) << "-1 234";
@@ -166,19 +172,31 @@ void TestGridModel::columnsAndCells_data()
     QTest::addColumn<int>("alignment");
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int centre = Qt::AlignCenter;
-    QTest::newRow("group") << Field::Skupina << "230" << "" << centre;
-    QTest::newRow("ID") << Field::intID << "2300001" << "" << left;
-    QTest::newRow("alert code") << Field::CAlert << "1" << "" << centre;
-    QTest::newRow("alert name") << Field::lookupCAlert << "Ring" << "" << centre;
-    QTest::newRow("first name") << Field::Name1 << "Jan" << "" << left;
+    QTest::newRow("group") << Field::Skupina << "230"
+                           << "" << centre;
+    QTest::newRow("ID") << Field::intID << "2300001"
+                        << "" << left;
+    QTest::newRow("alert code") << Field::CAlert << "1"
+                                << "" << centre;
+    QTest::newRow("alert name") << Field::lookupCAlert << "Ring"
+                                << "" << centre;
+    QTest::newRow("first name") << Field::Name1 << "Jan"
+                                << "" << left;
     QTest::newRow("last name") << Field::Name2 << QString::fromUtf8("Novák") << "" << left;
-    QTest::newRow("city") << Field::City << "Praha" << "" << left;
-    QTest::newRow("type code") << Field::CType << "2" << "" << centre;
-    QTest::newRow("type name") << Field::lookupCType << "All Call" << "" << centre;
-    QTest::newRow("call sign") << Field::CSign << "OK1ABC" << "" << left;
-    QTest::newRow("state") << Field::State << "Bohemia" << "" << left;
-    QTest::newRow("country") << Field::Country << "Czech Republic" << "" << left;
-    QTest::newRow("remarks") << Field::Remarks << "club" << "" << left;
+    QTest::newRow("city") << Field::City << "Praha"
+                          << "" << left;
+    QTest::newRow("type code") << Field::CType << "2"
+                               << "" << centre;
+    QTest::newRow("type name") << Field::lookupCType << "All Call"
+                               << "" << centre;
+    QTest::newRow("call sign") << Field::CSign << "OK1ABC"
+                               << "" << left;
+    QTest::newRow("state") << Field::State << "Bohemia"
+                           << "" << left;
+    QTest::newRow("country") << Field::Country << "Czech Republic"
+                             << "" << left;
+    QTest::newRow("remarks") << Field::Remarks << "club"
+                             << "" << left;
 }
 
 void TestGridModel::columnsAndCells()
@@ -208,7 +226,8 @@ void TestGridModel::columnsAndCells()
     QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), ContactFields::name(field));
     QCOMPARE(model.index(1, column).data().toString(), full);
     QCOMPARE(model.index(0, column).data().toString(), empty);
-    QCOMPARE(model.index(1, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(alignment));
+    QCOMPARE(model.index(1, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::Alignment(alignment));
     // The raw value keeps a missing number apart from an empty text.
     QCOMPARE(model.index(1, column).data(ContactGridModel::RawValueRole), store.table.value(1, field));
     QCOMPARE(model.index(0, column).data(ContactGridModel::RawValueRole).isNull(),
@@ -229,24 +248,29 @@ void TestGridModel::sorting_data()
     QTest::newRow("ID order") << std::optional<Field>() << asc
                               << QList<qint32>{2300001, 2300002, 2300003, 2300004, 2620001, 3100001, 3100002};
     QTest::newRow("ID descending") << std::optional<Field>(Field::intID) << desc
-                                   << QList<qint32>{3100002, 3100001, 2620001, 2300004, 2300003, 2300002, 2300001};
+                                   << QList<qint32>{3100002, 3100001, 2620001, 2300004,
+                                                    2300003, 2300002, 2300001};
     QTest::newRow("last name") << std::optional<Field>(Field::Name2) << asc
-                               << QList<qint32>{2300004, 2300001, 3100002, 2620001, 2300003, 2300002, 3100001};
+                               << QList<qint32>{2300004, 2300001, 3100002, 2620001,
+                                                2300003, 2300002, 3100001};
     QTest::newRow("last name descending")
         << std::optional<Field>(Field::Name2) << desc
         << QList<qint32>{3100001, 2300002, 2300003, 2620001, 3100002, 2300001, 2300004};
-    QTest::newRow("city, empty first") << std::optional<Field>(Field::City) << asc
-                                       << QList<qint32>{2300004, 2300002, 3100001, 3100002, 2620001, 2300001, 2300003};
+    QTest::newRow("city, empty first")
+        << std::optional<Field>(Field::City) << asc
+        << QList<qint32>{2300004, 2300002, 3100001, 3100002, 2620001, 2300001, 2300003};
     QTest::newRow("city descending, ties in ID order")
         << std::optional<Field>(Field::City) << desc
         << QList<qint32>{2300001, 2300003, 2620001, 3100001, 3100002, 2300002, 2300004};
     QTest::newRow("group number") << std::optional<Field>(Field::Skupina) << asc
-                                  << QList<qint32>{2300001, 2300002, 2300003, 2300004, 2620001, 3100001, 3100002};
+                                  << QList<qint32>{2300001, 2300002, 2300003, 2300004,
+                                                   2620001, 3100001, 3100002};
     QTest::newRow("group number descending")
         << std::optional<Field>(Field::Skupina) << desc
         << QList<qint32>{3100001, 3100002, 2620001, 2300001, 2300002, 2300003, 2300004};
     QTest::newRow("type name") << std::optional<Field>(Field::lookupCType) << asc
-                               << QList<qint32>{2300003, 2300001, 2300002, 2300004, 2620001, 3100001, 3100002};
+                               << QList<qint32>{2300003, 2300001, 2300002, 2300004,
+                                                2620001, 3100001, 3100002};
 }
 
 void TestGridModel::sorting()
@@ -286,6 +310,62 @@ void TestGridModel::sorting()
     ContactGridModel byColumn(store.table, ContactGridModel::contactListColumns());
     byColumn.sort(field ? byColumn.columnOf(*field) : -1, order);
     QCOMPARE(layout(byColumn), expected);
+}
+
+void TestGridModel::textOrder()
+{
+    // In the order the grid sorts them: letters first without case and accents, the exact text only
+    // between texts that fold alike, a text before its own continuations. Some share their first eight
+    // letters, which the sort settles by integers, so the texts after them decide.
+    const QStringList expected{"",
+                               "Ab",
+                               QString::fromUtf8("Ádám"),
+                               "adams",
+                               "Alexandr",
+                               "Alexandrov",
+                               QString::fromUtf8("ALEXANDROVÁ"),
+                               "Alexandrova",
+                               QString::fromUtf8("alexandrová"),
+                               "Alexandrovna",
+                               "cermak",
+                               QString::fromUtf8("Čermák"),
+                               QString::fromUtf8("Ivan\U0001F4FB"),
+                               QString::fromUtf8("Łukasz"),
+                               "Lukasz Z",
+                               "Muller",
+                               "Muller",
+                               QString::fromUtf8("Müller"),
+                               "Zeman",
+                               QString::fromUtf8("Иванов")};
+    Store store;
+    QList<qint32> shuffled;
+    for (int i = 0; i < expected.size(); ++i)
+        shuffled << 2300000 + (i * 7) % int(expected.size()); // a store order unlike the expected one
+    for (int i = 0; i < expected.size(); ++i) {
+        Contact c = contact(shuffled[i], expected[i]);
+        c.Name2 = ContactFields::cutToWidth(expected[i], 40);
+        store.add({c});
+    }
+    const ColumnRanks ranks = ColumnRanks::compute(store.table, Field::Name2);
+    QCOMPARE(ranks.count(), quint32(expected.size() - 1)); // two texts are the same
+    QStringList sorted(expected.size());
+    for (int row = 0; row < store.table.count(); ++row) {
+        const quint32 rank = ranks.rankOf(row);
+        const QString text = store.table.value(row, Field::Name2).toString();
+        QVERIFY(sorted[rank].isEmpty() || sorted[rank] == text);
+        sorted[rank] = text;
+    }
+    sorted.removeAll(QString());
+    QStringList distinct = expected;
+    distinct.removeDuplicates();
+    distinct.removeAll(QString());
+    QCOMPARE(sorted, distinct);
+    // Single comparisons, which place a new contact in a sorted grid, agree with the bulk order.
+    for (int i = 1; i < expected.size(); ++i) {
+        const int order = ColumnRanks::compareValues(expected[i - 1], expected[i], Field::Name2);
+        QVERIFY2(expected[i - 1] == expected[i] ? order == 0 : order < 0, qPrintable(expected[i]));
+        QCOMPARE(TextOrder::compare(expected[i], expected[i - 1]), -order);
+    }
 }
 
 void TestGridModel::sortKeepsPersistentIndexes()
@@ -355,6 +435,44 @@ void TestGridModel::grouping()
     QCOMPARE(model.index(0, 0).data(ContactGridModel::ContactIdRole).toInt(), 3100001); // still sorted
 }
 
+void TestGridModel::regroupingKeepsTheSort_data()
+{
+    QTest::addColumn<Field>("sort");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<std::optional<Field>>("first");
+    QTest::addColumn<std::optional<Field>>("second");
+    const auto none = std::optional<Field>();
+    QTest::newRow("sorted flat to grouped")
+        << Field::Name2 << Qt::AscendingOrder << none << std::optional<Field>(Field::Skupina);
+    QTest::newRow("grouped by the sort column to flat")
+        << Field::City << Qt::DescendingOrder << std::optional<Field>(Field::City) << none;
+    QTest::newRow("grouped to flat") << Field::Name2 << Qt::DescendingOrder
+                                     << std::optional<Field>(Field::Skupina) << none;
+    QTest::newRow("one grouping to another")
+        << Field::Name2 << Qt::AscendingOrder << std::optional<Field>(Field::Skupina)
+        << std::optional<Field>(Field::City);
+}
+
+void TestGridModel::regroupingKeepsTheSort()
+{
+    QFETCH(Field, sort);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(std::optional<Field>, first);
+    QFETCH(std::optional<Field>, second);
+
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.sortBy(sort, order);
+    model.groupBy(first);
+    model.groupBy(second);
+    ContactGridModel reference(store.table, ContactGridModel::contactListColumns());
+    reference.groupBy(second);
+    reference.sortBy(sort, order);
+    QCOMPARE(layout(model), layout(reference));
+}
+
 void TestGridModel::groupRowsFollowTheirTexts()
 {
     Store store;
@@ -363,27 +481,28 @@ void TestGridModel::groupRowsFollowTheirTexts()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.groupBy(Field::City);
     // Texts group by their exact value and in text order, the empty text first.
-    QCOMPARE(layout(model), (QStringList{"[:1]", "2300004", "[Brno:1]", "2300002", "[Denver:2]", "3100001",
-                                         "3100002", QString::fromUtf8("[München:1]"), "2620001", "[Praha:2]",
-                                         "2300001", "2300003"}));
+    QCOMPARE(layout(model),
+             (QStringList{"[:1]", "2300004", "[Brno:1]", "2300002", "[Denver:2]", "3100001", "3100002",
+                          QString::fromUtf8("[München:1]"), "2620001", "[Praha:2]", "2300001", "2300003"}));
 }
 
 void TestGridModel::singleChangesArriveAtTheirRows_data()
 {
     QTest::addColumn<std::optional<Field>>("group");
     QTest::addColumn<std::optional<Field>>("sort");
-    QTest::addColumn<QString>("inserted"); // "parent row" of the insert: "-" for top level, else the group row
+    QTest::addColumn<QString>(
+        "inserted"); // "parent row" of the insert: "-" for top level, else the group row
     QTest::addColumn<int>("insertedRow");
     QTest::addColumn<QString>("removed");
     QTest::addColumn<int>("removedRow");
     // Insert 2300005 "Bauer" (Brno); then remove 3100001 Smith.
     QTest::newRow("ID order") << std::optional<Field>() << std::optional<Field>() << "-" << 4 << "-" << 6;
-    QTest::newRow("sorted by last name") << std::optional<Field>() << std::optional<Field>(Field::Name2) << "-"
-                                         << 1 << "-" << 7;
-    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina) << std::optional<Field>() << "0" << 4 << "2"
-                             << 0;
-    QTest::newRow("grouped and sorted") << std::optional<Field>(Field::Skupina)
-                                        << std::optional<Field>(Field::Name2) << "0" << 1 << "2" << 1;
+    QTest::newRow("sorted by last name")
+        << std::optional<Field>() << std::optional<Field>(Field::Name2) << "-" << 1 << "-" << 7;
+    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina) << std::optional<Field>() << "0" << 4
+                             << "2" << 0;
+    QTest::newRow("grouped and sorted")
+        << std::optional<Field>(Field::Skupina) << std::optional<Field>(Field::Name2) << "0" << 1 << "2" << 1;
 }
 
 void TestGridModel::singleChangesArriveAtTheirRows()
@@ -459,7 +578,8 @@ void TestGridModel::randomEditsKeepTheOrder_data()
     QTest::newRow("by city") << none << std::optional<Field>(Field::City) << Qt::AscendingOrder;
     QTest::newRow("by group number, descending")
         << none << std::optional<Field>(Field::Skupina) << Qt::DescendingOrder;
-    QTest::newRow("grouped by group number") << std::optional<Field>(Field::Skupina) << none << Qt::AscendingOrder;
+    QTest::newRow("grouped by group number")
+        << std::optional<Field>(Field::Skupina) << none << Qt::AscendingOrder;
     QTest::newRow("grouped by city, sorted by name")
         << std::optional<Field>(Field::City) << std::optional<Field>(Field::Name2) << Qt::DescendingOrder;
     QTest::newRow("grouped and sorted by city")
@@ -472,7 +592,18 @@ void TestGridModel::randomEditsKeepTheOrder()
     QFETCH(std::optional<Field>, sort);
     QFETCH(Qt::SortOrder, order);
 
-    const QStringList names{"Adams", "adams", QString::fromUtf8("Ádám"), "Bauer", "Novak", "Zeman", ""};
+    // Short and long names, some alike for their first eight letters.
+    const QStringList names{"Adams",
+                            "adams",
+                            QString::fromUtf8("Ádám"),
+                            "Bauer",
+                            "Novak",
+                            "Zeman",
+                            "",
+                            "Alexandrov",
+                            "Alexandrova",
+                            "ALEXANDROVA",
+                            "Alexandr"};
     const QStringList cities{"Praha", "Brno", "", "Denver", QString::fromUtf8("Plzeň")};
     QRandomGenerator random(7);
     const auto randomContact = [&] {
@@ -509,7 +640,8 @@ void TestGridModel::randomEditsKeepTheOrder()
         default:
             QVERIFY(store.table.setRecNo(row));
             store.table.edit();
-            store.table.setField(Field::intID, 2300000 + qint32(random.bounded(3)) * 10000 + qint32(random.bounded(40)));
+            store.table.setField(Field::intID,
+                                 2300000 + qint32(random.bounded(3)) * 10000 + qint32(random.bounded(40)));
             if (!store.table.post())
                 store.table.cancel();
             break;
@@ -621,7 +753,8 @@ void TestGridModel::groupCellHint_data()
     QTest::addColumn<qint32>("id");
     QTest::addColumn<QVariant>("hint");
     QTest::newRow("code found") << true << 2300001 << QVariant(QStringLiteral("Czech Republic"));
-    QTest::newRow("name on one line") << true << 3100001 << QVariant(QStringLiteral("United States of America"));
+    QTest::newRow("name on one line")
+        << true << 3100001 << QVariant(QStringLiteral("United States of America"));
     QTest::newRow("code absent: own number") << true << 2620001 << QVariant(QStringLiteral("262"));
     QTest::newRow("table not open: no hint") << false << 2300001 << QVariant();
 }
@@ -675,11 +808,11 @@ void TestGridModel::tableCursorIsReported()
 
     QVERIFY(store.table.locateAndMove(2300002)); // novak: third in group 230 by name
     QCOMPARE(cursor.count(), 1);
-    const QModelIndex index = cursor.first().first().value<QModelIndex>();
+    QCOMPARE(cursor.first().first().toInt(), store.table.recNo());
+    const QModelIndex index = model.indexOfTableRow(store.table.recNo());
     QCOMPARE(index.row(), 3);
     QCOMPARE(index.parent().row(), 0);
     QCOMPARE(model.idAt(index), std::optional<qint32>(2300002));
-    QCOMPARE(model.indexOfTableRow(store.table.recNo()), index);
 }
 
 QTEST_GUILESS_MAIN(TestGridModel)

@@ -135,9 +135,10 @@ void TestContactGrid::headerPaintsColoursAndFrame()
     QVERIFY(near(image.pixel(name1.left() + 3, 3), highlight.rgb()));
     QVERIFY(near(image.pixel(name2.left() + 3, 3), neutral.rgb()));
     // A green frame on all four sides.
-    for (const QPoint &edge : {QPoint(name1.left(), 20), QPoint(name1.right(), 20), QPoint(name1.center().x(), 0),
-                               QPoint(name1.center().x(), name1.bottom())})
-        QVERIFY2(near(image.pixel(edge), 0x008000), qPrintable(QStringLiteral("edge %1,%2").arg(edge.x()).arg(edge.y())));
+    for (const QPoint &edge : {QPoint(name1.left(), 20), QPoint(name1.right(), 20),
+                               QPoint(name1.center().x(), 0), QPoint(name1.center().x(), name1.bottom())})
+        QVERIFY2(near(image.pixel(edge), 0x008000),
+                 qPrintable(QStringLiteral("edge %1,%2").arg(edge.x()).arg(edge.y())));
 
     // The ID caption is maroon; a plain caption is not.
     const auto hasMaroon = [&](const QRect &rect) {
@@ -163,10 +164,13 @@ void TestContactGrid::headerClickSorts()
     Fixture f;
     const auto clickHeader = [&](Field field) {
         const int logical = f.column(field);
-        const QPoint centre(f.header->sectionViewportPosition(logical) + f.header->sectionSize(logical) / 2, 20);
+        const QPoint centre(f.header->sectionViewportPosition(logical) + f.header->sectionSize(logical) / 2,
+                            20);
         QTest::mouseClick(f.header->viewport(), Qt::LeftButton, {}, centre);
     };
-    const auto firstId = [&] { return f.view->model()->index(0, 0).data(ContactGridModel::ContactIdRole).toInt(); };
+    const auto firstId = [&] {
+        return f.view->model()->index(0, 0).data(ContactGridModel::ContactIdRole).toInt();
+    };
 
     clickHeader(Field::Name2);
     QCOMPARE(f.grid->sortedBy(), std::optional<Field>(Field::Name2));
@@ -190,7 +194,9 @@ void TestContactGrid::rowColours()
     f.grid->selectIds({2300003, 2300005});
     const QImage image = f.view->viewport()->grab().toImage();
     const int x = f.view->visualRect(f.rowOf(2300001).siblingAtColumn(f.column(Field::Remarks))).center().x();
-    const auto pixelOf = [&](qint32 id) { return image.pixel(x, f.cellCentre(f.rowOf(id)).y()); };
+    const auto pixelOf = [&](qint32 id) {
+        return image.pixel(x, f.cellCentre(f.rowOf(id)).y());
+    };
     QVERIFY(near(pixelOf(2300001), 0xE6E6FF));
     QVERIFY(near(pixelOf(3100002), 0xF9F9FF));
     QVERIFY(near(pixelOf(2300003), 0x7799F2));
@@ -265,7 +271,8 @@ void TestContactGrid::groupingByApiAndByTheBox()
     f.grid->SetGroupByBoxCaption(QStringLiteral("Drag a column header here to group by that column"));
     f.grid->setColumnCaption(Field::Skupina, QStringLiteral("Group"));
     f.grid->setGroupFormat(QStringLiteral("Count in group: # ### ##0"));
-    QCOMPARE(f.grid->groupByBoxCaption(), QStringLiteral("Drag a column header here to group by that column"));
+    QCOMPARE(f.grid->groupByBoxCaption(),
+             QStringLiteral("Drag a column header here to group by that column"));
     QVERIFY(f.grid->isGroupByBoxVisible());
 
     f.grid->groupBy(Field::Skupina);
@@ -273,7 +280,8 @@ void TestContactGrid::groupingByApiAndByTheBox()
     QCOMPARE(box->groupingCaption(), QStringLiteral("Group"));
     QVERIFY(f.view->isColumnHidden(f.column(Field::Skupina)));
     QCOMPARE(f.view->model()->rowCount(), 2);
-    QCOMPARE(f.view->model()->index(0, 0).data().toString(), QStringLiteral("Group: 230 (Count in group: 3)"));
+    QCOMPARE(f.view->model()->index(0, 0).data().toString(),
+             QStringLiteral("Group: 230 (Count in group: 3)"));
 
     // The close mark ends the grouping.
     QTest::mouseClick(box, Qt::LeftButton, {}, box->closeRect().center());
@@ -320,6 +328,14 @@ void TestContactGrid::currentContactFollowsTheTable()
     // Clicking a row moves the table's cursor, so the record editor edits what the user sees.
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.cellCentre(f.rowOf(2300005)));
     QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(2300005));
+
+    // A long operation walks the table with the grid disabled; the grid catches up when it comes back.
+    f.grid->setEnabled(false);
+    QVERIFY(f.table.locateAndMove(3100002));
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300005));
+    f.grid->setEnabled(true);
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(3100002));
+    QVERIFY(f.table.locateAndMove(2300005));
 
     // A new contact becomes current in its sorted place; in a grouped grid its group opens.
     f.grid->groupBy(Field::Skupina);
@@ -373,7 +389,8 @@ void TestContactGrid::doubleClickAndContextMenu()
     f.grid->groupBy(Field::Skupina);
     const QModelIndex group = f.view->model()->index(1, 0);
     f.view->collapseAll();
-    const QPoint groupRow(f.view->viewport()->width() / 2, f.view->visualRect(group.siblingAtColumn(1)).center().y());
+    const QPoint groupRow(f.view->viewport()->width() / 2,
+                          f.view->visualRect(group.siblingAtColumn(1)).center().y());
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
     QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
     QCOMPARE(edits.count(), 1);

@@ -4,6 +4,7 @@
 #include "TextOrder.h"
 
 #include <QHash>
+
 #include <algorithm>
 #include <numeric>
 
@@ -53,39 +54,71 @@ void ColumnRanks::computeNumbers(const ContactTable &table, ContactField field)
 void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
 {
     const int rows = int(m_ranks.size());
-    // Names repeat a lot, so each distinct text is ordered once; m_ranks holds the text's number meanwhile.
-    QHash<QString, quint32> numbers;
-    std::vector<QString> texts;
+    // All texts go into one buffer, so that no step below touches a heap object per row.
+    std::vector<quint32> offsets(size_t(rows) + 1);
+    QString buffer;
+    buffer.reserve(qsizetype(rows) * 8);
     for (int row = 0; row < rows; ++row) {
-        QString text = table.value(row, field).toString();
-        auto found = numbers.constFind(text);
-        if (found == numbers.cend()) {
-            found = numbers.insert(text, quint32(texts.size()));
-            texts.push_back(std::move(text));
-        }
-        m_ranks[size_t(row)] = *found;
+        offsets[size_t(row)] = quint32(buffer.size());
+        buffer += table.value(row, field).toString();
     }
-    numbers = {};
+    offsets[size_t(rows)] = quint32(buffer.size());
+    const QStringView all(buffer);
+    const auto textOf = [&](int row) {
+        return all.mid(offsets[size_t(row)], offsets[size_t(row) + 1] - offsets[size_t(row)]);
+    };
 
+    // Names and cities repeat a lot, so each distinct text is ordered once; m_ranks holds the text's
+    // number meanwhile. The texts are numbered through an open-addressing table of numbers, twice as
+    // large as needed so that probes stay short.
+    std::vector<qint32> firstRowOf;
+    {
+        size_t slots = 16;
+        while (slots < size_t(rows) * 2)
+            slots *= 2;
+        const size_t mask = slots - 1;
+        std::vector<qint32> numbers(slots, -1);
+        for (int row = 0; row < rows; ++row) {
+            const QStringView text = textOf(row);
+            size_t slot = qHash(text) & mask;
+            while (numbers[slot] >= 0 && textOf(firstRowOf[size_t(numbers[slot])]) != text)
+                slot = (slot + 1) & mask;
+            if (numbers[slot] < 0) {
+                numbers[slot] = qint32(firstRowOf.size());
+                firstRowOf.push_back(row);
+            }
+            m_ranks[size_t(row)] = quint32(numbers[slot]);
+        }
+    }
+
+    // The first eight folded characters as two integers settle most comparisons; the rest fall back on
+    // TextOrder, which never ties two different texts.
     struct Entry
     {
-        quint64 prefix;
+        quint64 head;
+        quint64 next;
         quint32 number;
     };
-    std::vector<Entry> order(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        order[i] = {TextOrder::prefixKey(texts[i]), quint32(i)};
-    std::sort(order.begin(), order.end(), [&texts](const Entry &a, const Entry &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return TextOrder::compare(texts[a.number], texts[b.number]) < 0;
+    std::vector<Entry> entries(firstRowOf.size());
+    for (size_t number = 0; number < firstRowOf.size(); ++number) {
+        const QStringView text = textOf(firstRowOf[number]);
+        entries[number] = {TextOrder::prefixKey(text),
+                           TextOrder::prefixKey(text.mid(std::min<qsizetype>(4, text.size()))),
+                           quint32(number)};
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        return TextOrder::compare(textOf(firstRowOf[a.number]), textOf(firstRowOf[b.number])) < 0;
     });
-    std::vector<quint32> rankOfNumber(texts.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        rankOfNumber[order[i].number] = quint32(i);
+    std::vector<quint32> rankOfNumber(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        rankOfNumber[entries[i].number] = quint32(i);
     for (quint32 &rank : m_ranks)
         rank = rankOfNumber[rank];
-    m_count = quint32(texts.size());
+    m_count = quint32(entries.size());
 }
 
 int ColumnRanks::compareValues(const QVariant &a, const QVariant &b, ContactField field)

@@ -343,20 +343,46 @@ bool ContactGrid::manyRowsSelected() const
 void ContactGrid::makeCurrent(const QModelIndex &index, bool select)
 {
     m_movingCursor = true;
-    m_view->selectionModel()->setCurrentIndex(
-        index, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                      : QItemSelectionModel::NoUpdate);
+    m_view->selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows
+                                                            : QItemSelectionModel::NoUpdate);
     m_movingCursor = false;
     m_view->scrollTo(index);
 }
 
-void ContactGrid::followTableCursor(const QModelIndex &index)
+void ContactGrid::followTableCursor(int tableRow)
 {
-    if (!index.isValid() || m_model->tableRow(m_view->currentIndex()) == m_model->tableRow(index))
+    if (!isEnabled() || !isVisible()) {
+        m_cursorPending = true;
+        return;
+    }
+    if (tableRow < 0 || m_model->tableRow(m_view->currentIndex()) == tableRow)
+        return;
+    const QModelIndex index = m_model->indexOfTableRow(tableRow);
+    if (!index.isValid())
         return;
     // A selection of several rows is the user's work for a command and stays; a single selected row
     // goes with the cursor.
     makeCurrent(index, !manyRowsSelected());
+}
+
+void ContactGrid::catchUpWithTableCursor()
+{
+    if (std::exchange(m_cursorPending, false))
+        followTableCursor(m_table.recNo());
+}
+
+void ContactGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        catchUpWithTableCursor();
+}
+
+void ContactGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    catchUpWithTableCursor();
 }
 
 void ContactGrid::moveTableCursor(const QModelIndex &current)

@@ -86,11 +86,14 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void nameParts(const QString &gridName);
     int columnOf(ContactField field) const;
-    void followTableCursor(const QModelIndex &index);
+    void followTableCursor(int tableRow);
+    void catchUpWithTableCursor();
     void moveTableCursor(const QModelIndex &current);
     void makeCurrent(const QModelIndex &index, bool select);
     bool manyRowsSelected() const;
@@ -114,4 +117,7 @@ private:
     std::vector<double> m_widthShares;
     bool m_fitting = false;
     bool m_movingCursor = false;
+    // The table's cursor moved while the grid was disabled or hidden (a long operation walking the table):
+    // the grid follows once it shows again, instead of at every step.
+    bool m_cursorPending = false;
 };

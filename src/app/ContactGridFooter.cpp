@@ -10,7 +10,9 @@ ContactGridFooter::ContactGridFooter(QTreeView *view, QWidget *parent) : QWidget
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QHeaderView *header = m_view->header();
-    const auto repaint = [this] { update(); };
+    const auto repaint = [this] {
+        update();
+    };
     connect(header, &QHeaderView::sectionResized, this, repaint);
     connect(header, &QHeaderView::sectionMoved, this, repaint);
     connect(header, &QHeaderView::geometriesChanged, this, repaint);

@@ -79,7 +79,8 @@ void ContactGridGroupBox::paintEvent(QPaintEvent *)
     painter.setPen(QColor(ContactGridHeader::FrameColor));
     painter.drawRect(grouping.adjusted(0, 0, -1, -1));
     painter.setPen(QColor(ContactGridView::SummaryTextColor));
-    painter.drawText(grouping.adjusted(8, 0, -CloseWidth, 0), Qt::AlignLeft | Qt::AlignVCenter, m_groupingCaption);
+    painter.drawText(grouping.adjusted(8, 0, -CloseWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     m_groupingCaption);
     painter.drawText(closeRect(), Qt::AlignCenter, QStringLiteral("\u00D7"));
 }
 
@@ -87,7 +88,8 @@ void ContactGridGroupBox::mousePressEvent(QMouseEvent *event)
 {
     const QPoint position = event->position().toPoint();
     m_pressedClose = event->button() == Qt::LeftButton && closeRect().contains(position);
-    m_pressedGrouping = event->button() == Qt::LeftButton && !m_pressedClose && groupingRect().contains(position);
+    m_pressedGrouping =
+        event->button() == Qt::LeftButton && !m_pressedClose && groupingRect().contains(position);
     m_pressPosition = position;
     QWidget::mousePressEvent(event);
 }

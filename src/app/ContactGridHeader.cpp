@@ -125,8 +125,7 @@ void ContactGridHeader::mouseMoveEvent(QMouseEvent *event)
 
 bool ContactGridHeader::acceptsGrouping(const QMimeData *data) const
 {
-    return data && data->hasFormat(GroupingMimeType) &&
-           sectionOfDragData(data->data(GroupingMimeType)) >= 0;
+    return data && data->hasFormat(GroupingMimeType) && sectionOfDragData(data->data(GroupingMimeType)) >= 0;
 }
 
 void ContactGridHeader::dragEnterEvent(QDragEnterEvent *event)

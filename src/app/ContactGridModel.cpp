@@ -32,9 +32,9 @@ int compareInts(int a, int b)
 
 QList<ContactField> ContactGridModel::contactListColumns()
 {
-    return {ContactField::Skupina, ContactField::intID,       ContactField::CAlert, ContactField::lookupCAlert,
-            ContactField::Name1,   ContactField::Name2,       ContactField::City,   ContactField::CType,
-            ContactField::lookupCType, ContactField::CSign,   ContactField::State,  ContactField::Country,
+    return {ContactField::Skupina,     ContactField::intID, ContactField::CAlert, ContactField::lookupCAlert,
+            ContactField::Name1,       ContactField::Name2, ContactField::City,   ContactField::CType,
+            ContactField::lookupCType, ContactField::CSign, ContactField::State,  ContactField::Country,
             ContactField::Remarks};
 }
 
@@ -209,7 +209,8 @@ QVariant ContactGridModel::groupValueOf(int tableRow) const
 QString ContactGridModel::groupText(const Group &group) const
 {
     const int column = columnOf(*m_groupField);
-    const QString caption = column >= 0 ? singleLine(m_captions.at(column)) : ContactFields::name(*m_groupField);
+    const QString caption =
+        column >= 0 ? singleLine(m_captions.at(column)) : ContactFields::name(*m_groupField);
     QString text = caption + QStringLiteral(": ") + displayValue(group.value).toString();
     if (!m_groupFormat.isEmpty())
         text += QStringLiteral(" (") + CountFormat::format(m_groupFormat, qint64(group.rows.size())) + u')';
@@ -308,7 +309,8 @@ QVariant ContactGridModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-bool ContactGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+bool ContactGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                     int role)
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size() ||
         (role != Qt::EditRole && role != Qt::DisplayRole))
@@ -426,12 +428,12 @@ void ContactGridModel::clearRows()
     m_groups.clear();
 }
 
-void ContactGridModel::rebuild()
+void ContactGridModel::rebuild(std::optional<std::vector<qint32>> sorted)
 {
     clearRows();
     m_contactCount = m_table.count();
-    bool identity = true;
-    std::vector<qint32> order = sortedRows(&identity);
+    bool identity = !sorted;
+    std::vector<qint32> order = sorted ? std::move(*sorted) : sortedRows(&identity);
     if (!m_groupField) {
         m_identity = identity;
         m_order = std::move(order);
@@ -525,7 +527,9 @@ void ContactGridModel::sortBy(std::optional<ContactField> field, Qt::SortOrder o
                 groupOf[size_t(row)] = group->position;
             group->rows.clear();
         }
-        const auto deal = [&](qint32 row) { m_groups[size_t(groupOf[size_t(row)])]->rows.push_back(row); };
+        const auto deal = [&](qint32 row) {
+            m_groups[size_t(groupOf[size_t(row)])]->rows.push_back(row);
+        };
         if (identity) {
             for (int row = 0; row < m_contactCount; ++row)
                 deal(row);
@@ -573,8 +577,18 @@ void ContactGridModel::groupBy(std::optional<ContactField> field)
         return;
     }
     beginResetModel();
+    // The display order under the current sort is often at hand already, which spares sorting again.
+    std::optional<std::vector<qint32>> sorted;
+    if (!m_groupField && !m_identity) {
+        sorted = std::move(m_order);
+    } else if (m_groupField && m_sortField == m_groupField) {
+        sorted.emplace();
+        sorted->reserve(size_t(m_contactCount));
+        for (const auto &group : m_groups)
+            sorted->insert(sorted->end(), group->rows.begin(), group->rows.end());
+    }
     m_groupField = field;
-    rebuild();
+    rebuild(std::move(sorted));
     endResetModel();
     m_retiredGroups.clear();
 }
@@ -682,7 +696,7 @@ void ContactGridModel::emitGroupChanged(const Group *group)
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, GroupCountRole});
 }
 
-void ContactGridModel::insertRow(int tableRow)
+void ContactGridModel::placeNewRow(int tableRow)
 {
     if (!m_groupField) {
         const int row = insertionPoint(m_order, tableRow);
@@ -760,7 +774,7 @@ void ContactGridModel::contactInserted(int row)
         // The rows after it moved down in the table before the view learns of the new one.
         shiftRows(row, 1);
         ++m_contactCount;
-        insertRow(row);
+        placeNewRow(row);
     }
     --m_following;
 }
@@ -830,7 +844,7 @@ void ContactGridModel::changedRow(int tableRow)
         endRemoveRows();
         if (groupStays)
             emitGroupChanged(group);
-        insertRow(tableRow);
+        placeNewRow(tableRow);
         return;
     }
 
@@ -858,9 +872,10 @@ void ContactGridModel::changedRow(int tableRow)
 
 void ContactGridModel::contactsAboutToBeReset()
 {
-    if (m_resetting)
+    if (m_resetBegun)
         return;
     beginResetModel();
+    m_resetBegun = true;
     m_resetting = true;
     clearRows();
     m_contactCount = 0;
@@ -869,12 +884,13 @@ void ContactGridModel::contactsAboutToBeReset()
 void ContactGridModel::contactsReset()
 {
     ++m_following;
-    if (!m_resetting) {
+    // A model made during the table's bulk work has seen no start of the reset.
+    if (!m_resetBegun)
         beginResetModel();
-        m_resetting = true;
-    }
+    m_resetting = true;
     rebuild();
     m_resetting = false;
+    m_resetBegun = false;
     endResetModel();
     m_retiredGroups.clear();
     --m_following;
@@ -884,5 +900,5 @@ void ContactGridModel::currentChanged(int row)
 {
     if (m_resetting)
         return;
-    Q_EMIT tableCurrentChanged(indexOfTableRow(row));
+    Q_EMIT tableCurrentChanged(row);
 }

@@ -15,8 +15,8 @@ class ContactTable;
 class CountryCodeTable;
 
 // The grid's view of a contact table. It owns no contact data: every cell is read from the table when the
-// view asks for it, and the model only keeps the display order of the rows, as a list of table rows (four
-// bytes a row) while a sort is in force and not at all in ID order.
+// view asks for it, and the model only keeps the display order of the rows, as table rows (four bytes a
+// row) while a sort or a grouping is in force and not at all in plain ID order.
 //
 // Flat, every contact is a top-level row. Grouped by a column, the top-level rows are the groups (one per
 // distinct value, in ascending order of the value, or descending while the grid is sorted downwards by that
@@ -103,8 +103,9 @@ public:
     bool isFollowingTable() const { return m_following > 0 || m_resetting; }
 
 Q_SIGNALS:
-    // The table's record cursor moved; invalid when it is on no row the model shows.
-    void tableCurrentChanged(const QModelIndex &index);
+    // The table's record cursor moved to this table row (-1: none). Finding its place in a sorted grid
+    // costs a pass over the order, so whoever shows it maps it with indexOfTableRow when it needs to.
+    void tableCurrentChanged(int tableRow);
 
 private:
     struct Group;
@@ -146,10 +147,13 @@ private:
 
     // The display order of all rows under the current sort: empty for ID order.
     std::vector<qint32> sortedRows(bool *identity) const;
-    void rebuild();
+    // Computes the display order from the table; `sorted` is the order under the current sort when the
+    // caller has it.
+    void rebuild(std::optional<std::vector<qint32>> sorted = std::nullopt);
     void clearRows();
 
-    void insertRow(int tableRow);
+    // Shows a row that has just arrived in the table at its place in the current order.
+    void placeNewRow(int tableRow);
     void beginRemove(const Place &place);
     bool eraseAt(const Place &place);
     void changedRow(int tableRow);
@@ -175,7 +179,9 @@ private:
     std::vector<std::unique_ptr<Group>> m_groups;
     std::vector<std::unique_ptr<Group>> m_retiredGroups;
 
+    // Between the table's aboutToReset and reset: no rows, and the table is not read.
     bool m_resetting = false;
+    bool m_resetBegun = false;
     int m_following = 0;
     Place m_removing;
 };

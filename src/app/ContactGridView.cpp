@@ -72,7 +72,8 @@ void ContactGridView::drawGroupRow(QPainter *painter, const QStyleOptionViewItem
     const QRect textRect = option.rect.adjusted(left + indentation() + 4 - option.rect.left(), 0, -4, 0);
     painter->setPen(selected ? QColor(Qt::black) : QColor(SummaryTextColor));
     painter->setFont(option.font);
-    const QString text = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, textRect.width());
+    const QString text =
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, textRect.width());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->setPen(QColor(0xD0D0E0));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -166,7 +167,8 @@ bool ContactGridView::showCellHint(const QPoint &position, const QPoint &globalP
     const QString text = index.data().toString();
     const QRect cell = visualRect(index);
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    if (!isGroupRow(index) && !text.isEmpty() && fontMetrics().horizontalAdvance(text) > cell.width() - 2 * margin) {
+    if (!isGroupRow(index) && !text.isEmpty() &&
+        fontMetrics().horizontalAdvance(text) > cell.width() - 2 * margin) {
         QToolTip::showText(globalPosition, text, viewport(), cell);
         return true;
     }

@@ -8,6 +8,7 @@
 #include "app/RadioProfileNode.h"
 #include "app/StatusProgress.h"
 #include "app/TDM.h"
+#include "csv/CsvFileCommands.h"
 #include "lang/CaptionWords.h"
 #include "lang/TextTable.h"
 
@@ -24,6 +25,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFMain *FMain = nullptr;
@@ -227,7 +229,8 @@ void TFMain::buildLayout()
     buildStatusBar();
     buildPopupMenu();
 
-    m_progress = new StatusProgress(Gauge, statusPanel(2), {dxNavBar1, gridDCL, gridBM});
+    m_progress = new StatusProgress(Gauge, statusPanel(2), {dxNavBar1, gridDCL, gridBM}, this);
+    m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
 
     connect(gridDCL, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { PopupDCL->popup(globalPos); });
@@ -334,7 +337,13 @@ void TFMain::buildPopupMenu()
             }
             continue;
         }
-        QAction *action = addCommand(QLatin1String(entry.command));
+        const QString command = QLatin1String(entry.command);
+        void (TFMain::*handler)() = nullptr;
+        if (command == QLatin1String("actDclOpenCsv"))
+            handler = &TFMain::actDclOpenCsvExecute;
+        else if (command == QLatin1String("actDclSaveCsv"))
+            handler = &TFMain::actDclSaveCsvExecute;
+        QAction *action = addCommand(command, handler);
         action->setProperty("menuItem", menuItemName(entry.key));
         PopupDCL->addAction(action);
     }
@@ -699,7 +708,8 @@ void TFMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_activated) {
         m_activated = true;
-        FormActivate();
+        // After the window has painted, so its questions and messages stand over a visible window.
+        QTimer::singleShot(0, this, &TFMain::FormActivate);
     }
 }
 
@@ -707,8 +717,18 @@ void TFMain::FormActivate()
 {
     // The file named on the command line opens once, when the window first shows; a later activation of
     // the window must not replace the list the user has been editing.
-    if (m_startupCsv.isEmpty())
-        return;
+    if (!m_startupCsv.isEmpty())
+        m_csv->startupOpen(m_startupCsv);
+}
+
+void TFMain::actDclOpenCsvExecute()
+{
+    m_csv->actDclOpenCsvExecute();
+}
+
+void TFMain::actDclSaveCsvExecute()
+{
+    m_csv->actDclSaveCsvExecute();
 }
 
 void TFMain::closeEvent(QCloseEvent *event)

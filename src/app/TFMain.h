@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <memory>
 
 class ContactGrid;
+class CsvFileCommands;
 class Interaction;
 class NavBar;
 class QAction;
@@ -34,6 +36,11 @@ public:
     void actLenStrLimitValueExecute();
     void actLangEnExecute();
     void actLangCzExecute();
+
+    // CSV files.
+    void actDclOpenCsvExecute();
+    void actDclSaveCsvExecute();
+    CsvFileCommands &csvCommands() const { return *m_csv; }
 
     // Radio profiles.
     void InitDevice();
@@ -116,6 +123,7 @@ private:
     QMenu *PopupDCL = nullptr;
     QMenu *pupDclBulkEdit = nullptr;
     StatusProgress *m_progress = nullptr;
+    std::unique_ptr<CsvFileCommands> m_csv;
 };
 
 extern TFMain *FMain;

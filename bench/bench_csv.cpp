@@ -1,0 +1,146 @@
+// Prints the speed of the four CSV formats at the size of the public user list: a RadioID-shaped file read as
+// BlueDV into the contact table, then every format written from that table (transliterated and cut to 16,
+// then as stored) and read back. Each figure is the best of a few runs, in MB/s of file bytes (1 MB = 10^6),
+// by the clock and by the CPU time of the process.
+//
+//   bench_csv [USERS]                          the figures, 300,000 users unless USERS is given
+//   bench_csv --write-user-list PATH [USERS]   only writes the generated user list to PATH
+#include "RadioIdFileGenerator.h"
+
+#include "app/CodeNameTable.h"
+#include "app/ContactTable.h"
+#include "app/NullProgress.h"
+#include "app/TDM.h"
+#include "csv/CsvFamily.h"
+#include "csv/CsvReader.h"
+#include "csv/CsvWriter.h"
+#include "csv/OutputTransform.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <ctime>
+#include <functional>
+
+namespace {
+constexpr int runs = 3;
+
+struct Seconds
+{
+    double wall = 1e30;
+    double cpu = 1e30; // what the process itself spent, for machines shared with other work
+};
+
+double cpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return time.tv_sec + time.tv_nsec / 1e9;
+}
+
+Seconds best(const std::function<void()> &work)
+{
+    Seconds best;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        const double cpuStart = cpuSeconds();
+        timer.start();
+        work();
+        best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e9);
+        best.cpu = std::min(best.cpu, cpuSeconds() - cpuStart);
+    }
+    return best;
+}
+
+QString figure(qint64 bytes, Seconds seconds)
+{
+    return QStringLiteral("%1 MB in %2 ms: %3 MB/s (CPU time %4 ms: %5 MB/s)")
+        .arg(bytes / 1e6, 5, 'f', 1)
+        .arg(seconds.wall * 1e3, 6, 'f', 1)
+        .arg(bytes / 1e6 / seconds.wall, 4, 'f', 0)
+        .arg(seconds.cpu * 1e3, 6, 'f', 1)
+        .arg(bytes / 1e6 / seconds.cpu, 4, 'f', 0);
+}
+
+void read(CsvFamily family, const QString &path, ContactTable &table, int expected)
+{
+    NullProgress progress;
+    const CsvReadResult result = CsvReader::readFile(family, path, table, progress);
+    if (!result.ok || result.contacts != expected)
+        qFatal("reading %s stopped at line %lld: %s", qPrintable(path), qint64(result.failedLine),
+               qPrintable(result.reason));
+}
+
+void write(CsvFamily family, const ContactTable &table, const OutputTransform &transform, const QString &path)
+{
+    NullProgress progress;
+    QString error;
+    if (!CsvWriter::writeFile(family, table, transform, path, progress, &error))
+        qFatal("writing %s failed: %s", qPrintable(path), qPrintable(error));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QTextStream out(stdout);
+
+    if (!args.isEmpty() && args[0] == u"--write-user-list" && args.size() >= 2) {
+        QString error;
+        const int users = args.size() > 2 ? args[2].toInt() : 300000;
+        if (!RadioIdFileGenerator::writeFile(args[1], users, RadioIdFileGenerator::defaultSeed, &error)) {
+            out << "cannot write " << args[1] << ": " << error << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
+    const int users = args.isEmpty() ? 300000 : args[0].toInt();
+
+    QTemporaryDir dir;
+    const QString userList = dir.filePath("user.csv");
+    QElapsedTimer timer;
+    timer.start();
+    if (!RadioIdFileGenerator::writeFile(userList, users))
+        qFatal("cannot write the user list");
+    const qint64 listBytes = QFileInfo(userList).size();
+    out << "Generated user list: " << users << " users, " << listBytes << " bytes in " << timer.elapsed()
+        << " ms" << Qt::endl;
+
+    CodeNameTable types;
+    CodeNameTable alerts;
+    for (int code = 0; code < 3; ++code) {
+        types.append(code, TDM::callTypeName(code));
+        alerts.append(code, TDM::callAlertName(code));
+    }
+    ContactTable table(&types, &alerts);
+    const Seconds readList = best([&] { read(CsvFamily::BlueDV, userList, table, users); });
+    out << "Read user list as BlueDV        " << figure(listBytes, readList) << Qt::endl;
+
+    const OutputTransform radio(false, true, 16);
+    const OutputTransform asStored(true, false, 16);
+    for (int f = 0; f < CsvFamilies::Count; ++f) {
+        const auto family = static_cast<CsvFamily>(f);
+        const QString name = CsvFamilies::name(family);
+        const QString path = dir.filePath(name + u".csv");
+
+        const Seconds plain = best([&] { write(family, table, asStored, path); });
+        const qint64 plainBytes = QFileInfo(path).size();
+        const Seconds transformed = best([&] { write(family, table, radio, path); });
+        const qint64 bytes = QFileInfo(path).size();
+
+        ContactTable again(&types, &alerts);
+        const Seconds readBack = best([&] { read(family, path, again, users); });
+
+        out << qSetFieldWidth(8) << Qt::left << name << qSetFieldWidth(0) << "write, ASCII, limit 16  "
+            << figure(bytes, transformed) << Qt::endl;
+        out << qSetFieldWidth(8) << "" << qSetFieldWidth(0) << "write as stored         "
+            << figure(plainBytes, plain) << Qt::endl;
+        out << qSetFieldWidth(8) << "" << qSetFieldWidth(0) << "read back               "
+            << figure(bytes, readBack) << Qt::endl;
+    }
+    return 0;
+}

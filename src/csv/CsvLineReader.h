@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+
+// Walks the lines of a radio CSV file held in memory and decodes them as strict UTF-8. CR LF, a lone LF and
+// a lone CR all end a line, since the files come from several programs and systems; a leading byte-order
+// mark is skipped. Bytes that are not valid UTF-8 stop the walk at their line instead of being replaced, so
+// nothing the user did not write reaches the contact list.
+//
+// The text is decoded in blocks of whole lines into one buffer that is reused, which is far cheaper than a
+// decoder call per line and keeps memory flat however large the file.
+class CsvLineReader
+{
+public:
+    enum class Status
+    {
+        Line,
+        End,
+        InvalidUtf8
+    };
+
+    // The bytes must outlive the reader.
+    explicit CsvLineReader(QByteArrayView bytes);
+
+    static QByteArrayView withoutBom(QByteArrayView bytes);
+    // How many lines next() will hand out, the header included.
+    static qsizetype countLines(QByteArrayView bytes);
+
+    // Moves to the next line. After InvalidUtf8, lineNumber() names the line that holds the bad bytes.
+    Status next();
+    // The current line without its line end; valid until next() is called again.
+    QStringView line() const { return m_line; }
+    // 1-based; 0 before the first call of next().
+    qsizetype lineNumber() const { return m_lineNumber; }
+
+private:
+    // Where the line starting at `from` ends in `text` and where the next one starts.
+    template <typename View>
+    std::pair<qsizetype, qsizetype> lineAt(View text, qsizetype from);
+    // Decodes the next block of whole lines; false at the end of the bytes.
+    bool decodeBlock();
+
+    QByteArrayView m_bytes;
+    qsizetype m_blockEnd = 0; // in m_bytes
+    QByteArrayView m_block;
+    QStringDecoder m_decoder;
+    // The decoded block, or a single line while a block that holds bad bytes is walked line by line to
+    // find the bad one.
+    QString m_text;
+    qsizetype m_textSize = 0;
+    bool m_lineByLine = false;
+    qsizetype m_position = 0; // in m_text, or in m_block when going line by line
+    // Where the next LF of the block stands: -1 none left, -2 not searched yet.
+    qsizetype m_nextLf = -2;
+    qsizetype m_lineNumber = 0;
+    QStringView m_line;
+};

@@ -1,0 +1,329 @@
+#include "ScriptedInteraction.h"
+#include "app/GroupRule.h"
+#include "app/NullProgress.h"
+#include "app/RadioProfileNode.h"
+#include "app/TDM.h"
+#include "csv/CsvFileCommands.h"
+#include "csv/CsvHeaderProbe.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QByteArray atHeader =
+    "\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\",\"State\",\"Country\",\"Remarks\",\"Call "
+    "Type\",\"Call Alert\"\r\n";
+const QByteArray blueDvHeader = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray profile(int tag, const char *name, const char *header, int maxRec = 1000)
+{
+    const QList<QByteArray> values = QByteArray(header).split('|');
+    return "<Profile Tag=\"" + QByteArray::number(tag) + "\" Name=\"" + name + "\"><Limitations MaxRec=\"" +
+           QByteArray::number(maxRec) + "\"/><CsvHeader Value1=\"" + values.value(0) + "\" Value2=\"" +
+           values.value(1) + "\" Value3=\"" + values.value(2) + "\" Value4=\"" + values.value(3) +
+           "\"/></Profile>";
+}
+
+// A data module whose Config.xml offers an AT radio (selected), an RT-4D, two BlueDV-header profiles and an
+// AT radio with a small limit.
+class Fixture
+{
+public:
+    Fixture()
+    {
+        writeFile(m_dir.filePath("CountryCode.xml"), "<CountryCode/>");
+        writeFile(m_dir.filePath("Config.xml"),
+                  "<Config><Global><SelDevice>10</SelDevice></Global><Device>" +
+                      profile(10, "D878UV", "No.|Radio ID|Callsign|Name") +
+                      profile(60, "RT-4D", "Radio ID|Callsign|Name|City") +
+                      profile(30, "BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
+                      profile(40, "Other BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
+                      profile(20, "Small", "No.|Radio ID|Callsign|Name", 100) + "</Device></Config>");
+        dm = std::make_unique<TDM>(DataFolder(m_dir.path()), ui);
+        select(0);
+        commands = std::make_unique<CsvFileCommands>(*dm, ui, progress);
+        commands->today = [] {
+            return QDate(2026, 3, 7);
+        };
+    }
+
+    void select(int index)
+    {
+        const RadioProfileNode node = dm->DocXMLConfig.profiles().at(index);
+        dm->loadProfile(node, *node.tag);
+    }
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    void addContacts(int count)
+    {
+        dm->tblDCL.disableControls();
+        for (int i = 0; i < count; ++i) {
+            Contact c;
+            c.intID = 2300000 + i;
+            c.Skupina = GroupRule::fromId(*c.intID);
+            c.Name1 = QStringLiteral("Name %1").arg(i);
+            (void)dm->tblDCL.appendRecord(c);
+        }
+        dm->tblDCL.enableControls();
+    }
+
+    ScriptedInteraction ui;
+    NullProgress progress;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<CsvFileCommands> commands;
+
+private:
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+class TestCsvCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerValues_data();
+    void headerValues();
+    void utf8CheckOfTheBeginning_data();
+    void utf8CheckOfTheBeginning();
+    void openAsksOnlyBeforeReplacingAList();
+    void openRecognisesTheFamily_data();
+    void openRecognisesTheFamily();
+    void readFailureKeepsRowsAndSays();
+    void startupOpenAsksNothingFirst();
+    void saveChecksAndProposes();
+    void saveOverwriteQuestion();
+    void convertsBetweenFamilies();
+};
+
+void TestCsvCommands::headerValues_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("AT quoted") << "\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\""
+                               << QStringList{"no.", "radio id", "callsign", "name"};
+    QTest::newRow("plain upper case") << "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY"
+                                      << QStringList{"radio_id", "callsign", "first_name", "last_name"};
+    QTest::newRow("only A-Z folded") << "ÚDAJ,Radio ID,x,y" << QStringList{"Údaj", "radio id", "x", "y"};
+    QTest::newRow("one quote each side only") << "\"\"a\"\",b\",\"c,d" << QStringList{"\"a\"", "b", "c", "d"};
+    QTest::newRow("too few pieces") << "a,b" << QStringList{"a", "b"};
+}
+
+void TestCsvCommands::headerValues()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, values);
+    QCOMPARE(CsvHeaderProbe::values(line), values);
+}
+
+void TestCsvCommands::utf8CheckOfTheBeginning_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray ascii = blueDvHeader + "2300001,OK1AB,Jan,Novak,Praha,,Czech Republic\r\n";
+    QTest::newRow("ASCII") << ascii << true;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + blueDvHeader + "2300001,OK1AB,Jiří\r\n"
+                                    << true;
+    QTest::newRow("code page byte after the header") << blueDvHeader + "2300001,OK1AB,Ji\xF8\xED\r\n"
+                                                     << false;
+    QByteArray far = blueDvHeader + QByteArray(5000, 'x') + "\xF8";
+    QTest::newRow("code page byte beyond 4096 bytes") << far << true;
+    QByteArray split = blueDvHeader;
+    split += QByteArray(4095 - split.size(), 'x') + "\xC5\x99" + "rest";
+    QTest::newRow("character across the block edge") << split << true;
+    QTest::newRow("header longer than the block")
+        << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME") + QByteArray(5000, ',') + "\xF8\r\n"
+        << false;
+}
+
+void TestCsvCommands::utf8CheckOfTheBeginning()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    Fixture f;
+    writeFile(f.path("file.csv"), bytes);
+    QCOMPARE(CsvHeaderProbe::readHeaderLine(f.path("file.csv")).has_value(), accepted);
+    QVERIFY(!CsvHeaderProbe::readHeaderLine(f.path("missing.csv")).has_value());
+}
+
+void TestCsvCommands::openAsksOnlyBeforeReplacingAList()
+{
+    Fixture f;
+    // Empty list: straight to the dialog, which the user cancels.
+    f.commands->actDclOpenCsvExecute();
+    QCOMPARE(f.ui.shown.size(), 1);
+    QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::OpenFile);
+    QCOMPARE(f.ui.shown.first().text, QString::fromUtf8("DAReri *.csv|*.csv|Všechno *.*|*.*"));
+
+    f.addContacts(3);
+    f.ui.shown.clear();
+    f.ui.unanswered.clear();
+    f.ui.yesAnswers.enqueue(false);
+    f.commands->actDclOpenCsvExecute();
+    QCOMPARE(f.ui.texts(), QStringList{"The table is not empty. Delete all existing items?"});
+
+    // Yes, then a cancelled dialog: the list stays.
+    f.ui.yesAnswers.enqueue(true);
+    f.commands->actDclOpenCsvExecute();
+    QCOMPARE(f.dm->tblDCL.count(), 3);
+}
+
+void TestCsvCommands::openRecognisesTheFamily_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("contacts");
+    QTest::addColumn<QString>("firstName");
+
+    const QByteArray atLine =
+        "\"1\",\"2300001\",\"OK1AB\",\"Jan Novák\",\"Praha\",\"\",\"Czech Republic\",\"\","
+        "\"Private Call\",\"None\"\r\n";
+    QTest::newRow("selected family, other case and quotes")
+        << QByteArray("NO.,radio ID,\"CALLSIGN\",NAME,City\r\n") + atLine.mid(0) << QList<bool>{}
+        << QStringList{} << 1 << "Jan Novák";
+    const QString question =
+        "Selected device: D878UV, the selected csv file is intended for the device BlueDV, "
+        "open anyway?";
+    QTest::newRow("another profile, Yes") << blueDvHeader + "2300001,OK1AB,Jan,Novák,Praha,,CZ\r\n"
+                                          << QList<bool>{true} << QStringList{question} << 1 << "Jan";
+    QTest::newRow("another profile, Cancel") << blueDvHeader + "2300001,OK1AB,Jan,Novák,Praha,,CZ\r\n"
+                                             << QList<bool>{false} << QStringList{question} << 2 << "Old 1";
+    QTest::newRow("unknown header")
+        << QByteArray("ID;Call;Name;Town\r\n") << QList<bool>{}
+        << QStringList{"The file being opened is not a supported csv type for the "
+                       "device D878UV"}
+        << 2 << "Old 1";
+    QTest::newRow("not UTF-8") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\r\n1,A,Ji\xF8\xED,B\r\n")
+                               << QList<bool>{}
+                               << QStringList{"The selected file does not have UTF-8 text encoding."} << 2
+                               << "Old 1";
+}
+
+void TestCsvCommands::openRecognisesTheFamily()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(int, contacts);
+    QFETCH(QString, firstName);
+    Fixture f;
+    for (int i = 0; i < 2; ++i) {
+        Contact c;
+        c.intID = 100 + i;
+        c.Name1 = QStringLiteral("Old %1").arg(i + 1);
+        QVERIFY(f.dm->tblDCL.appendRecord(c));
+    }
+    writeFile(f.path("file.csv"), file);
+    f.ui.yesAnswers.enqueue(true);
+    for (bool answer : answers)
+        f.ui.yesAnswers.enqueue(answer);
+    f.ui.fileAnswers.enqueue(f.path("file.csv"));
+    f.commands->actDclOpenCsvExecute();
+
+    QStringList expected{"The table is not empty. Delete all existing items?",
+                         "DAReri *.csv|*.csv|Všechno *.*|*.*"};
+    QCOMPARE(f.ui.texts(), expected + texts);
+    QCOMPARE(f.ui.unanswered, QStringList());
+    QCOMPARE(f.dm->tblDCL.count(), contacts);
+    QCOMPARE(f.dm->tblDCL.record(0).Name1, firstName);
+    QCOMPARE(f.dm->profile.SelDeviceTag, 10); // opening never changes the selected radio
+}
+
+void TestCsvCommands::readFailureKeepsRowsAndSays()
+{
+    Fixture f;
+    writeFile(f.path("dup.csv"), blueDvHeader +
+                                     "2300001,A,Jan,,,,\r\n2300002,B,Eva,,,,\r\n2300001,C,X,,,,\r\n"
+                                     "2300003,D,Y,,,,\r\n");
+    f.select(2);
+    f.commands->startupOpen(f.path("dup.csv"));
+    QCOMPARE(f.ui.messages(), QStringList{"An error occurred while reading. Not all items were loaded."});
+    QCOMPARE(f.dm->tblDCL.count(), 2);
+}
+
+void TestCsvCommands::startupOpenAsksNothingFirst()
+{
+    Fixture f;
+    f.addContacts(2);
+    f.select(1); // RT-4D
+    writeFile(f.path("rt.csv"),
+              "Radio ID,Callsign,Name,City,State,Country,Remarks\r\n2300001,OK1AB,Jan,Brno,,CZ,\r\n");
+    f.commands->startupOpen(f.path("rt.csv"));
+    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.dm->tblDCL.count(), 1);
+    QCOMPARE(f.dm->tblDCL.record(0).City, QStringLiteral("Brno"));
+}
+
+void TestCsvCommands::saveChecksAndProposes()
+{
+    Fixture f;
+    f.commands->actDclSaveCsvExecute();
+    QCOMPARE(f.ui.texts(), QStringList{"The database is empty."});
+
+    f.select(4); // MaxRec 100
+    f.addContacts(103);
+    f.ui.shown.clear();
+    f.commands->actDclSaveCsvExecute();
+    QCOMPARE(f.ui.texts(),
+             QStringList{"The number of entries in the database is greater than the limit of 100 for "
+                         "device: Small. You must delete 3 entries."});
+
+    f.dm->tblDCL.removeIds({2300000, 2300001, 2300002});
+    f.ui.shown.clear();
+    f.ui.fileAnswers.enqueue(f.path("saved"));
+    f.commands->actDclSaveCsvExecute();
+    QCOMPARE(f.ui.shown.size(), 1);
+    QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::SaveFile);
+    QCOMPARE(f.ui.shown.first().detail, QStringLiteral("20260307_DAReri"));
+    const QByteArray written = readFile(f.path("saved.csv"));
+    QVERIFY(written.startsWith("\xEF\xBB\xBF\"No.\",\"Radio ID\""));
+    QCOMPARE(written.count("\r\n"), 101);
+}
+
+void TestCsvCommands::saveOverwriteQuestion()
+{
+    Fixture f;
+    f.addContacts(2);
+    writeFile(f.path("old.csv"), "keep me");
+    f.ui.fileAnswers.enqueue(f.path("old.csv"));
+    f.ui.yesAnswers.enqueue(false);
+    f.commands->actDclSaveCsvExecute();
+    QCOMPARE(f.ui.texts().last(), QStringLiteral("The file already exists. Do you want to overwrite it?"));
+    QCOMPARE(readFile(f.path("old.csv")), QByteArray("keep me"));
+
+    f.ui.fileAnswers.enqueue(f.path("old.csv"));
+    f.ui.yesAnswers.enqueue(true);
+    f.commands->actDclSaveCsvExecute();
+    QVERIFY(readFile(f.path("old.csv")).startsWith("\xEF\xBB\xBF"));
+}
+
+void TestCsvCommands::convertsBetweenFamilies()
+{
+    Fixture f;
+    writeFile(f.path("in.csv"), blueDvHeader + "2300001,OK1AB,Jan,Novák,Praha,,Czech Republic\r\n");
+    f.ui.yesAnswers.enqueue(true);
+    f.ui.fileAnswers.enqueue(f.path("in.csv"));
+    f.commands->actDclOpenCsvExecute(); // BlueDV file while an AT radio is selected
+    QCOMPARE(f.dm->tblDCL.count(), 1);
+    f.ui.fileAnswers.enqueue(f.path("out.csv"));
+    f.commands->actDclSaveCsvExecute();
+    const QByteArray written = readFile(f.path("out.csv"));
+    QVERIFY(written.startsWith(QByteArray("\xEF\xBB\xBF" + atHeader)));
+    QVERIFY(written.contains("\"1\",\"2300001\",\"OK1AB\",\"Jan Novak\",\"Praha\""));
+}
+
+QTEST_GUILESS_MAIN(TestCsvCommands)
+#include "tst_csvcommands.moc"

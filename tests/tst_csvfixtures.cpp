@@ -1,0 +1,87 @@
+// Every folder under fixtures/csv is one case: `input` is read with one family's reader, the table is written
+// with another family's writer, and the bytes must equal `expected`. `settings` names the families, the
+// output transforms and, for a file that must fail, the line where reading stops.
+#include "app/CodeNameTable.h"
+#include "app/ContactTable.h"
+#include "app/NullProgress.h"
+#include "app/TDM.h"
+#include "csv/CsvFamily.h"
+#include "csv/CsvReader.h"
+#include "csv/CsvWriter.h"
+#include "csv/OutputTransform.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString casesFolder()
+{
+    return QStringLiteral(VELMORA_TEST_FIXTURES "/csv");
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+} // namespace
+
+class TestCsvFixtures : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readThenWrite_data();
+    void readThenWrite();
+};
+
+void TestCsvFixtures::readThenWrite_data()
+{
+    QTest::addColumn<QString>("folder");
+    const QStringList cases = QDir(casesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QVERIFY(!cases.isEmpty());
+    for (const QString &name : cases)
+        QTest::newRow(qPrintable(name)) << casesFolder() + u'/' + name;
+}
+
+void TestCsvFixtures::readThenWrite()
+{
+    QFETCH(QString, folder);
+
+    const QSettings settings(folder + u"/settings", QSettings::IniFormat);
+    const auto reader = CsvFamilies::byName(settings.value("read").toString());
+    const auto writer = CsvFamilies::byName(settings.value("write").toString());
+    QVERIFY2(reader && writer, "settings must name the families to read and write");
+    const int limit = settings.value("limit", 0).toInt();
+    const OutputTransform transform(!settings.value("transliterate", false).toBool(), limit > 0, limit);
+    const qsizetype failedLine = settings.value("failedLine", 0).toLongLong();
+
+    CodeNameTable types;
+    CodeNameTable alerts;
+    for (int code = 0; code < 3; ++code) {
+        types.append(code, TDM::callTypeName(code));
+        alerts.append(code, TDM::callAlertName(code));
+    }
+    ContactTable table(&types, &alerts);
+    NullProgress progress;
+    const CsvReadResult read = CsvReader::readFile(*reader, folder + u"/input", table, progress);
+    QCOMPARE(read.ok, failedLine == 0);
+    QCOMPARE(read.failedLine, failedLine);
+
+    QTemporaryDir dir;
+    const QString written = dir.filePath("written.csv");
+    QString error;
+    QVERIFY2(CsvWriter::writeFile(*writer, table, transform, written, progress, &error), qPrintable(error));
+    const QByteArray actual = contents(written);
+    const QByteArray expected = contents(folder + u"/expected");
+    // The text first, for a readable difference; then the bytes, for the line ends and the byte-order mark.
+    QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(expected));
+    QCOMPARE(actual, expected);
+}
+
+QTEST_GUILESS_MAIN(TestCsvFixtures)
+#include "tst_csvfixtures.moc"

@@ -1,0 +1,457 @@
+#include "app/CodeNameTable.h"
+#include "app/ContactTable.h"
+#include "app/ContactTableListener.h"
+#include "app/NullProgress.h"
+#include "app/TDM.h"
+#include "csv/CsvFamily.h"
+#include "csv/CsvReader.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString number(std::optional<qint32> value)
+{
+    return value ? QString::number(*value) : QStringLiteral("-");
+}
+
+// A contact as one line, "-" for a number without a value, so a failing case shows every field.
+QString describe(const Contact &c)
+{
+    return QStringList{number(c.intID), number(c.Skupina), c.CSign,   c.Name1,   c.Name2,
+                       c.City,          c.State,           c.Country, c.Remarks, number(c.CType),
+                       number(c.CAlert)}
+        .join(u'|');
+}
+
+QStringList describeAll(const ContactTable &table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.count(); ++row)
+        rows << describe(table.record(row));
+    return rows;
+}
+
+Contact withId(qint32 id)
+{
+    Contact c;
+    c.intID = id;
+    return c;
+}
+
+QByteArray withHeader(CsvFamily family, const QByteArray &lines)
+{
+    return CsvFamilies::headerLine(family) + "\r\n" + lines;
+}
+
+class RecordingProgress : public Progress
+{
+public:
+    QStringList calls;
+    QList<qint64> positions;
+
+    void begin(const QString &activity, qint64 maximum) override
+    {
+        calls << u"begin " + activity + u' ' + QString::number(maximum);
+    }
+    void setMaximum(qint64 maximum) override { calls << u"maximum " + QString::number(maximum); }
+    void setPosition(qint64 position) override { positions << position; }
+    void setActivity(const QString &activity) override { calls << u"activity " + activity; }
+    void end(const QString &activityAfter) override { calls << u"end " + activityAfter; }
+
+protected:
+    void pump() override {}
+};
+
+class ResetCounter : public ContactTableListener
+{
+public:
+    QStringList events;
+    void contactAboutToBeInserted(int) override { events << QStringLiteral("insert"); }
+    void contactInserted(int) override {}
+    void contactAboutToBeRemoved(int) override { events << QStringLiteral("remove"); }
+    void contactRemoved(int) override {}
+    void contactChanged(int) override { events << QStringLiteral("change"); }
+    void contactsAboutToBeReset() override { events << QStringLiteral("reset?"); }
+    void contactsReset() override { events << QStringLiteral("reset"); }
+    void currentChanged(int row) override { current = row; }
+    int current = -2;
+};
+} // namespace
+
+class TestCsvReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestCsvReader()
+    {
+        for (int code = 0; code < 3; ++code) {
+            m_types.append(code, TDM::callTypeName(code));
+            m_alerts.append(code, TDM::callAlertName(code));
+        }
+    }
+
+private Q_SLOTS:
+    void lineGivesContact_data();
+    void lineGivesContact();
+    void failureKeepsRowsAbove_data();
+    void failureKeepsRowsAbove();
+    void lineEndsAndByteOrderMark_data();
+    void lineEndsAndByteOrderMark();
+    void largeFiles_data();
+    void largeFiles();
+    void loadIsOneResetWithFirstContactCurrent_data();
+    void loadIsOneResetWithFirstContactCurrent();
+    void progressCountsLines_data();
+    void progressCountsLines();
+    void deviceAndFile();
+
+private:
+    CodeNameTable m_types;
+    CodeNameTable m_alerts;
+};
+
+void TestCsvReader::lineGivesContact_data()
+{
+    QTest::addColumn<CsvFamily>("family");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>(
+        "contact"); // ID|group|call sign|name1|name2|city|state|country|remarks|type|alert
+
+    const QString longText = QString(45, u'x');
+    const QString cutText = QString(40, u'x');
+
+    QTest::newRow("AT plain") << CsvFamily::AT
+                              << QByteArray(R"("1","2300001","OK1ABC","Jan Novák","Praha","Středočeský",)"
+                                            R"("Czech Republic","club","Group Call","Ring")")
+                              << "2300001|230|OK1ABC|Jan Novák||Praha|Středočeský|Czech Republic|club|1|1";
+    QTest::newRow("AT separators between quotes are ignored")
+        << CsvFamily::AT
+        << QByteArray(R"("7";"3100001";"K1AB";"Bob";"Boston";"MA";"United States";"";"Private Call";"None")")
+        << "3100001|310|K1AB|Bob||Boston|MA|United States||0|0";
+    QTest::newRow("AT anything outside quotes is ignored")
+        << CsvFamily::AT
+        << QByteArray(R"(x"1" , "91" junk "A" "B" "C" "D" "E" "F" "All Call" "Online Alert" tail)")
+        << "91|91|A|B||C|D|E|F|2|2";
+    QTest::newRow("AT comma inside quotes stays in the value")
+        << CsvFamily::AT << QByteArray(R"("1","2620001","DL1X","Müller, Hans","Köln","","","a,b","","")")
+        << "2620001|262|DL1X|Müller, Hans||Köln|||a,b|-|-";
+    QTest::newRow("AT call type and alert compared exactly")
+        << CsvFamily::AT << QByteArray(R"("1","2300002","","","","","","","group call","ring ")")
+        << "2300002|230||||||||-|-";
+    QTest::newRow("AT last value without its closing quote")
+        << CsvFamily::AT << QByteArray(R"("1","2300003","","","","","","","Group Call","Ring)")
+        << "2300003|230||||||||1|1";
+    QTest::newRow("AT leading zero of the ID reaches the group rule")
+        << CsvFamily::AT << QByteArray(R"("1","0230001","","","","","","","","")") << "230001|23||||||||-|-";
+    QTest::newRow("AT long values are cut by the store")
+        << CsvFamily::AT << (R"("1","2300004","OK1ABCDEFG",")" + longText.toUtf8() + R"(","","","","","","")")
+        << "2300004|230|OK1ABCDE|" + cutText + "||||||-|-";
+
+    QTest::newRow("BlueDV plain") << CsvFamily::BlueDV
+                                  << QByteArray("2300001,OK1ABC,Jan,Novák,Praha,Středočeský,Czech Republic")
+                                  << "2300001|230|OK1ABC|Jan|Novák|Praha|Středočeský|Czech Republic||0|0";
+    QTest::newRow("BlueDV user list quirks kept as read")
+        << CsvFamily::BlueDV << QByteArray("1234567,N0CALL,None, ,Denver  ,,United States")
+        << "1234567|123|N0CALL|None| |Denver  ||United States||0|0";
+    QTest::newRow("BlueDV further values ignored")
+        << CsvFamily::BlueDV << QByteArray("4400001,JA1XYZ,太郎,山田,東京,,Japan,extra,more")
+        << "4400001|440|JA1XYZ|太郎|山田|東京||Japan||0|0";
+    QTest::newRow("BlueDV double quote is an ordinary character")
+        << CsvFamily::BlueDV << QByteArray(R"(2020001,SV1AB,"Γιώργος",Παπαδόπουλος,Αθήνα,,Greece)")
+        << R"(2020001|202|SV1AB|"Γιώργος"|Παπαδόπουλος|Αθήνα||Greece||0|0)";
+    QTest::newRow("BlueDV short ID is its own group")
+        << CsvFamily::BlueDV << QByteArray("91,,,,,,") << "91|91||||||||0|0";
+    QTest::newRow("Baofeng plain") << CsvFamily::Baofeng
+                                   << QByteArray("2500001,R1ABC,Олег,Иванов,Москва,,Russia")
+                                   << "2500001|250|R1ABC|Олег|Иванов|Москва||Russia||0|0";
+
+    QTest::newRow("RT4D plain") << CsvFamily::RT4D
+                                << QByteArray(
+                                       "2300001,OK1ABC,Jan Novák,Praha,Středočeský,Czech Republic,club")
+                                << "2300001|230|OK1ABC|Jan Novák||Praha|Středočeský|Czech Republic|club|-|-";
+    QTest::newRow("RT4D empty ID gives a contact without ID and group")
+        << CsvFamily::RT4D << QByteArray(",OK1ABC,Jan,,,,") << "-|-|OK1ABC|Jan||||||-|-";
+    QTest::newRow("RT4D empty pieces stay empty")
+        << CsvFamily::RT4D << QByteArray("2300005,,,,,,") << "2300005|230||||||||-|-";
+    QTest::newRow("RT4D further values ignored")
+        << CsvFamily::RT4D << QByteArray("2300006,A,B,C,D,E,F,G") << "2300006|230|A|B||C|D|E|F|-|-";
+}
+
+void TestCsvReader::lineGivesContact()
+{
+    QFETCH(CsvFamily, family);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, contact);
+
+    ContactTable table(&m_types, &m_alerts);
+    NullProgress progress;
+    const CsvReadResult result = CsvReader::read(family, withHeader(family, line + "\r\n"), table, progress);
+    QVERIFY2(result.ok, qPrintable(result.reason));
+    QCOMPARE(result.contacts, 1);
+    QCOMPARE(describeAll(table), QStringList{contact});
+}
+
+void TestCsvReader::failureKeepsRowsAbove_data()
+{
+    QTest::addColumn<CsvFamily>("family");
+    QTest::addColumn<QByteArray>("lines"); // after the header
+    QTest::addColumn<qsizetype>("failedLine");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QList<qint32>>("kept");
+
+    const QByteArray good = "2300001,A,,,,,\r\n2300002,B,,,,,\r\n";
+    const QByteArray goodAt = R"("1","2300001","","","","","","","","")"
+                              "\r\n";
+    QTest::newRow("duplicate ID") << CsvFamily::BlueDV << good + "2300001,C,,,,,\r\n2300003,D,,,,,\r\n"
+                                  << qsizetype(4) << "duplicate TG/DMR ID 2300001"
+                                  << QList<qint32>{2300001, 2300002};
+    QTest::newRow("duplicate ID out of order")
+        << CsvFamily::Baofeng << QByteArray("2300009,A,,,,,\r\n2300001,B,,,,,\r\n2300009,C,,,,,\r\n")
+        << qsizetype(4) << "duplicate TG/DMR ID 2300009" << QList<qint32>{2300001, 2300009};
+    QTest::newRow("second contact without ID")
+        << CsvFamily::RT4D << QByteArray(",A,,,,,\r\n2300001,B,,,,,\r\n,C,,,,,\r\n") << qsizetype(4)
+        << "duplicate contact without a TG/DMR ID" << QList<qint32>{-1, 2300001};
+    QTest::newRow("empty line in the middle")
+        << CsvFamily::BlueDV << good + "\r\n2300003,C,,,,,\r\n"
+        << qsizetype(4) << "empty line" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("empty line at the end") << CsvFamily::BlueDV << good + "\r\n"
+                                           << qsizetype(4) << "empty line" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("ID not a number") << CsvFamily::BlueDV << good + "23000x3,C,,,,,\r\n"
+                                     << qsizetype(4) << "ID is not a number"
+                                     << QList<qint32>{2300001, 2300002};
+    QTest::newRow("ID a single blank")
+        << CsvFamily::Baofeng << good + " ,C,,,,,\r\n"
+        << qsizetype(4) << "ID is not a number" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("ID empty") << CsvFamily::BlueDV << QByteArray(",C,,,,,\r\n") << qsizetype(2)
+                              << "ID is not a number" << QList<qint32>{};
+    QTest::newRow("ID beyond 32 bits")
+        << CsvFamily::BlueDV << good + "4294967296,C,,,,,\r\n"
+        << qsizetype(4) << "ID is not a number" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("RT4D ID not a number")
+        << CsvFamily::RT4D << good + "abc,C,,,,,\r\n"
+        << qsizetype(4) << "ID is not a number" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("AT ID not a number") << CsvFamily::AT << goodAt + R"("2","","","","","","","","","")"
+                                        << qsizetype(3) << "ID is not a number" << QList<qint32>{2300001};
+    QTest::newRow("too few commas") << CsvFamily::BlueDV << good + "2300003,C,,,,\r\n"
+                                    << qsizetype(4) << "too few values" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("RT4D too few commas") << CsvFamily::RT4D << QByteArray("2300003\r\n") << qsizetype(2)
+                                         << "too few values" << QList<qint32>{};
+    QTest::newRow("AT too few quotes") << CsvFamily::AT << goodAt + R"("2","2300002","","","","","","","")"
+                                       << qsizetype(3) << "too few values" << QList<qint32>{2300001};
+    QTest::newRow("a line of blanks") << CsvFamily::AT << goodAt + "   \r\n"
+                                      << qsizetype(3) << "too few values" << QList<qint32>{2300001};
+    QTest::newRow("Latin-1 byte") << CsvFamily::BlueDV << good + "2300003,C,M\xfcller,,,,\r\n"
+                                  << qsizetype(4) << "not valid UTF-8" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("sequence cut by the line end")
+        << CsvFamily::BlueDV << good + "2300003,C,,,,,\xc3\r\n"
+        << qsizetype(4) << "not valid UTF-8" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("overlong slash") << CsvFamily::BlueDV << good + "2300003,\xc0\xaf,,,,,\r\n"
+                                    << qsizetype(4) << "not valid UTF-8" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("encoded surrogate")
+        << CsvFamily::RT4D << good + "2300003,\xed\xa0\x80,,,,,\r\n"
+        << qsizetype(4) << "not valid UTF-8" << QList<qint32>{2300001, 2300002};
+    QTest::newRow("bad bytes in the header") << CsvFamily::BlueDV << QByteArray("2300001,A,,,,,\r\n")
+                                             << qsizetype(1) << "not valid UTF-8" << QList<qint32>{};
+}
+
+void TestCsvReader::failureKeepsRowsAbove()
+{
+    QFETCH(CsvFamily, family);
+    QFETCH(QByteArray, lines);
+    QFETCH(qsizetype, failedLine);
+    QFETCH(QString, reason);
+    QFETCH(QList<qint32>, kept);
+
+    QByteArray bytes = withHeader(family, lines);
+    if (failedLine == 1)
+        bytes.insert(3, '\xff');
+
+    ContactTable table(&m_types, &m_alerts);
+    NullProgress progress;
+    QVERIFY(table.appendRecord(withId(999)));
+    const CsvReadResult result = CsvReader::read(family, bytes, table, progress);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.failedLine, failedLine);
+    QCOMPARE(result.reason, reason);
+    QCOMPARE(result.contacts, kept.size());
+    QList<qint32> ids;
+    for (int row = 0; row < table.count(); ++row)
+        ids << table.idAt(row).value_or(-1);
+    QCOMPARE(ids, kept);
+    QCOMPARE(table.recNo(), kept.isEmpty() ? -1 : 0);
+    QVERIFY(!table.controlsDisabled());
+}
+
+void TestCsvReader::lineEndsAndByteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QList<QByteArray> lines{"RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY",
+                                  "2300001,OK1ABC,Jan,Novák,Praha,,Czech Republic",
+                                  "2620001,DL1XYZ,Jürgen,,Köln,NRW,Germany", "3100001,K1AB,Bob,,,,"};
+    const QByteArray bom = "\xef\xbb\xbf";
+    for (const char *end : {"\r\n", "\n", "\r"}) {
+        const QByteArray joined = lines.join(end);
+        const QByteArray name = QByteArray(end).replace('\r', "CR").replace('\n', "LF");
+        QTest::newRow(QByteArray(name + " without BOM")) << joined + end;
+        QTest::newRow(QByteArray(name + " with BOM")) << bom + joined + end;
+        QTest::newRow(QByteArray(name + " last line without end")) << bom + joined;
+    }
+    QTest::newRow("mixed") << bom + lines[0] + "\r" + lines[1] + "\n" + lines[2] + "\r\n" + lines[3];
+}
+
+void TestCsvReader::lineEndsAndByteOrderMark()
+{
+    QFETCH(QByteArray, bytes);
+
+    ContactTable table(&m_types, &m_alerts);
+    NullProgress progress;
+    const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, bytes, table, progress);
+    QVERIFY2(result.ok, qPrintable(result.reason + u" at line " + QString::number(result.failedLine)));
+    QCOMPARE(describeAll(table), QStringList({
+                                     "2300001|230|OK1ABC|Jan|Novák|Praha||Czech Republic||0|0",
+                                     "2620001|262|DL1XYZ|Jürgen||Köln|NRW|Germany||0|0",
+                                     "3100001|310|K1AB|Bob||||||0|0",
+                                 }));
+}
+
+void TestCsvReader::largeFiles_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd"); // empty: the ends cycle through CR LF, LF and CR
+    QTest::addColumn<int>("longLine");       // the row given a name far longer than any buffer, -1 none
+    QTest::addColumn<int>("badLine");        // the file line given a Latin-1 byte, -1 none
+
+    QTest::newRow("CR LF") << QByteArray("\r\n") << -1 << -1;
+    QTest::newRow("LF") << QByteArray("\n") << -1 << -1;
+    QTest::newRow("CR") << QByteArray("\r") << -1 << -1;
+    QTest::newRow("mixed") << QByteArray() << -1 << -1;
+    QTest::newRow("very long line") << QByteArray("\r\n") << 2500 << -1;
+    QTest::newRow("very long line, CR") << QByteArray("\r") << 2500 << -1;
+    QTest::newRow("bad byte far down") << QByteArray("\n") << -1 << 4321;
+    QTest::newRow("bad byte after a very long line") << QByteArray("\r") << 2500 << 2503;
+}
+
+// Files of several hundred kilobytes, whose lines cross the reader's internal blocks at many offsets: every
+// line arrives whole, whatever its end and length.
+void TestCsvReader::largeFiles()
+{
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(int, longLine);
+    QFETCH(int, badLine);
+
+    constexpr int rows = 6000;
+    const auto nameOf = [&](int row) {
+        return row == longLine ? QString(200000, u'ž') : QString(row % 97, u'a' + row % 26);
+    };
+    QByteArray bytes = CsvFamilies::headerLine(CsvFamily::BlueDV);
+    for (int row = 0; row < rows; ++row) {
+        bytes += lineEnd.isEmpty() ? QByteArrayList{"\r\n", "\n", "\r"}[row % 3] : lineEnd;
+        bytes += QByteArray::number(1000000 + row) + ",CS," + nameOf(row).toUtf8() + ",,,,";
+        if (row + 2 == badLine)
+            bytes += '\xe9';
+    }
+
+    ContactTable table(&m_types, &m_alerts);
+    NullProgress progress;
+    const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, bytes, table, progress);
+    const int expected = badLine < 0 ? rows : badLine - 2;
+    QCOMPARE(result.ok, badLine < 0);
+    QCOMPARE(result.failedLine, badLine < 0 ? 0 : badLine);
+    QCOMPARE(table.count(), expected);
+    for (int row = 0; row < expected; ++row) {
+        const Contact c = table.record(row);
+        QCOMPARE(c.intID, std::optional<qint32>(1000000 + row));
+        QCOMPARE(c.Name1, nameOf(row).left(40));
+        QCOMPARE(c.Name2, QString());
+    }
+}
+
+void TestCsvReader::loadIsOneResetWithFirstContactCurrent_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("complete") << QByteArray("2300009,C,,,,,\n2300001,A,,,,,\n2300005,B,,,,,\n") << 3;
+    QTest::newRow("stopped by a failure") << QByteArray("2300009,C,,,,,\n2300001,A,,,,,\nx,,,,,,\n") << 2;
+}
+
+void TestCsvReader::loadIsOneResetWithFirstContactCurrent()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, count);
+
+    ContactTable table(&m_types, &m_alerts);
+    for (qint32 id : {5, 6, 7})
+        QVERIFY(table.appendRecord(withId(id)));
+    table.setRecNo(2);
+    ResetCounter listener;
+    table.addListener(&listener);
+    NullProgress progress;
+    CsvReader::read(CsvFamily::BlueDV, withHeader(CsvFamily::BlueDV, lines), table, progress);
+    QCOMPARE(listener.events, QStringList({"reset?", "reset"}));
+    QCOMPARE(table.count(), count);
+    QCOMPARE(table.recNo(), 0);
+    QCOMPARE(listener.current, 0);
+    QCOMPARE(table.current().intID, std::optional<qint32>(2300001));
+    table.removeListener(&listener);
+}
+
+void TestCsvReader::progressCountsLines_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<qint64>("lineCount");
+
+    QTest::newRow("header only") << QByteArray() << qint64(1);
+    QTest::newRow("three contacts") << QByteArray("1,,,,,,\r\n2,,,,,,\r\n3,,,,,,\r\n") << qint64(4);
+    QTest::newRow("CR only, last line without end") << QByteArray("1,,,,,,\r2,,,,,,\r3,,,,,,") << qint64(4);
+    QTest::newRow("failure") << QByteArray("1,,,,,,\n\n3,,,,,,\n") << qint64(4);
+}
+
+void TestCsvReader::progressCountsLines()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(qint64, lineCount);
+
+    ContactTable table(&m_types, &m_alerts);
+    RecordingProgress progress;
+    progress.setClock([] { return qint64(0); }); // steps after the first are throttled away
+    CsvReader::read(CsvFamily::RT4D, withHeader(CsvFamily::RT4D, lines), table, progress, "Loading",
+                    "Loaded");
+    QCOMPARE(progress.calls, QStringList({u"begin Loading " + QString::number(lineCount), "end Loaded"}));
+    QCOMPARE(progress.positions, QList<qint64>{1});
+}
+
+void TestCsvReader::deviceAndFile()
+{
+    const QByteArray bytes = withHeader(CsvFamily::BlueDV, "2300001,OK1ABC,Jan,,,,\r\n");
+    NullProgress progress;
+
+    ContactTable fromDevice(&m_types, &m_alerts);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY(CsvReader::read(CsvFamily::BlueDV, buffer, fromDevice, progress).ok);
+    QCOMPARE(fromDevice.count(), 1);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("list.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ContactTable fromFile(&m_types, &m_alerts);
+    QVERIFY(CsvReader::readFile(CsvFamily::BlueDV, file.fileName(), fromFile, progress).ok);
+    QCOMPARE(describeAll(fromFile), describeAll(fromDevice));
+
+    // A file that cannot be opened is not a load: the list stays as it was.
+    const CsvReadResult missing =
+        CsvReader::readFile(CsvFamily::BlueDV, dir.filePath("missing.csv"), fromFile, progress);
+    QVERIFY(!missing.ok);
+    QCOMPARE(missing.failedLine, 0);
+    QCOMPARE(fromFile.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCsvReader)
+#include "tst_csvreader.moc"

@@ -1,0 +1,479 @@
+#include "app/CodeNameTable.h"
+#include "app/ContactTable.h"
+#include "app/NullProgress.h"
+#include "app/TDM.h"
+#include "csv/CsvFamily.h"
+#include "csv/CsvReader.h"
+#include "csv/CsvWriter.h"
+#include "csv/OutputTransform.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+QString number(std::optional<qint32> value)
+{
+    return value ? QString::number(*value) : QStringLiteral("-");
+}
+
+std::optional<qint32> numberFrom(const QString &text)
+{
+    return text == u"-" ? std::nullopt : std::optional<qint32>(text.toInt());
+}
+
+// A contact as one line: ID|group|call sign|name1|name2|city|state|country|remarks|type|alert, "-" for a
+// number without a value.
+QString describe(const Contact &c)
+{
+    return QStringList{number(c.intID), number(c.Skupina), c.CSign,   c.Name1,   c.Name2,
+                       c.City,          c.State,           c.Country, c.Remarks, number(c.CType),
+                       number(c.CAlert)}
+        .join(u'|');
+}
+
+Contact contactFrom(const QString &description)
+{
+    const QStringList v = description.split(u'|');
+    if (v.size() != 11)
+        qFatal("not a contact: %s", qPrintable(description));
+    Contact c;
+    c.intID = numberFrom(v[0]);
+    c.Skupina = numberFrom(v[1]);
+    c.CSign = v[2];
+    c.Name1 = v[3];
+    c.Name2 = v[4];
+    c.City = v[5];
+    c.State = v[6];
+    c.Country = v[7];
+    c.Remarks = v[8];
+    c.CType = numberFrom(v[9]);
+    c.CAlert = numberFrom(v[10]);
+    return c;
+}
+
+QStringList describeAll(const ContactTable &table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.count(); ++row)
+        rows << describe(table.record(row));
+    return rows;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot open)");
+}
+
+// Takes `room` bytes, then fails like a full disk.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (written.size() + size > m_room) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        written.append(data, size);
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// Makes every file write of this process fail beyond `bytes`, as a full disk would, for one scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+} // namespace
+
+class TestCsvWriter : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestCsvWriter()
+    {
+        for (int code = 0; code < 3; ++code) {
+            m_types.append(code, TDM::callTypeName(code));
+            m_alerts.append(code, TDM::callAlertName(code));
+        }
+    }
+
+private Q_SLOTS:
+    void contactGivesLine_data();
+    void contactGivesLine();
+    void wholeFile_data();
+    void wholeFile();
+    void roundTripLosesOnlyWhatTheFormatCannotHold_data();
+    void roundTripLosesOnlyWhatTheFormatCannotHold();
+    void currentContactStays();
+    void deviceFailureIsReported();
+    void failedReplaceKeepsEarlierFile_data();
+    void failedReplaceKeepsEarlierFile();
+    void replaceWritesNewFile();
+
+private:
+    QByteArray write(CsvFamily family, const ContactTable &table, const OutputTransform &transform)
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        NullProgress progress;
+        QString error;
+        if (!CsvWriter::write(family, table, transform, buffer, progress, &error))
+            qWarning() << "write failed:" << error;
+        return buffer.data();
+    }
+
+    void fill(ContactTable &table, const QStringList &contacts)
+    {
+        for (const QString &description : contacts)
+            QVERIFY(table.appendRecord(contactFrom(description)));
+    }
+
+    CodeNameTable m_types;
+    CodeNameTable m_alerts;
+};
+
+void TestCsvWriter::contactGivesLine_data()
+{
+    QTest::addColumn<CsvFamily>("family");
+    QTest::addColumn<bool>("transliterate");
+    QTest::addColumn<int>("limit"); // 0: off
+    QTest::addColumn<QString>("contact");
+    QTest::addColumn<QString>("line");
+
+    const QString full = "2300001|230|OK1ABC|Jan|Novák|Praha|Středočeský|Czech Republic|club|1|2";
+    const QString accented = "2300002|230|OK1ŽŠ|Jiří|Dvořák|Plzeň|Plzeňský|Česko|Łódź|0|1";
+
+    QTest::newRow("AT all columns")
+        << CsvFamily::AT << false << 0 << full
+        << R"("1","2300001","OK1ABC","Jan Novák","Praha","Středočeský","Czech Republic","club","Group Call","Online Alert")";
+    QTest::newRow("AT without Name2 no trailing blank")
+        << CsvFamily::AT << false << 0 << "2300001|230|CS|Jan||||||0|0"
+        << R"("1","2300001","CS","Jan","","","","","Private Call","None")";
+    QTest::newRow("AT without Name1 begins with a blank")
+        << CsvFamily::AT << false << 0 << "2300001|230|CS||Novák|||||0|0"
+        << R"("1","2300001","CS"," Novák","","","","","Private Call","None")";
+    QTest::newRow("AT without ID, type and alert") << CsvFamily::AT << false << 0 << "-|-|CS|||||||-|-"
+                                                   << R"("1","","CS","","","","","","","")";
+    QTest::newRow("AT unknown codes give empty texts")
+        << CsvFamily::AT << false << 0 << "2300001|230||||||||7|9"
+        << R"("1","2300001","","","","","","","","")";
+    QTest::newRow("AT transliterated")
+        << CsvFamily::AT << true << 0 << accented
+        << R"("1","2300002","OK1ZS","Jiri Dvorak","Plzen","Plzensky","Cesko","Lodz","Private Call","Ring")";
+    QTest::newRow("AT limit: city one shorter, call sign and codes whole")
+        << CsvFamily::AT << true << 8
+        << "2300003|230|ЩЩЩЩ|Alexandra|Ivanova|Praha-východ|Středočeský|Czech Republic|remarks long|2|2"
+        << R"("1","2300003","ShchShchShchShch","Alexandr","Praha-v","Stredoce","Czech Re","remarks ","All Call","Online Alert")";
+    QTest::newRow("AT limit counts joined name")
+        << CsvFamily::AT << false << 8 << "2300004|230||Jan|Novák|||||-|-"
+        << R"("1","2300004","","Jan Nová","","","","","","")";
+    QTest::newRow("AT double quote blanked, comma kept")
+        << CsvFamily::AT << false << 0 << R"(2300005|230||Bob "Ace"||Brno, CZ|||a,b|-|-)"
+        << R"("1","2300005","","Bob  Ace ","Brno, CZ","","","a,b","","")";
+    QTest::newRow("AT quote made by transliteration blanked")
+        << CsvFamily::AT << true << 0 << "2300006|230||“Ace”|||||¨|-|-"
+        << R"("1","2300006",""," Ace ","","",""," ","","")";
+    QTest::newRow("AT line breaks blanked")
+        << CsvFamily::AT << false << 0 << "2300007|230||a\r\nb||c\rd|||e\nf|-|-"
+        << R"("1","2300007","","a  b","c d","","","e f","","")";
+
+    QTest::newRow("BlueDV all columns") << CsvFamily::BlueDV << false << 0 << full
+                                        << "2300001,OK1ABC,Jan,Novák,Praha,Středočeský,Czech Republic";
+    QTest::newRow("BlueDV transliterated")
+        << CsvFamily::BlueDV << true << 0 << accented << "2300002,OK1ZS,Jiri,Dvorak,Plzen,Plzensky,Cesko";
+    QTest::newRow("BlueDV limit cuts names and places, not the call sign")
+        << CsvFamily::BlueDV << true << 8
+        << "2300003|230|ЩЩЩЩ|Alexandra|Ivanovna|Щука|Středočeský|Czech Republic||0|0"
+        << "2300003,ShchShchShchShch,Alexandr,Ivanovna,Shchuka,Stredoce,Czech Re";
+    QTest::newRow("BlueDV comma blanked, double quote kept")
+        << CsvFamily::BlueDV << false << 0 << R"(2300004|230|A,B|Smith, John|"Jack"|||a\nb||-|-)"
+        << R"(2300004,A B,Smith  John,"Jack",,,a\nb)";
+    QTest::newRow("BlueDV line break blanked")
+        << CsvFamily::BlueDV << false << 0 << "2300005|230||a\nb||||||-|-"
+        << "2300005,,a b,,,,";
+    QTest::newRow("BlueDV without ID") << CsvFamily::BlueDV << false << 0 << "-|-|CS|||||||-|-"
+                                       << ",CS,,,,,";
+    QTest::newRow("Baofeng all columns") << CsvFamily::Baofeng << false << 0 << full
+                                         << "2300001,OK1ABC,Jan,Novák,Praha,Středočeský,Czech Republic";
+    QTest::newRow("Baofeng transliterated call sign, limit")
+        << CsvFamily::Baofeng << true << 5 << accented << "2300002,OK1ZS,Jiri,Dvora,Plzen,Plzen,Cesko";
+
+    QTest::newRow("RT4D all columns") << CsvFamily::RT4D << false << 0 << full
+                                      << "2300001,OK1ABC,Jan Novák,Praha,Středočeský,Czech Republic,club";
+    QTest::newRow("RT4D call sign never transliterated")
+        << CsvFamily::RT4D << true << 0 << accented << "2300002,OK1ŽŠ,Jiri Dvorak,Plzen,Plzensky,Cesko,Lodz";
+    QTest::newRow("RT4D limit cuts every text but the call sign")
+        << CsvFamily::RT4D << false << 8
+        << "2300003|230|OK1ABCDE|Alexandra|Ivanovna|Praha-východ|Středočeský|Czech Republic|remarks long|0|0"
+        << "2300003,OK1ABCDE,Alexandr,Praha-vý,Středoče,Czech Re,remarks ";
+    QTest::newRow("RT4D name trimmed at its end only")
+        << CsvFamily::RT4D << false << 0 << "2300004|230|| Jan |Novák  |||||-|-"
+        << "2300004,, Jan  Novák,,,,";
+    QTest::newRow("RT4D Name1 alone trimmed")
+        << CsvFamily::RT4D << false << 0 << "2300005|230||Jan   ||||||-|-"
+        << "2300005,,Jan,,,,";
+    QTest::newRow("RT4D cut leaves no trailing blank")
+        << CsvFamily::RT4D << false << 4 << "2300006|230|OK1ABCDE|Jan|Novák|||||-|-"
+        << "2300006,OK1ABCDE,Jan,,,,";
+    QTest::newRow("RT4D without ID") << CsvFamily::RT4D << false << 0 << "-|-|CS|Jan||||||-|-"
+                                     << ",CS,Jan,,,,";
+    QTest::newRow("RT4D comma blanked") << CsvFamily::RT4D << false << 0 << "2300007|230|A,B|a,b|||||x,y|-|-"
+                                        << "2300007,A B,a b,,,,x y";
+}
+
+void TestCsvWriter::contactGivesLine()
+{
+    QFETCH(CsvFamily, family);
+    QFETCH(bool, transliterate);
+    QFETCH(int, limit);
+    QFETCH(QString, contact);
+    QFETCH(QString, line);
+
+    ContactTable table(&m_types, &m_alerts);
+    fill(table, {contact});
+    const QByteArray bytes = write(family, table, OutputTransform(!transliterate, limit > 0, limit));
+    const QByteArray head = "\xef\xbb\xbf" + CsvFamilies::headerLine(family) + "\r\n";
+    QVERIFY(bytes.startsWith(head));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(QString::fromUtf8(bytes.sliced(head.size()).chopped(2)), line);
+}
+
+void TestCsvWriter::wholeFile_data()
+{
+    QTest::addColumn<CsvFamily>("family");
+    QTest::addColumn<QStringList>("contacts");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Stored out of order: the file follows the IDs.
+    const QStringList three{"3100001|310|K1AB|Bob||Boston|MA|USA||0|0", "2300001|230|OK1A|Jan||||CZ||1|1",
+                            "2620001|262|DL1A|Uwe||||DE||2|0"};
+    QTest::newRow("AT numbered in ID order")
+        << CsvFamily::AT << three
+        << QByteArray(
+               "\xef\xbb\xbf"
+               R"("No.","Radio ID","Callsign","Name","City","State","Country","Remarks","Call Type","Call Alert")"
+               "\r\n"
+               R"("1","2300001","OK1A","Jan","","","CZ","","Group Call","Ring")"
+               "\r\n"
+               R"("2","2620001","DL1A","Uwe","","","DE","","All Call","None")"
+               "\r\n"
+               R"("3","3100001","K1AB","Bob","Boston","MA","USA","","Private Call","None")"
+               "\r\n");
+    QTest::newRow("BlueDV") << CsvFamily::BlueDV << three
+                            << QByteArray(
+                                   "\xef\xbb\xbfRADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n"
+                                   "2300001,OK1A,Jan,,,,CZ\r\n"
+                                   "2620001,DL1A,Uwe,,,,DE\r\n"
+                                   "3100001,K1AB,Bob,,Boston,MA,USA\r\n");
+    QTest::newRow("Baofeng") << CsvFamily::Baofeng << three
+                             << QByteArray(
+                                    "\xef\xbb\xbfRadio ID,CallSign,Name,NickName,City,State,Country\r\n"
+                                    "2300001,OK1A,Jan,,,,CZ\r\n"
+                                    "2620001,DL1A,Uwe,,,,DE\r\n"
+                                    "3100001,K1AB,Bob,,Boston,MA,USA\r\n");
+    QTest::newRow("RT4D") << CsvFamily::RT4D << three
+                          << QByteArray("\xef\xbb\xbfRadio ID,Callsign,Name,City,State,Country,Remarks\r\n"
+                                        "2300001,OK1A,Jan,,,CZ,\r\n"
+                                        "2620001,DL1A,Uwe,,,DE,\r\n"
+                                        "3100001,K1AB,Bob,Boston,MA,USA,\r\n");
+    QTest::newRow("empty list") << CsvFamily::RT4D << QStringList()
+                                << QByteArray(
+                                       "\xef\xbb\xbfRadio ID,Callsign,Name,City,State,Country,Remarks\r\n");
+}
+
+void TestCsvWriter::wholeFile()
+{
+    QFETCH(CsvFamily, family);
+    QFETCH(QStringList, contacts);
+    QFETCH(QByteArray, bytes);
+
+    ContactTable table(&m_types, &m_alerts);
+    fill(table, contacts);
+    QCOMPARE(write(family, table, OutputTransform(true, false, 16)), bytes);
+}
+
+void TestCsvWriter::roundTripLosesOnlyWhatTheFormatCannotHold_data()
+{
+    QTest::addColumn<CsvFamily>("family");
+    QTest::addColumn<QStringList>("contacts");
+    QTest::addColumn<QStringList>("readBack");
+
+    const QStringList contacts{"2300001|230|OK1ABC|Jan|Novák|Praha|Středočeský|Czech Republic|club|1|2",
+                               "3100001|310|K1AB|Bob||Boston|MA|United States||-|-",
+                               "4400001|440|JA1XYZ|太郎|山田|東京|None| |x|2|-"};
+    QTest::newRow("AT merges the names")
+        << CsvFamily::AT << contacts
+        << QStringList{"2300001|230|OK1ABC|Jan Novák||Praha|Středočeský|Czech Republic|club|1|2",
+                       "3100001|310|K1AB|Bob||Boston|MA|United States||-|-",
+                       "4400001|440|JA1XYZ|太郎 山田||東京|None| |x|2|-"};
+    const QStringList sevenColumns{"2300001|230|OK1ABC|Jan|Novák|Praha|Středočeský|Czech Republic||0|0",
+                                   "3100001|310|K1AB|Bob||Boston|MA|United States||0|0",
+                                   "4400001|440|JA1XYZ|太郎|山田|東京|None| ||0|0"};
+    QTest::newRow("BlueDV drops remarks and codes") << CsvFamily::BlueDV << contacts << sevenColumns;
+    QTest::newRow("Baofeng drops remarks and codes") << CsvFamily::Baofeng << contacts << sevenColumns;
+    QTest::newRow("RT4D merges the names and drops the codes")
+        << CsvFamily::RT4D << QStringList(contacts) + QStringList{"-|-|NOID|Eva||||||-|-"}
+        << QStringList{"-|-|NOID|Eva||||||-|-",
+                       "2300001|230|OK1ABC|Jan Novák||Praha|Středočeský|Czech Republic|club|-|-",
+                       "3100001|310|K1AB|Bob||Boston|MA|United States||-|-",
+                       "4400001|440|JA1XYZ|太郎 山田||東京|None| |x|-|-"};
+}
+
+void TestCsvWriter::roundTripLosesOnlyWhatTheFormatCannotHold()
+{
+    QFETCH(CsvFamily, family);
+    QFETCH(QStringList, contacts);
+    QFETCH(QStringList, readBack);
+
+    ContactTable table(&m_types, &m_alerts);
+    fill(table, contacts);
+    const QByteArray bytes = write(family, table, OutputTransform(true, false, 16));
+    ContactTable again(&m_types, &m_alerts);
+    NullProgress progress;
+    const CsvReadResult result = CsvReader::read(family, bytes, again, progress);
+    QVERIFY2(result.ok, qPrintable(result.reason));
+    QCOMPARE(describeAll(again), readBack);
+    // A second trip loses nothing more.
+    ContactTable third(&m_types, &m_alerts);
+    QVERIFY(
+        CsvReader::read(family, write(family, again, OutputTransform(true, false, 16)), third, progress).ok);
+    QCOMPARE(describeAll(third), readBack);
+}
+
+void TestCsvWriter::currentContactStays()
+{
+    ContactTable table(&m_types, &m_alerts);
+    fill(table, {"1|1||||||||0|0", "2|2||||||||0|0", "3|3||||||||0|0"});
+    QVERIFY(table.setRecNo(1));
+    write(CsvFamily::AT, table, OutputTransform(false, true, 16));
+    QCOMPARE(table.recNo(), 1);
+}
+
+void TestCsvWriter::deviceFailureIsReported()
+{
+    ContactTable table(&m_types, &m_alerts);
+    table.disableControls();
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(table.appendRecord(
+            contactFrom(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
+    table.enableControls();
+
+    FailingDevice device(100 * 1024);
+    NullProgress progress;
+    QString error;
+    QVERIFY(!CsvWriter::write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16), device, progress,
+                              &error));
+    QCOMPARE(error, "No space left on device");
+
+    QBuffer closed;
+    QVERIFY(!CsvWriter::write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16), closed, progress,
+                              &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestCsvWriter::failedReplaceKeepsEarlierFile_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("disk full while writing") << "disk full";
+    QTest::newRow("folder not writable") << "read-only folder";
+}
+
+void TestCsvWriter::failedReplaceKeepsEarlierFile()
+{
+    QFETCH(QString, failure);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.csv");
+    const QByteArray earlier =
+        "\xef\xbb\xbfRADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n1,A,,,,,\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+
+    ContactTable table(&m_types, &m_alerts);
+    table.disableControls();
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(table.appendRecord(
+            contactFrom(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
+    table.enableControls();
+
+    NullProgress progress;
+    QString error;
+    bool written = true;
+    if (failure == u"disk full") {
+        FileSizeLimit limit(64 * 1024);
+        written = CsvWriter::writeFile(CsvFamily::AT, table, OutputTransform(false, true, 16), path, progress,
+                                       &error);
+    } else {
+        if (geteuid() == 0)
+            QSKIP("the superuser writes into any folder");
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        written = CsvWriter::writeFile(CsvFamily::AT, table, OutputTransform(false, true, 16), path, progress,
+                                       &error);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(path), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
+}
+
+void TestCsvWriter::replaceWritesNewFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.csv");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(10000, 'x'));
+    }
+    ContactTable table(&m_types, &m_alerts);
+    fill(table, {"2300001|230|OK1A|Jan||||CZ||1|1"});
+    NullProgress progress;
+    QString error;
+    QVERIFY(CsvWriter::writeFile(CsvFamily::BlueDV, table, OutputTransform(true, false, 16), path, progress,
+                                 &error));
+    QCOMPARE(readAll(path), write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
+}
+
+QTEST_GUILESS_MAIN(TestCsvWriter)
+#include "tst_csvwriter.moc"
