@@ -1,7 +1,8 @@
 // Prints the figures of the contact grid at the size of the public user list (300,000 contacts): the model
 // reset and first paint after a load, scrolling to the end, sorting by a text column and by ID, grouping,
 // a single insert into a sorted grid, and the memory the grid's model and view cost per row beyond the
-// table's own.
+// table's own. Each timed step ends with the grid painted. `--shuffled` loads the contacts in random ID
+// order instead of ascending.
 #include "app/CodeNameTable.h"
 #include "app/ContactGrid.h"
 #include "app/ContactGridModel.h"
@@ -199,6 +200,17 @@ int main(int argc, char **argv)
             grid.groupBy(std::nullopt);
             paint(grid.view());
         });
+        grid.sortBy(ContactField::intID, Qt::AscendingOrder);
+        const double groupCityMs = timed([&] {
+            grid.groupBy(ContactField::City);
+            paint(grid.view());
+        });
+        // Nearly every last name is a group of its own: the most groups a grouping makes.
+        const double groupName2Ms = timed([&] {
+            grid.groupBy(ContactField::Name2);
+            paint(grid.view());
+        });
+        grid.groupBy(std::nullopt);
 
         out << "round " << round + 1 << '\n'
             << "  model reset + first paint of 300k rows: " << resetMs << " ms\n"
@@ -210,8 +222,10 @@ int main(int argc, char **argv)
             << "  sort by ID: downwards " << idDescMs << " ms, upwards " << idMs << " ms\n"
             << "  one insert into the grid sorted by last name: " << insertMs << " ms, one removal "
             << removeMs << " ms\n"
-            << "  group by group number: " << groupMs << " ms, open all groups " << expandMs
-            << " ms, ungroup " << ungroupMs << " ms\n";
+            << "  group by group number (sorted by last name): " << groupMs << " ms, open all groups "
+            << expandMs << " ms, ungroup " << ungroupMs << " ms\n"
+            << "  in ID order, group by city: " << groupCityMs << " ms, by last name " << groupName2Ms
+            << " ms\n";
         out.flush();
     }
 

@@ -1,6 +1,46 @@
 #include "CliApp.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+struct Run
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &arguments)
+{
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int code = CliApp(out, err).run(QStringList{"velmora-cli"} + arguments);
+    out.flush();
+    err.flush();
+    return {code, outText, errText};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray radioIdList = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                               "2300001,OK1ABC,Jiří,Dvořák,České Budějovice,Jihočeský,Czech Republic\n"
+                               "2310002,OM2XY,Ľubomír,Šťastný,Žilina,None,Slovakia\n"
+                               "3100003,K1AA,John,Smith,Denver,Colorado,United States\n";
+} // namespace
 
 class TestCli : public QObject
 {
@@ -9,6 +49,9 @@ class TestCli : public QObject
 private Q_SLOTS:
     void exitCodesAndOutput_data();
     void exitCodesAndOutput();
+    void convertsWithSettingsAndGroups();
+    void convertFailuresWriteNothing_data();
+    void convertFailuresWriteNothing();
 };
 
 void TestCli::exitCodesAndOutput_data()
@@ -44,6 +87,87 @@ void TestCli::exitCodesAndOutput()
     QCOMPARE(errText.left(stderrStart.size()), stderrStart);
     if (stdoutStart.isEmpty())
         QVERIFY(outText.isEmpty());
+}
+
+void TestCli::convertsWithSettingsAndGroups()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
+                            dir.filePath(name)));
+    writeFile(dir.filePath("user.csv"), radioIdList);
+
+    const Run run =
+        runCli({"convert", dir.filePath("user.csv"), dir.filePath("radio.csv"), "--to", "at", "--groups",
+                "230, 231", "--no-diacritics", "--limit", "8", "--data-dir", dir.path()});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith("2 contacts converted from BlueDV to AT"));
+    QCOMPARE(
+        readFile(dir.filePath("radio.csv")),
+        QByteArray("\xEF\xBB\xBF\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\",\"State\",\"Country\","
+                   "\"Remarks\",\"Call Type\",\"Call Alert\"\r\n"
+                   "\"1\",\"2300001\",\"OK1ABC\",\"Jiri Dvo\",\"Ceske B\",\"Jihocesk\",\"Czech Re\",\"\","
+                   "\"Private Call\",\"None\"\r\n"
+                   "\"2\",\"2310002\",\"OM2XY\",\"Lubomir \",\"Zilina\",\"None\",\"Slovakia\",\"\","
+                   "\"Private Call\",\"None\"\r\n"));
+
+    // Without flags the output settings of Config.xml apply: diacritics off, limit 16.
+    const Run defaults = runCli({"--data-dir", dir.path(), "convert", dir.filePath("user.csv"),
+                                 dir.filePath("rt.csv"), "--to", "RT4D"});
+    QCOMPARE(defaults.exitCode, 0);
+    const QByteArray rt = readFile(dir.filePath("rt.csv"));
+    QVERIFY(rt.contains("2300001,OK1ABC,Jiri Dvorak,Ceske Budejovice,Jihocesky,"));
+    QVERIFY(rt.contains("3100003,K1AA,John Smith,Denver,"));
+}
+
+void TestCli::convertFailuresWriteNothing_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown header") << QByteArray("ID;CALL\n1;A\n") << QStringList{"--to", "at"} << 1
+                                    << "The csv file header was not identified. Unknown data structure.";
+    QTest::newRow("duplicate ID") << radioIdList + "2300001,X,Y,Z,,,\n"
+                                  << QStringList{"--to", "at"} << 1
+                                  << "An error occurred while reading. Not all items were loaded.";
+    QTest::newRow("not UTF-8") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\n1,A,Ji\xF8\xED,B\n")
+                               << QStringList{"--to", "at"} << 1
+                               << "The selected file does not have UTF-8 text encoding.";
+    QTest::newRow("no group left") << radioIdList << QStringList{"--to", "at", "--groups", "505"} << 1
+                                   << "The database is empty.";
+    QTest::newRow("unknown target") << radioIdList << QStringList{"--to", "xyz"} << 2
+                                    << "unknown format for --to: xyz";
+    QTest::newRow("no target") << radioIdList << QStringList{} << 2 << "--to is required.";
+    QTest::newRow("limit out of range")
+        << radioIdList << QStringList{"--to", "at", "--limit", "0"} << 2 << "--limit takes a number";
+    QTest::newRow("both diacritics flags")
+        << radioIdList << QStringList{"--to", "at", "--diacritics", "--no-diacritics"} << 2
+        << "--diacritics and --no-diacritics exclude each other.";
+    QTest::newRow("bad groups") << radioIdList << QStringList{"--to", "at", "--groups", "23x"} << 2
+                                << "--groups takes group numbers";
+}
+
+void TestCli::convertFailuresWriteNothing()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
+                            dir.filePath(name)));
+    writeFile(dir.filePath("in.csv"), input);
+    writeFile(dir.filePath("out.csv"), "earlier list");
+
+    const Run run = runCli(
+        QStringList{"--data-dir", dir.path(), "convert", dir.filePath("in.csv"), dir.filePath("out.csv")} +
+        options);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath("out.csv")), QByteArray("earlier list"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

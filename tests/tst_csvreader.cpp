@@ -344,7 +344,7 @@ void TestCsvReader::largeFiles()
 
     constexpr int rows = 6000;
     const auto nameOf = [&](int row) {
-        return row == longLine ? QString(200000, u'ž') : QString(row % 97, u'a' + row % 26);
+        return row == longLine ? QString(200000, u'ž') : QString(row % 97, QChar(u'a' + row % 26));
     };
     QByteArray bytes = CsvFamilies::headerLine(CsvFamily::BlueDV);
     for (int row = 0; row < rows; ++row) {

@@ -1,10 +1,17 @@
 #include "CliApp.h"
 
+#include "ConvertCommand.h"
+
 QString CliApp::helpText()
 {
     return QStringLiteral("Usage: velmora-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
                           "\n"
                           "Velmora's command-line tool for the digital contact lists of DMR radios.\n"
+                          "\n"
+                          "Commands:\n"
+                          "  convert INPUT OUTPUT --to FORMAT [options]\n"
+                          "                      Convert a radio CSV file into another radio's CSV format\n"
+                          "                      ('velmora-cli convert --help' for its options).\n"
                           "\n"
                           "Options:\n"
                           "  -h, --help          Show this help and exit.\n"
@@ -17,17 +24,48 @@ QString CliApp::helpText()
 
 int CliApp::run(const QStringList &arguments)
 {
-    const QStringList args = arguments.mid(1);
-    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    QStringList args = arguments.mid(1);
+    QString dataDir;
+    // Options before the command; the command parses its own.
+    while (!args.isEmpty() && args.first().startsWith(u'-')) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            m_out << helpText();
+            m_out.flush();
+            return Success;
+        }
+        if (option == QLatin1String("--version") || option == QLatin1String("-v")) {
+            m_out << "velmora-cli " << VELMORA_VERSION << Qt::endl;
+            return Success;
+        }
+        if (option == QLatin1String("--data-dir") && !args.isEmpty()) {
+            dataDir = args.takeFirst();
+            continue;
+        }
+        if (option.startsWith(QLatin1String("--data-dir="))) {
+            dataDir = option.mid(11);
+            continue;
+        }
+        m_err << "velmora-cli: unknown option: " << option << "\n"
+              << "Run 'velmora-cli --help' for the usage." << Qt::endl;
+        return UsageError;
+    }
+    if (args.isEmpty()) {
         m_out << helpText();
         m_out.flush();
-        return args.isEmpty() ? UsageError : Success;
+        return UsageError;
     }
-    if (args.contains(QStringLiteral("--version")) || args.contains(QStringLiteral("-v"))) {
-        m_out << "velmora-cli " << VELMORA_VERSION << Qt::endl;
-        return Success;
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("convert")) {
+        // --data-dir may also follow the command's own arguments.
+        const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
+        if (at >= 0 && at + 1 < args.size()) {
+            dataDir = args.at(at + 1);
+            args.remove(at, 2);
+        }
+        return ConvertCommand(m_out, m_err).run(args, dataDir);
     }
-    m_err << "velmora-cli: unknown command or option: " << args.first() << "\n"
+    m_err << "velmora-cli: unknown command or option: " << command << "\n"
           << "Run 'velmora-cli --help' for the usage." << Qt::endl;
     return UsageError;
 }

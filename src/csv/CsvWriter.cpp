@@ -13,7 +13,7 @@
 
 namespace {
 constexpr char bom[] = "\xEF\xBB\xBF";
-constexpr qsizetype flushSize = 64 * 1024;
+constexpr qsizetype bufferSize = 64 * 1024;
 
 // Collects the encoded lines and hands them to the device in large blocks.
 class ByteSink
@@ -22,7 +22,7 @@ public:
     explicit ByteSink(QIODevice &out)
         : m_out(out), m_encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
     {
-        m_bytes.resize(flushSize + 4096);
+        m_bytes.resize(bufferSize);
     }
 
     bool append(QByteArrayView bytes)
