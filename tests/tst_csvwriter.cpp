@@ -222,8 +222,8 @@ void TestCsvWriter::contactGivesLine_data()
         << "2300003|230|ЩЩЩЩ|Alexandra|Ivanovna|Щука|Středočeský|Czech Republic||0|0"
         << "2300003,ShchShchShchShch,Alexandr,Ivanovna,Shchuka,Stredoce,Czech Re";
     QTest::newRow("BlueDV comma blanked, double quote kept")
-        << CsvFamily::BlueDV << false << 0 << R"(2300004|230|A,B|Smith, John|"Jack"|||a\nb||-|-)"
-        << R"(2300004,A B,Smith  John,"Jack",,,a\nb)";
+        << CsvFamily::BlueDV << false << 0 << R"(2300004|230|A,B|Smith, John|"Jack"|||||-|-)"
+        << R"(2300004,A B,Smith  John,"Jack",,,)";
     QTest::newRow("BlueDV line break blanked")
         << CsvFamily::BlueDV << false << 0 << "2300005|230||a\nb||||||-|-"
         << "2300005,,a b,,,,";

@@ -73,7 +73,10 @@ QByteArray config(const QByteArray &selDevice, const QByteArray &profiles)
 // The main window over its own data module, with scripted answers.
 struct Fixture
 {
-    explicit Fixture(const DataDir &dir) : dm(DataFolder(dir.path()), ui), window(dm, ui, QString()) {}
+    explicit Fixture(const DataDir &dir, const QString &startupCsv = {})
+        : dm(DataFolder(dir.path()), ui), window(dm, ui, startupCsv)
+    {
+    }
     ScriptedInteraction ui;
     TDM dm;
     TFMain window;
@@ -112,6 +115,8 @@ private Q_SLOTS:
     void captionWordRules();
     void closeOffersToSaveOnlyANonEmptyList();
     void popupMenuInOrder();
+    void startupOpen_data();
+    void startupOpen();
 };
 
 void TestMainWindow::startsWithShippedSettings()
@@ -212,7 +217,8 @@ void TestMainWindow::limitValue()
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(f.dm.SelLenStringLimitValue, answer.toInt());
         QCOMPARE(f.panel(6), " Letter limit: " + answer);
-        QVERIFY(written.contains(QByteArray("<LenStringLimitValue>" + answer.toLatin1() + "</LenStringLimitValue>")));
+        QVERIFY(written.contains(
+            QByteArray("<LenStringLimitValue>" + answer.toLatin1() + "</LenStringLimitValue>")));
     } else {
         QCOMPARE(f.ui.messages(), QStringList{"You must enter a number between 8 and 40."});
         QCOMPARE(f.dm.SelLenStringLimitValue, 16);
@@ -431,6 +437,54 @@ void TestMainWindow::popupMenuInOrder()
     for (QAction *action : bulk->actions())
         bulkItems << action->text();
     QCOMPARE(bulkItems, (QStringList{"City", "State*Prov", "Country", "Remarks", "Call Type", "Call Alert"}));
+}
+
+void TestMainWindow::startupOpen_data()
+{
+    QTest::addColumn<QByteArray>("selDevice");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("contacts");
+    const QByteArray at =
+        "\xEF\xBB\xBF\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\",\"State\",\"Country\","
+        "\"Remarks\",\"Call Type\",\"Call Alert\"\r\n\"1\",\"2300001\",\"OK1AB\",\"Jan\",\"Brno\","
+        "\"\",\"\",\"\",\"Group Call\",\"Ring\"\r\n";
+    const QByteArray rt4d =
+        "Radio ID,Callsign,Name,City,State,Country,Remarks\r\n2300001,OK1AB,Jan,Brno,,,\r\n"
+        "2300002,OK1CD,Eva,Praha,,,\r\n";
+    QTest::newRow("selected family") << QByteArray("10") << at << QList<bool>{} << QStringList{} << 1;
+    QTest::newRow("RT-4D with RT-4D selected")
+        << QByteArray("60") << rt4d << QList<bool>{} << QStringList{} << 2;
+    QTest::newRow("another radio's file, Cancel")
+        << QByteArray("10") << rt4d << QList<bool>{false}
+        << QStringList{"Selected device: D878UV, the selected csv file is intended for the device RT-4D, "
+                       "open "
+                       "anyway?"}
+        << 0;
+}
+
+void TestMainWindow::startupOpen()
+{
+    QFETCH(QByteArray, selDevice);
+    QFETCH(QByteArray, file);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(int, contacts);
+    DataDir dir;
+    dir.replace("Config.xml", "<SelDevice>10</SelDevice>", "<SelDevice>" + selDevice + "</SelDevice>");
+    writeFile(dir.file("start.csv"), file);
+    Fixture f(dir, dir.file("start.csv"));
+    for (bool answer : answers)
+        f.ui.yesAnswers.enqueue(answer);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_COMPARE(f.ui.texts(), texts);
+    QTRY_COMPARE(f.dm.tblDCL.count(), contacts);
+    QCOMPARE(f.window.contactGrid()->footerText(), QStringLiteral("Count: %1").arg(contacts));
+    if (contacts > 0)
+        QCOMPARE(f.dm.tblDCL.record(0).City, QStringLiteral("Brno"));
+    f.ui.yesAnswers.enqueue(false); // the save offer on closing
 }
 
 QTEST_MAIN(TestMainWindow)

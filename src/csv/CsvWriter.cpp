@@ -192,7 +192,7 @@ private:
         quoted();
         text(joinedName(c));
         quoted();
-        // The AT software keeps the city one character shorter than the other texts.
+        // The AT format's city column holds one character less than its other texts.
         text(c.City, 1);
         quoted();
         text(c.State);
@@ -228,7 +228,7 @@ private:
     {
         appendNumber(m_line, c.intID);
         comma();
-        // The radio matches the call sign it receives against this column, so it stays as stored.
+        // The RT-4D takes the call sign exactly as stored: neither transliterated nor cut.
         verbatim(c.CSign);
         comma();
         const qsizetype nameStart = m_line.size();
