@@ -15,7 +15,6 @@ class ContactGridModel;
 class ContactGridView;
 class ContactTable;
 class CountryCodeTable;
-class QItemSelection;
 class QModelIndex;
 class QTreeView;
 
