@@ -26,7 +26,7 @@
 #include <functional>
 
 namespace {
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 struct Seconds
 {

@@ -9,6 +9,10 @@
 #include "app/StatusProgress.h"
 #include "app/TDM.h"
 #include "csv/CsvFileCommands.h"
+#include "edit/ContactEditCommands.h"
+#include "edit/TFBulkEditCAlert.h"
+#include "edit/TFBulkEditCType.h"
+#include "edit/TFDCLEdit.h"
 #include "lang/CaptionWords.h"
 #include "lang/TextTable.h"
 
@@ -117,6 +121,32 @@ const GridCaption gridCaptions[] = {
     {"GridDclState", ContactField::State},         {"GridDclCountry", ContactField::Country},
     {"GridDclRemarks", ContactField::Remarks},
 };
+
+// The commands of the pop-up menu that this version carries out.
+const std::pair<const char *, void (TFMain::*)()> commandHandlers[] = {
+    {"actDclOpenCsv", &TFMain::actDclOpenCsvExecute},
+    {"actDclSaveCsv", &TFMain::actDclSaveCsvExecute},
+    {"actDclFind", &TFMain::actDclFindExecute},
+    {"actDCLInsert", &TFMain::actDCLInsertExecute},
+    {"actDCLEdit", &TFMain::actDCLEditExecute},
+    {"actDclDelSelRec", &TFMain::actDclDelSelRecExecute},
+    {"actDclDelAllRec", &TFMain::actDclDelAllRecExecute},
+    {"actDclBulkEditCity", &TFMain::actDclBulkEditCityExecute},
+    {"actDclBulkEditState", &TFMain::actDclBulkEditStateExecute},
+    {"actDclBulkEditCountry", &TFMain::actDclBulkEditCountryExecute},
+    {"actDclBulkEditRemarks", &TFMain::actDclBulkEditRemarksExecute},
+    {"actDclBulkEditCType", &TFMain::actDclBulkEditCTypeExecute},
+    {"actDclBulkEditCAlert", &TFMain::actDclBulkEditCAlertExecute},
+};
+
+void (TFMain::*handlerOf(const QString &command))()
+{
+    for (const auto &[name, handler] : commandHandlers) {
+        if (command == QLatin1String(name))
+            return handler;
+    }
+    return nullptr;
+}
 
 QString menuItemName(const char *key)
 {
@@ -231,6 +261,7 @@ void TFMain::buildLayout()
 
     m_progress = new StatusProgress(Gauge, statusPanel(2), {dxNavBar1, gridDCL, gridBM}, this);
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
+    m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
 
     connect(gridDCL, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { PopupDCL->popup(globalPos); });
@@ -331,19 +362,15 @@ void TFMain::buildPopupMenu()
             pupDclBulkEdit = PopupDCL->addMenu(QString());
             pupDclBulkEdit->setObjectName(menuItemName(entry.key));
             for (const MenuEntry &bulk : bulkEntries) {
-                QAction *action = addCommand(QLatin1String(bulk.command));
+                QAction *action =
+                    addCommand(QLatin1String(bulk.command), handlerOf(QLatin1String(bulk.command)));
                 action->setProperty("menuItem", bulkItemName(bulk.command));
                 pupDclBulkEdit->addAction(action);
             }
             continue;
         }
         const QString command = QLatin1String(entry.command);
-        void (TFMain::*handler)() = nullptr;
-        if (command == QLatin1String("actDclOpenCsv"))
-            handler = &TFMain::actDclOpenCsvExecute;
-        else if (command == QLatin1String("actDclSaveCsv"))
-            handler = &TFMain::actDclSaveCsvExecute;
-        QAction *action = addCommand(command, handler);
+        QAction *action = addCommand(command, handlerOf(command));
         action->setProperty("menuItem", menuItemName(entry.key));
         PopupDCL->addAction(action);
     }
@@ -729,6 +756,96 @@ void TFMain::actDclOpenCsvExecute()
 void TFMain::actDclSaveCsvExecute()
 {
     m_csv->actDclSaveCsvExecute();
+}
+
+void TFMain::actDCLEditExecute()
+{
+    if (gridDCL->selectedCount() >= 2) {
+        m_ui.showMessage(m_dm.lang.msgWarnMultiEdit, Interaction::MessageKind::Warning);
+        return;
+    }
+    if (m_dm.tblDCL.isEmpty())
+        return;
+    openRecordDialog(false);
+}
+
+void TFMain::actDCLInsertExecute()
+{
+    openRecordDialog(true);
+}
+
+void TFMain::openRecordDialog(bool insert)
+{
+    ContactTable &table = m_dm.tblDCL;
+    if (!insert && table.recNo() < 0)
+        table.first();
+    TFDCLEdit dialog(m_dm, m_ui, insert ? TFDCLEdit::Purpose::Insert : TFDCLEdit::Purpose::Edit, this);
+    dialog.exec();
+    gridDCL->setFocus();
+}
+
+void TFMain::actDclFindExecute()
+{
+    m_edit->actDclFindExecute();
+    gridDCL->setFocus();
+}
+
+void TFMain::actDclDelSelRecExecute()
+{
+    if (m_edit->deleteSelected(gridDCL->selectedIds())) {
+        gridDCL->selectIds({});
+        gridDCL->setFocus();
+    }
+}
+
+void TFMain::actDclDelAllRecExecute()
+{
+    m_edit->deleteAll();
+}
+
+void TFMain::bulkWrite(int column)
+{
+    const auto choose = [this](BulkColumn::Column chosen) {
+        std::unique_ptr<BulkChoiceDialog> dialog;
+        if (chosen == BulkColumn::CType)
+            dialog = std::make_unique<TFBulkEditCType>(m_dm.lang, this);
+        else
+            dialog = std::make_unique<TFBulkEditCAlert>(m_dm.lang, this);
+        dialog->exec();
+        return ContactEditCommands::Choice{dialog->SelectedInt(), dialog->SelectedString()};
+    };
+    if (m_edit->bulkWrite(BulkColumn::Column(column), gridDCL->selectedIds(), choose))
+        gridDCL->setFocus();
+}
+
+void TFMain::actDclBulkEditCityExecute()
+{
+    bulkWrite(BulkColumn::City);
+}
+
+void TFMain::actDclBulkEditStateExecute()
+{
+    bulkWrite(BulkColumn::State);
+}
+
+void TFMain::actDclBulkEditCountryExecute()
+{
+    bulkWrite(BulkColumn::Country);
+}
+
+void TFMain::actDclBulkEditRemarksExecute()
+{
+    bulkWrite(BulkColumn::Remarks);
+}
+
+void TFMain::actDclBulkEditCTypeExecute()
+{
+    bulkWrite(BulkColumn::CType);
+}
+
+void TFMain::actDclBulkEditCAlertExecute()
+{
+    bulkWrite(BulkColumn::CAlert);
 }
 
 void TFMain::closeEvent(QCloseEvent *event)

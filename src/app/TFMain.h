@@ -7,6 +7,7 @@
 #include <memory>
 
 class ContactGrid;
+class ContactEditCommands;
 class CsvFileCommands;
 class Interaction;
 class NavBar;
@@ -41,6 +42,20 @@ public:
     void actDclOpenCsvExecute();
     void actDclSaveCsvExecute();
     CsvFileCommands &csvCommands() const { return *m_csv; }
+
+    // Contact editing.
+    void actDCLEditExecute();
+    void actDCLInsertExecute();
+    void actDclFindExecute();
+    void actDclDelSelRecExecute();
+    void actDclDelAllRecExecute();
+    void actDclBulkEditCityExecute();
+    void actDclBulkEditStateExecute();
+    void actDclBulkEditCountryExecute();
+    void actDclBulkEditRemarksExecute();
+    void actDclBulkEditCTypeExecute();
+    void actDclBulkEditCAlertExecute();
+    ContactEditCommands &editCommands() const { return *m_edit; }
 
     // Radio profiles.
     void InitDevice();
@@ -102,6 +117,8 @@ private:
     void SetLangInq();
     void setGridCaptions(ContactGrid *grid);
     void applyHeaderColors();
+    void openRecordDialog(bool insert);
+    void bulkWrite(int column);
 
     TDM &m_dm;
     Interaction &m_ui;
@@ -124,6 +141,7 @@ private:
     QMenu *pupDclBulkEdit = nullptr;
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
+    std::unique_ptr<ContactEditCommands> m_edit;
 };
 
 extern TFMain *FMain;

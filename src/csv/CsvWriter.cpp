@@ -14,6 +14,8 @@
 namespace {
 constexpr char bom[] = "\xEF\xBB\xBF";
 constexpr qsizetype bufferSize = 64 * 1024;
+// Characters of built lines handed to the encoder at once.
+constexpr qsizetype pieceSize = 16 * 1024;
 
 // Collects the encoded lines and hands them to the device in large blocks.
 class ByteSink
@@ -100,12 +102,13 @@ public:
         : m_family(family), m_table(table), m_transform(transform),
           m_separator(family == CsvFamily::AT ? u'"' : u',')
     {
+        m_lines.reserve(pieceSize + 1024);
     }
 
-    // The line of one row, without its line end.
-    QStringView build(int row)
+    // Appends the line of one row with its line end. Lines collect in one text that the caller hands on
+    // in large pieces, so the encoder runs once per piece rather than once per line.
+    void appendLine(int row)
     {
-        m_line.resize(0);
         const Contact c = m_table.record(row);
         switch (m_family) {
         case CsvFamily::AT:
@@ -119,45 +122,50 @@ public:
             buildRt4d(c);
             break;
         }
-        return m_line;
+        m_lines.append(QLatin1StringView("\r\n"));
     }
+
+    QStringView text() const { return m_lines; }
+    void clear() { m_lines.resize(0); }
 
 private:
     // Both transforms: transliteration when diacritics are off, then the length limit less `shorter`.
     void text(QStringView value, int shorter = 0)
     {
-        const qsizetype start = m_line.size();
-        m_transform.appendText(m_line, value, shorter);
+        const qsizetype start = m_lines.size();
+        m_transform.appendText(m_lines, value, shorter);
         blankBreakers(start);
     }
 
     // Transliteration only: call signs and the call type and alert texts are never cut.
     void transliterated(QStringView value)
     {
-        const qsizetype start = m_line.size();
-        m_transform.appendTransliterated(m_line, value);
+        const qsizetype start = m_lines.size();
+        m_transform.appendTransliterated(m_lines, value);
         blankBreakers(start);
     }
 
     void verbatim(QStringView value)
     {
-        const qsizetype start = m_line.size();
-        m_line.append(value);
+        const qsizetype start = m_lines.size();
+        m_lines.append(value);
         blankBreakers(start);
     }
 
     // Runs after the transforms, since transliteration can turn a typographic quote into a double quote.
     void blankBreakers(qsizetype start)
     {
-        QChar *const end = m_line.data() + m_line.size();
-        for (QChar *p = m_line.data() + start; p < end; ++p) {
-            if (*p == m_separator || *p == u'\r' || *p == u'\n')
-                *p = u' ';
+        // Without branches, as most characters are none of the three.
+        char16_t *const begin = reinterpret_cast<char16_t *>(m_lines.data());
+        const char16_t separator = m_separator.unicode();
+        for (qsizetype i = start, size = m_lines.size(); i < size; ++i) {
+            const char16_t c = begin[i];
+            begin[i] = (c == separator) | (c == u'\r') | (c == u'\n') ? u' ' : c;
         }
     }
 
-    void comma() { m_line.append(u','); }
-    void quoted() { m_line.append(QLatin1StringView("\",\"")); }
+    void comma() { m_lines.append(u','); }
+    void quoted() { m_lines.append(QLatin1StringView("\",\"")); }
 
     const QString &joinedName(const Contact &c)
     {
@@ -183,10 +191,10 @@ private:
 
     void buildAt(int row, const Contact &c)
     {
-        m_line.append(u'"');
-        appendNumber(m_line, row + 1);
+        m_lines.append(u'"');
+        appendNumber(m_lines, row + 1);
         quoted();
-        appendNumber(m_line, c.intID);
+        appendNumber(m_lines, c.intID);
         quoted();
         transliterated(c.CSign);
         quoted();
@@ -204,12 +212,12 @@ private:
         transliterated(lookupName(m_typeNames, c.CType, row, ContactField::lookupCType));
         quoted();
         transliterated(lookupName(m_alertNames, c.CAlert, row, ContactField::lookupCAlert));
-        m_line.append(u'"');
+        m_lines.append(u'"');
     }
 
     void buildSeven(const Contact &c)
     {
-        appendNumber(m_line, c.intID);
+        appendNumber(m_lines, c.intID);
         comma();
         transliterated(c.CSign);
         comma();
@@ -226,17 +234,17 @@ private:
 
     void buildRt4d(const Contact &c)
     {
-        appendNumber(m_line, c.intID);
+        appendNumber(m_lines, c.intID);
         comma();
         // The RT-4D takes the call sign exactly as stored: neither transliterated nor cut.
         verbatim(c.CSign);
         comma();
-        const qsizetype nameStart = m_line.size();
+        const qsizetype nameStart = m_lines.size();
         text(trimmedEnd(joinedName(c)));
         // The radio shows the name on its own line; a blank left at its end by the cut or a vanished
         // character would only waste room.
-        while (m_line.size() > nameStart && m_line.back() == u' ')
-            m_line.chop(1);
+        while (m_lines.size() > nameStart && m_lines.back() == u' ')
+            m_lines.chop(1);
         comma();
         text(c.City);
         comma();
@@ -259,7 +267,7 @@ private:
     const ContactTable &m_table;
     const OutputTransform &m_transform;
     QChar m_separator;
-    QString m_line;
+    QString m_lines; // the lines not yet handed on
     QString m_name;
     // The looked-up names by code, asked of the table once per code and write.
     NameCache m_typeNames;
@@ -288,18 +296,21 @@ bool CsvWriter::write(CsvFamily family, const ContactTable &table, const OutputT
         return failed();
 
     ByteSink sink(out);
-    static constexpr QByteArrayView lineEnd("\r\n", 2);
     if (!sink.append(QByteArrayView(bom, 3)) || !sink.append(CsvFamilies::headerLine(family)) ||
-        !sink.append(lineEnd))
+        !sink.append(QByteArrayView("\r\n", 2)))
         return failed();
 
     LineBuilder builder(family, table, transform);
     for (int row = 0; row < rows; ++row) {
-        if (!sink.append(builder.build(row)) || !sink.append(lineEnd))
-            return failed();
+        builder.appendLine(row);
+        if (builder.text().size() >= pieceSize) {
+            if (!sink.append(builder.text()))
+                return failed();
+            builder.clear();
+        }
         progress.step(row + 1);
     }
-    if (!sink.flush())
+    if (!sink.append(builder.text()) || !sink.flush())
         return failed();
     return true;
 }

@@ -1,0 +1,192 @@
+// Prints the figures of the editing commands over the size of the public user list (300,000 contacts), run
+// through the main window's own commands with every row selected: a bulk write of one column, then the
+// deletion of the selection. Each timed step ends with the window's pending events handled (the grid
+// reset and repainted). "Longest pause" is the longest time the window's event loop did not run during
+// the step, which is what the user feels as a frozen window.
+#include "app/ContactGrid.h"
+#include "app/ContactGridModel.h"
+#include "app/GroupRule.h"
+#include "app/Interaction.h"
+#include "app/TDM.h"
+#include "app/TFMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+constexpr int Contacts = 300000;
+
+// Agrees to everything and types the same text into every input box.
+class AgreeingInteraction : public Interaction
+{
+public:
+    QStringList messages;
+    void showMessage(const QString &text, MessageKind) override { messages << text; }
+    bool askYesCancel(const QString &) override { return true; }
+    bool askYesNo(const QString &) override { return true; }
+    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
+    {
+        return QStringLiteral("checked by the club");
+    }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    void setBusy(bool) override {}
+};
+
+// Measures the longest stretch without a turn of the event loop.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_clock.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void trigger(TFMain &window, const char *command)
+{
+    window.findChild<QAction *>(QLatin1String(command))->trigger();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"}) {
+        QFile::copy(QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name),
+                    dir.filePath(QLatin1String(name)));
+        QFile(dir.filePath(QLatin1String(name))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    AgreeingInteraction ui;
+    TDM dm(DataFolder(dir.path()), ui);
+    TFMain window(dm, ui, {});
+    window.show();
+    settle();
+
+    ContactTable &table = dm.tblDCL;
+    table.disableControls();
+    for (int i = 0; i < Contacts; ++i) {
+        Contact c;
+        c.intID = 2300000 + i * 3;
+        c.Skupina = GroupRule::fromId(*c.intID);
+        c.Name1 = QStringLiteral("Name %1").arg(i % 977);
+        c.City = QStringLiteral("City %1").arg(i % 211);
+        c.CType = 0;
+        c.CAlert = 0;
+        (void)table.appendRecord(c);
+    }
+    table.enableControls();
+    settle();
+
+    ContactGrid *grid = window.contactGrid();
+    const qint32 currentId = 2300000 + 1000 * 3;
+    grid->setCurrentId(currentId);
+    QElapsedTimer timer;
+    timer.start();
+    grid->view()->selectAll();
+    settle();
+    out << "select all " << Contacts << " rows: " << timer.elapsed() << " ms\n";
+    timer.restart();
+    const qsizetype selected = grid->selectedIds().size();
+    out << "collect the IDs of " << selected << " selected rows: " << timer.elapsed() << " ms\n";
+
+    Heartbeat heartbeat;
+    heartbeat.start();
+    timer.restart();
+    trigger(window, "actDclBulkEditRemarks");
+    settle();
+    qint64 elapsed = timer.elapsed();
+    qint64 pause = heartbeat.stop();
+    int written = 0;
+    for (int row = 0; row < table.count(); ++row)
+        written += table.value(row, ContactField::Remarks).toString() == QLatin1String("checked by the club");
+    out << "bulk write of Remarks over " << selected << " selected: " << elapsed << " ms (longest pause "
+        << pause << " ms); " << written << " written, " << grid->selectedIds().size()
+        << " still selected, current " << grid->currentId().value_or(-1) << "\n";
+
+    heartbeat.start();
+    timer.restart();
+    trigger(window, "actDclDelSelRec");
+    settle();
+    elapsed = timer.elapsed();
+    pause = heartbeat.stop();
+    out << "delete " << selected << " selected of " << Contacts << ": " << elapsed << " ms (longest pause "
+        << pause << " ms); " << table.count() << " left\n";
+    const bool allGone = table.count() == 0;
+
+    // A scattered selection (every other contact of a fresh list) is many separate ranges for the view.
+    table.disableControls();
+    QList<qint32> everyOther;
+    for (int i = 0; i < Contacts; ++i) {
+        Contact c;
+        c.intID = 2300000 + i;
+        (void)table.appendRecord(c);
+        if (i % 2 == 0)
+            everyOther << *c.intID;
+    }
+    table.enableControls();
+    settle();
+    timer.restart();
+    grid->selectIds(everyOther);
+    settle();
+    out << "select every other row (" << everyOther.size() << " rows): " << timer.elapsed() << " ms\n";
+    heartbeat.start();
+    timer.restart();
+    trigger(window, "actDclBulkEditCity");
+    settle();
+    elapsed = timer.elapsed();
+    pause = heartbeat.stop();
+    out << "bulk write of City over " << everyOther.size() << " scattered rows: " << elapsed
+        << " ms (longest pause " << pause << " ms); " << grid->selectedIds().size() << " still selected\n";
+    heartbeat.start();
+    timer.restart();
+    trigger(window, "actDclDelSelRec");
+    settle();
+    elapsed = timer.elapsed();
+    pause = heartbeat.stop();
+    out << "delete " << everyOther.size() << " scattered rows of " << Contacts << ": " << elapsed
+        << " ms (longest pause " << pause << " ms); " << table.count() << " left\n";
+    const bool scatteredOk = table.count() == Contacts - everyOther.size();
+    table.emptyTable();
+
+    if (!ui.messages.isEmpty())
+        out << "messages: " << ui.messages.join(QStringLiteral(" | ")) << "\n";
+    out.flush();
+    // The list is empty, so closing asks nothing.
+    window.close();
+    return written == Contacts && allGone && scatteredOk ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+#include "TFBulkEditCAlert.h"
+
+#include "lang/Lang.h"
+
+TFBulkEditCAlert::TFBulkEditCAlert(const Lang &lang, QWidget *parent)
+    : BulkChoiceDialog("FBulkEditCAlert", lang.wndCAlert,
+                       {{"rbNone", QStringLiteral("None")},
+                        {"rbRing", QStringLiteral("Ring")},
+                        {"rbOnline", QStringLiteral("Online Alert")}},
+                       lang, parent)
+{
+}

@@ -1,0 +1,773 @@
+#include "ScriptedInteraction.h"
+#include "app/ContactGrid.h"
+#include "app/ContactGridModel.h"
+#include "app/GroupRule.h"
+#include "app/TDM.h"
+#include "app/TFMain.h"
+#include "edit/BulkChoiceDialog.h"
+#include "edit/TFDCLEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QTreeView>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+// A data folder with the shipped files.
+class DataDir
+{
+public:
+    DataDir()
+    {
+        for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"}) {
+            QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
+                        m_dir.filePath(name));
+            QFile(m_dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+Contact contact(qint32 id, const QString &name, const QString &remarks = {})
+{
+    Contact c;
+    c.intID = id;
+    c.Skupina = GroupRule::fromId(id);
+    c.Name1 = name;
+    c.City = QStringLiteral("City %1").arg(id);
+    c.Remarks = remarks.isNull() ? QStringLiteral("note %1").arg(id) : remarks;
+    c.CType = 1;
+    c.CAlert = 0;
+    return c;
+}
+
+// How the grid shows its rows while a command runs over the selection.
+enum class Arrangement
+{
+    ById,
+    SortedByNameDescending,
+    GroupedByGroup
+};
+
+// The main window, shown, over its own data module with scripted answers.
+struct Fixture
+{
+    explicit Fixture(const QList<Contact> &contacts = {}) : dm(DataFolder(dir.path()), ui), window(dm, ui, {})
+    {
+        for (const Contact &c : contacts)
+            QVERIFY(dm.tblDCL.appendRecord(c));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    DataDir dir;
+    ScriptedInteraction ui;
+    TDM dm;
+    TFMain window;
+
+    ContactGrid *grid() const { return window.contactGrid(); }
+    void trigger(const char *command)
+    {
+        auto *action = window.findChild<QAction *>(QLatin1String(command));
+        QVERIFY2(action, command);
+        QVERIFY2(action->isEnabled(), command);
+        action->trigger();
+    }
+    void arrange(Arrangement arrangement)
+    {
+        if (arrangement == Arrangement::SortedByNameDescending)
+            grid()->sortBy(ContactField::Name1, Qt::DescendingOrder);
+        else if (arrangement == Arrangement::GroupedByGroup)
+            grid()->groupBy(ContactField::Skupina);
+    }
+    QList<qint32> ids() const
+    {
+        QList<qint32> result;
+        for (int row = 0; row < dm.tblDCL.count(); ++row)
+            result << *dm.tblDCL.idAt(row);
+        return result;
+    }
+    Contact byId(qint32 id) const { return dm.tblDCL.record(dm.tblDCL.locate(id).value_or(-1)); }
+    std::optional<qint32> tableCurrentId() const { return dm.tblDCL.idAt(dm.tblDCL.recNo()); }
+};
+
+// Runs `drive` on the modal dialog that the next command opens. `opened` tells afterwards whether one did;
+// a dialog that is not expected is rejected so the test cannot hang.
+class ModalDriver
+{
+public:
+    explicit ModalDriver(std::function<void(QDialog *)> drive) : m_drive(std::move(drive))
+    {
+        // The timer dies with the driver, so a driver left waiting cannot take the next test's dialog.
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    bool opened() const { return m_opened; }
+    QString name() const { return m_name; }
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++m_attempts > 100)
+                m_timer.stop();
+            return;
+        }
+        m_timer.stop();
+        m_opened = true;
+        m_name = dialog->objectName();
+        m_drive(dialog);
+    }
+
+    std::function<void(QDialog *)> m_drive;
+    QTimer m_timer;
+    int m_attempts = 0;
+    bool m_opened = false;
+    QString m_name;
+};
+
+template <typename T>
+T *child(QDialog *dialog, const char *name)
+{
+    T *widget = dialog->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qWarning("no child %s", name);
+    return widget;
+}
+
+void typeInto(QDialog *dialog, const char *editor, const QString &text)
+{
+    auto *edit = child<QLineEdit>(dialog, editor);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void click(QDialog *dialog, const char *button)
+{
+    QTest::mouseClick(child<QAbstractButton>(dialog, button), Qt::LeftButton);
+}
+
+const QList<Contact> fiveContacts = {contact(100, "Adam"), contact(200, "Bara"), contact(300, "Cyril"),
+                                     contact(2300001, "Dana"), contact(2620002, "Emil")};
+} // namespace
+
+class TestEditCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void search_data();
+    void search();
+    void searchOnEmptyTable();
+    void deleteSelected_data();
+    void deleteSelected();
+    void deleteAll_data();
+    void deleteAll();
+
+    void editRefusedOrSkipped_data();
+    void editRefusedOrSkipped();
+    void dialogLooksAndTexts();
+    void dialogFollowsLanguage();
+    void insertAndSave_data();
+    void insertAndSave();
+    void idChangeMovesContactAndSetsGroup();
+    void saveWithoutChangeLeavesContact();
+    void cancelAndCloseDiscardChanges_data();
+    void cancelAndCloseDiscardChanges();
+    void enterWalksTheRing();
+    void doubleClickEdits();
+
+    void bulkNeedsContactsAndTwoRows_data();
+    void bulkNeedsContactsAndTwoRows();
+    void bulkWriteText_data();
+    void bulkWriteText();
+    void bulkChoice_data();
+    void bulkChoice();
+};
+
+void TestEditCommands::search_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<qint32>("expected");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("exact") << std::optional<QString>("200") << 200 << false;
+    QTest::newRow("between two IDs") << std::optional<QString>("250") << 300 << false;
+    QTest::newRow("below the first") << std::optional<QString>("5") << 100 << false;
+    QTest::newRow("above the last") << std::optional<QString>("9999999") << 2620002 << false;
+    QTest::newRow("blanks around") << std::optional<QString>(" 2300001 ") << 2300001 << false;
+    QTest::newRow("not a number") << std::optional<QString>("OK1AB") << 100 << true;
+    QTest::newRow("empty") << std::optional<QString>("") << 100 << true;
+    QTest::newRow("too large") << std::optional<QString>("99999999999") << 100 << true;
+    QTest::newRow("cancelled") << std::optional<QString>() << 2300001 << false;
+}
+
+void TestEditCommands::search()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(qint32, expected);
+    QFETCH(bool, error);
+    Fixture f(fiveContacts);
+    f.grid()->setCurrentId(2300001);
+    f.ui.inputAnswers.enqueue(answer);
+    f.trigger("actDclFind");
+    QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::Input);
+    QCOMPARE(f.ui.shown.first().text, QStringLiteral("Enter the search value:"));
+    QCOMPARE(f.ui.shown.first().detail, QStringLiteral("TG/DMR ID search"));
+    QCOMPARE(f.tableCurrentId(), expected);
+    QTRY_COMPARE(f.grid()->currentId(), expected);
+    QCOMPARE(f.ui.messages().size(), error ? 1 : 0);
+    if (error)
+        QVERIFY2(f.ui.messages().first().contains(answer->isEmpty() ? QStringLiteral("\"\"") : *answer),
+                 qPrintable(f.ui.messages().first()));
+}
+
+void TestEditCommands::searchOnEmptyTable()
+{
+    Fixture f;
+    f.trigger("actDclFind");
+    QCOMPARE(f.ui.texts(), QStringList{"The database is empty."});
+}
+
+void TestEditCommands::deleteSelected_data()
+{
+    QTest::addColumn<Arrangement>("arrangement");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("by ID") << Arrangement::ById << true;
+    QTest::newRow("sorted") << Arrangement::SortedByNameDescending << true;
+    QTest::newRow("grouped") << Arrangement::GroupedByGroup << true;
+    QTest::newRow("answered No") << Arrangement::SortedByNameDescending << false;
+}
+
+void TestEditCommands::deleteSelected()
+{
+    QFETCH(Arrangement, arrangement);
+    QFETCH(bool, yes);
+    Fixture f(fiveContacts);
+    f.arrange(arrangement);
+    const QList<qint32> doomed{100, 300, 2620002};
+    f.grid()->selectIds(doomed);
+    QCOMPARE(f.grid()->selectedCount(), 3);
+    f.ui.yesAnswers.enqueue(yes);
+    f.trigger("actDclDelSelRec");
+    QCOMPARE(f.ui.texts(), QStringList{"Are you sure you want to delete all (3) selected records?("});
+    QCOMPARE(f.ids(), (yes ? QList<qint32>{200, 2300001} : QList<qint32>{100, 200, 300, 2300001, 2620002}));
+    QCOMPARE(f.grid()->model()->rowCount() > 0, true);
+    if (yes) {
+        QTRY_COMPARE(f.grid()->selectedCount(), 0);
+        QVERIFY(f.grid()->isEnabled());
+        QVERIFY(!f.window.findChild<QWidget *>("Gauge")->isVisible());
+    } else {
+        QCOMPARE(f.grid()->selectedIds().size(), 3);
+    }
+}
+
+void TestEditCommands::deleteAll_data()
+{
+    QTest::addColumn<int>("contacts");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("left");
+    const QString question = QStringLiteral("Are you sure you want to delete all records?");
+    QTest::newRow("empty table asks nothing") << 0 << true << QStringList() << 0;
+    QTest::newRow("Yes") << 5 << true << QStringList{question} << 0;
+    QTest::newRow("No") << 5 << false << QStringList{question} << 5;
+}
+
+void TestEditCommands::deleteAll()
+{
+    QFETCH(int, contacts);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, texts);
+    QFETCH(int, left);
+    Fixture f(fiveContacts.mid(0, contacts));
+    f.ui.yesAnswers.enqueue(yes);
+    f.trigger("actDclDelAllRec");
+    QCOMPARE(f.ui.texts(), texts);
+    QCOMPARE(f.dm.tblDCL.count(), left);
+    QCOMPARE(f.grid()->model()->rowCount(), left);
+}
+
+void TestEditCommands::editRefusedOrSkipped_data()
+{
+    QTest::addColumn<int>("contacts");
+    QTest::addColumn<QList<qint32>>("selected");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("two rows selected") << 5 << QList<qint32>{100, 300}
+                                       << QStringList{"Bulk editing is not possible here. Please select "
+                                                      "only one item."}
+                                       << false;
+    QTest::newRow("empty table") << 0 << QList<qint32>{} << QStringList{} << false;
+    QTest::newRow("one row selected") << 5 << QList<qint32>{300} << QStringList{} << true;
+    QTest::newRow("none selected") << 5 << QList<qint32>{} << QStringList{} << true;
+}
+
+void TestEditCommands::editRefusedOrSkipped()
+{
+    QFETCH(int, contacts);
+    QFETCH(QList<qint32>, selected);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, dialog);
+    Fixture f(fiveContacts.mid(0, contacts));
+    if (contacts)
+        f.grid()->setCurrentId(300);
+    f.grid()->selectIds(selected);
+    std::optional<qint32> shownId;
+    ModalDriver driver([&](QDialog *d) {
+        shownId = child<QLineEdit>(d, "txDclIDEdit")->text().toInt();
+        d->reject();
+    });
+    f.trigger("actDCLEdit");
+    if (!dialog)
+        QTest::qWait(100);
+    QCOMPARE(f.ui.texts(), texts);
+    QCOMPARE(driver.opened(), dialog);
+    if (dialog) {
+        QCOMPARE(driver.name(), QStringLiteral("FDCLEdit"));
+        QCOMPARE(shownId, 300);
+    }
+}
+
+void TestEditCommands::dialogLooksAndTexts()
+{
+    Fixture f(fiveContacts);
+    f.grid()->setCurrentId(200);
+    QStringList labels;
+    QStringList buttons;
+    QStringList alertItems;
+    QString alertHeading;
+    QString title;
+    Qt::FocusPolicy cancelFocus = Qt::StrongFocus;
+    QList<QColor> before;
+    QList<QColor> after;
+    QColor textColor;
+    QPoint offset;
+    ModalDriver driver([&](QDialog *d) {
+        title = d->windowTitle();
+        for (const char *name :
+             {"lbEditID", "lbEditCAlert", "lbEditName1", "lbEditName2", "lbEditCity", "lbEditCType",
+              "lbEditCSign", "lbEditState", "lbEditCountry", "lbEditRemarks"})
+            labels << child<QLabel>(d, name)->text();
+        buttons << child<QPushButton>(d, "btnSave")->text() << child<QPushButton>(d, "btnCancel")->text();
+        cancelFocus = child<QPushButton>(d, "btnCancel")->focusPolicy();
+        auto *alert = child<QComboBox>(d, "cbDclCallAlertEdit");
+        for (int i = 0; i < alert->count(); ++i)
+            alertItems << alert->itemText(i);
+        alertHeading = alert->model()->headerData(0, Qt::Horizontal).toString();
+        auto *name = child<QLineEdit>(d, "txDclName1Edit");
+        auto *city = child<QLineEdit>(d, "txDclCityEdit");
+        before << name->palette().color(QPalette::Base) << city->palette().color(QPalette::Base);
+        textColor = name->palette().color(QPalette::Text);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_X);
+        after << name->palette().color(QPalette::Base) << city->palette().color(QPalette::Base);
+        offset = d->frameGeometry().center() - f.window.frameGeometry().center();
+        d->reject();
+    });
+    f.trigger("actDCLEdit");
+    QVERIFY(driver.opened());
+    QCOMPARE(title, QStringLiteral("Editing the selected item"));
+    QCOMPARE(labels, (QStringList{"TG/DMR ID:", "Call Alert:", "First Name:", "Last Name:", "City:",
+                                  "Call Type:", "Call Signature:", "State/Prov:", "Country:", "Remarks:"}));
+    QCOMPARE(buttons, (QStringList{"Save", "Cancel"}));
+    QCOMPARE(cancelFocus, Qt::ClickFocus);
+    QCOMPARE(alertItems, (QStringList{"None", "Ring", "Online Alert"}));
+    QCOMPARE(alertHeading, QStringLiteral("Call Alert"));
+    const QColor info = QToolTip::palette().color(QPalette::ToolTipBase);
+    QCOMPARE(before, (QList<QColor>{info, info}));
+    QCOMPARE(after, (QList<QColor>{TFDCLEdit::changedColor, info}));
+    QCOMPARE(textColor, QColor(0x80, 0x00, 0x00));
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    // Typing without saving changed nothing.
+    QCOMPARE(f.byId(200), contact(200, "Bara"));
+}
+
+void TestEditCommands::dialogFollowsLanguage()
+{
+    Fixture f(fiveContacts);
+    f.window.SetLang(1);
+    QString title;
+    QString name1;
+    QString save;
+    QString idLabel;
+    ModalDriver driver([&](QDialog *d) {
+        title = d->windowTitle();
+        name1 = child<QLabel>(d, "lbEditName1")->text();
+        idLabel = child<QLabel>(d, "lbEditID")->text();
+        save = child<QPushButton>(d, "btnSave")->text();
+        d->reject();
+    });
+    f.trigger("actDCLEdit");
+    QVERIFY(driver.opened());
+    QCOMPARE(title, f.dm.lang.lookup(u"Window", u"wndEdit").value());
+    QCOMPARE(name1, QStringLiteral("Jméno:"));
+    QCOMPARE(save, QStringLiteral("Uložit"));
+    QCOMPARE(idLabel, QStringLiteral("TG/DMR ID:"));
+}
+
+void TestEditCommands::insertAndSave_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<qint32>("group");
+    QTest::newRow("new seven-digit ID") << "2300005" << true << 230;
+    QTest::newRow("short ID") << "91" << true << 91;
+    QTest::newRow("ID already present") << "200" << false << 0;
+    QTest::newRow("empty ID") << "" << false << 0;
+    QTest::newRow("not a number") << "23A" << false << 0;
+}
+
+void TestEditCommands::insertAndSave()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, stored);
+    QFETCH(qint32, group);
+    Fixture f(fiveContacts);
+    ModalDriver driver([&](QDialog *d) {
+        QVERIFY(child<QLineEdit>(d, "txDclIDEdit")->text().isEmpty());
+        QCOMPARE(child<QComboBox>(d, "cbDclCallTypeEdit")->currentIndex(), -1);
+        typeInto(d, "txDclIDEdit", id);
+        typeInto(d, "txDclName1Edit", QStringLiteral("Zdenek"));
+        auto *type = child<QComboBox>(d, "cbDclCallTypeEdit");
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down);
+        click(d, "btnSave");
+    });
+    f.trigger("actDCLInsert");
+    QVERIFY(driver.opened());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(f.dm.tblDCL.state(), ContactTable::State::Browse);
+    if (stored) {
+        QCOMPARE(f.ui.texts(), QStringList());
+        QCOMPARE(f.dm.tblDCL.count(), 6);
+        const Contact saved = f.byId(id.toInt());
+        QCOMPARE(saved.Name1, QStringLiteral("Zdenek"));
+        QCOMPARE(saved.Skupina, group);
+        QCOMPARE(saved.CType, 0);
+        QCOMPARE(saved.CAlert, std::nullopt);
+        QCOMPARE(f.tableCurrentId(), id.toInt());
+        QTRY_COMPARE(f.grid()->currentId(), id.toInt());
+    } else {
+        QCOMPARE(f.ui.messages(), QStringList{"Enter numeric TG/DMR ID, it cannot be empty."});
+        QCOMPARE(f.ids(), (QList<qint32>{100, 200, 300, 2300001, 2620002}));
+        QCOMPARE(f.byId(200), contact(200, "Bara"));
+    }
+}
+
+void TestEditCommands::idChangeMovesContactAndSetsGroup()
+{
+    Fixture f(fiveContacts);
+    f.grid()->setCurrentId(200);
+    ModalDriver driver([&](QDialog *d) {
+        typeInto(d, "txDclIDEdit", QStringLiteral("2309999"));
+        click(d, "btnSave");
+    });
+    f.trigger("actDCLEdit");
+    QVERIFY(driver.opened());
+    QCOMPARE(f.ids(), (QList<qint32>{100, 300, 2300001, 2309999, 2620002}));
+    const Contact moved = f.byId(2309999);
+    QCOMPARE(moved.Skupina, 230);
+    QCOMPARE(moved.Name1, QStringLiteral("Bara"));
+    QCOMPARE(moved.Remarks, QStringLiteral("note 200"));
+    QTRY_COMPARE(f.grid()->currentId(), 2309999);
+
+    // Changing it to a taken ID is refused and keeps its earlier values.
+    ModalDriver again([&](QDialog *d) {
+        typeInto(d, "txDclIDEdit", QStringLiteral("100"));
+        typeInto(d, "txDclCityEdit", QStringLiteral("Plzen"));
+        click(d, "btnSave");
+    });
+    f.trigger("actDCLEdit");
+    QVERIFY(again.opened());
+    QCOMPARE(f.ui.messages(), QStringList{"Enter numeric TG/DMR ID, it cannot be empty."});
+    QCOMPARE(f.byId(2309999).City, QStringLiteral("City 200"));
+    QCOMPARE(f.byId(100), contact(100, "Adam"));
+}
+
+void TestEditCommands::saveWithoutChangeLeavesContact()
+{
+    Contact odd = contact(300, "Cyril");
+    odd.Skupina = 7; // a group the ID would not give: an untouched contact keeps it
+    Fixture f({contact(100, "Adam"), odd});
+    f.grid()->setCurrentId(300);
+    RecordEditSession::Mode mode = RecordEditSession::Mode::New;
+    ModalDriver driver([&](QDialog *d) {
+        mode = static_cast<TFDCLEdit *>(d)->mode();
+        click(d, "btnSave");
+    });
+    f.trigger("actDCLEdit");
+    QVERIFY(driver.opened());
+    QCOMPARE(mode, RecordEditSession::Mode::Unchanged);
+    QCOMPARE(f.byId(300), odd);
+    QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestEditCommands::cancelAndCloseDiscardChanges_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("edit, Cancel") << false << "cancel";
+    QTest::newRow("edit, window closed") << false << "close";
+    QTest::newRow("edit, Escape") << false << "escape";
+    QTest::newRow("insert, Cancel") << true << "cancel";
+    QTest::newRow("insert, window closed") << true << "close";
+}
+
+void TestEditCommands::cancelAndCloseDiscardChanges()
+{
+    QFETCH(bool, insert);
+    QFETCH(QString, way);
+    Fixture f(fiveContacts);
+    f.grid()->setCurrentId(300);
+    ModalDriver driver([&](QDialog *d) {
+        typeInto(d, "txDclIDEdit", QStringLiteral("2300009"));
+        typeInto(d, "txDclRemarksEdit", QStringLiteral("changed"));
+        if (way == QLatin1String("cancel"))
+            click(d, "btnCancel");
+        else if (way == QLatin1String("close"))
+            d->close();
+        else
+            QTest::keyClick(d, Qt::Key_Escape);
+    });
+    f.trigger(insert ? "actDCLInsert" : "actDCLEdit");
+    QVERIFY(driver.opened());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.dm.tblDCL.state(), ContactTable::State::Browse);
+    QCOMPARE(f.ids(), (QList<qint32>{100, 200, 300, 2300001, 2620002}));
+    QCOMPARE(f.byId(300), contact(300, "Cyril"));
+}
+
+void TestEditCommands::enterWalksTheRing()
+{
+    Fixture f(fiveContacts);
+    QStringList visited;
+    bool openListKeptFocus = false;
+    ModalDriver driver([&](QDialog *d) {
+        auto *id = child<QLineEdit>(d, "txDclIDEdit");
+        id->setFocus();
+        for (int i = 0; i < 10; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus, Qt::Key_Return);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        // With its list open, a drop-down takes Enter as the pick and keeps the focus.
+        auto *alert = child<QComboBox>(d, "cbDclCallAlertEdit");
+        alert->setFocus();
+        alert->showPopup();
+        QTRY_VERIFY(alert->view()->isVisible());
+        QTest::keyClick(alert->view(), Qt::Key_Down);
+        QTest::keyClick(alert->view(), Qt::Key_Return);
+        QTRY_VERIFY(!alert->view()->isVisible());
+        openListKeptFocus = QApplication::focusWidget() == alert && alert->currentIndex() >= 0;
+        d->reject();
+    });
+    f.trigger("actDCLEdit");
+    QVERIFY(driver.opened());
+    QCOMPARE(visited, (QStringList{"cbDclCallAlertEdit", "txDclName1Edit", "txDclName2Edit", "txDclCityEdit",
+                                   "cbDclCallTypeEdit", "txDclCallSignEdit", "txDclStateEdit",
+                                   "txDclCountryEdit", "txDclRemarksEdit", "txDclIDEdit"}));
+    QVERIFY(openListKeptFocus);
+    QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestEditCommands::doubleClickEdits()
+{
+    Fixture f(fiveContacts);
+    QTreeView *view = f.grid()->view();
+    const QModelIndex index = f.grid()->model()->indexOfTableRow(2, 3);
+    QString shownId;
+    ModalDriver driver([&](QDialog *d) {
+        shownId = child<QLineEdit>(d, "txDclIDEdit")->text();
+        d->reject();
+    });
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(driver.opened());
+    QCOMPARE(shownId, QStringLiteral("300"));
+}
+
+void TestEditCommands::bulkNeedsContactsAndTwoRows_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("contacts");
+    for (const char *command : {"actDclBulkEditCity", "actDclBulkEditState", "actDclBulkEditCountry",
+                                "actDclBulkEditRemarks", "actDclBulkEditCType", "actDclBulkEditCAlert"}) {
+        QTest::addRow("%s, one row", command) << QByteArray(command) << 5;
+        QTest::addRow("%s, empty table", command) << QByteArray(command) << 0;
+    }
+}
+
+void TestEditCommands::bulkNeedsContactsAndTwoRows()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, contacts);
+    Fixture f(fiveContacts.mid(0, contacts));
+    if (contacts)
+        f.grid()->selectIds({200});
+    ModalDriver driver([](QDialog *d) { d->reject(); });
+    f.trigger(command.constData());
+    QTest::qWait(50);
+    QVERIFY(!driver.opened());
+    QCOMPARE(f.ui.texts(),
+             QStringList{contacts ? "First, select more than 1 item." : "The database is empty."});
+}
+
+void TestEditCommands::bulkWriteText_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<Arrangement>("arrangement");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("empty Remarks") << QByteArray("actDclBulkEditRemarks") << Arrangement::ById << "" << true
+                                   << "Remarks";
+    QTest::newRow("City, sorted grid") << QByteArray("actDclBulkEditCity")
+                                       << Arrangement::SortedByNameDescending << "Brno" << true << "City";
+    QTest::newRow("State, grouped grid") << QByteArray("actDclBulkEditState") << Arrangement::GroupedByGroup
+                                         << "Morava" << true << "State/Prov";
+    QTest::newRow("Country, answered No")
+        << QByteArray("actDclBulkEditCountry") << Arrangement::ById << "Czech Republic" << false << "Country";
+}
+
+void TestEditCommands::bulkWriteText()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(Arrangement, arrangement);
+    QFETCH(QString, value);
+    QFETCH(bool, yes);
+    QFETCH(QString, column);
+    QList<Contact> contacts = fiveContacts;
+    contacts << contact(2620003, "Filip") << contact(2620004, "Gita");
+    Fixture f(contacts);
+    f.arrange(arrangement);
+    const QList<qint32> chosen{100, 300, 2300001, 2620002, 2620004};
+    f.grid()->setCurrentId(200);
+    f.grid()->selectIds(chosen);
+    const QList<qint32> selectedBefore = f.grid()->selectedIds();
+    f.ui.inputAnswers.enqueue(value);
+    f.ui.yesAnswers.enqueue(yes);
+    f.trigger(command.constData());
+
+    QCOMPARE(f.ui.shown.size(), 2);
+    QCOMPARE(f.ui.shown.at(0).detail, column);
+    QCOMPARE(f.ui.shown.at(0).text, QStringLiteral("Enter a new value: "));
+    QCOMPARE(f.ui.shown.at(1).text, QStringLiteral("Are you sure you want to enter the value \"%1\" in the "
+                                                   "\"%2\" column for all 5 selected items?")
+                                        .arg(value, column));
+    const ContactField field = command.endsWith("Remarks") ? ContactField::Remarks
+                               : command.endsWith("City")  ? ContactField::City
+                               : command.endsWith("State") ? ContactField::State
+                                                           : ContactField::Country;
+    for (const Contact &before : contacts) {
+        const bool hit = yes && chosen.contains(*before.intID);
+        Contact expected = before;
+        if (hit)
+            expected.setValue(field, value);
+        QCOMPARE(f.byId(*before.intID), expected);
+    }
+    QTRY_VERIFY(f.grid()->isEnabled());
+    QCOMPARE(f.grid()->selectedIds(), selectedBefore);
+    QCOMPARE(f.grid()->currentId(), 200);
+    QCOMPARE(f.tableCurrentId(), 200);
+}
+
+void TestEditCommands::bulkChoice_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("close"); // "save", "close" or "escape"
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<qint32>("code");
+    QTest::addColumn<QString>("question");
+    const QString type =
+        QStringLiteral("Are you sure you want to enter the value \"%1\" in the \"Call Type\" "
+                       "column for all 3 selected items?");
+    const QString alert = QStringLiteral("Are you sure you want to enter the value \"%1\" in the \"Call "
+                                         "Alert\" column for all 3 selected items?");
+    QTest::newRow("call type closed untouched") << QByteArray("actDclBulkEditCType") << QStringList()
+                                                << "close" << true << 0 << type.arg("Private Call");
+    QTest::newRow("call type All Call, Save") << QByteArray("actDclBulkEditCType") << QStringList{"rbAll"}
+                                              << "save" << true << 2 << type.arg("All Call");
+    QTest::newRow("call type Group Call, Escape")
+        << QByteArray("actDclBulkEditCType") << QStringList{"rbGroup"} << "escape" << true << 1
+        << type.arg("Group Call");
+    QTest::newRow("call alert Online, None, Ring, Save")
+        << QByteArray("actDclBulkEditCAlert") << QStringList{"rbOnline", "rbNone", "rbRing"} << "save" << true
+        << 1 << alert.arg("Ring");
+    QTest::newRow("call alert answered No") << QByteArray("actDclBulkEditCAlert") << QStringList{"rbOnline"}
+                                            << "save" << false << 2 << alert.arg("Online Alert");
+}
+
+void TestEditCommands::bulkChoice()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, close);
+    QFETCH(bool, yes);
+    QFETCH(qint32, code);
+    QFETCH(QString, question);
+    Fixture f(fiveContacts);
+    f.arrange(Arrangement::SortedByNameDescending);
+    const QList<qint32> chosen{200, 2300001, 2620002};
+    f.grid()->setCurrentId(300);
+    f.grid()->selectIds(chosen);
+    f.ui.yesAnswers.enqueue(yes);
+    const bool callType = command.endsWith("CType");
+    QString title;
+    QStringList captions;
+    QVariant selectedInt;
+    ModalDriver driver([&](QDialog *d) {
+        title = d->windowTitle();
+        for (QRadioButton *button : d->findChildren<QRadioButton *>())
+            captions << button->text() + (button->isChecked() ? QStringLiteral("*") : QString());
+        for (const QString &name : clicks)
+            QTest::mouseClick(child<QRadioButton>(d, name.toLatin1().constData()), Qt::LeftButton);
+        selectedInt = d->property("SelectedInt");
+        if (close == QLatin1String("save"))
+            click(d, "btnSave");
+        else if (close == QLatin1String("close"))
+            d->close();
+        else
+            QTest::keyClick(d, Qt::Key_Escape);
+    });
+    f.trigger(command.constData());
+    QVERIFY(driver.opened());
+    QCOMPARE(driver.name(), callType ? QStringLiteral("FBulkEditCType") : QStringLiteral("FBulkEditCAlert"));
+    QCOMPARE(title, callType ? QStringLiteral("Call Type") : QStringLiteral("Call Alert"));
+    QCOMPARE(captions, callType ? QStringList({"Private Call*", "Group Call", "All Call"})
+                                : QStringList({"None*", "Ring", "Online Alert"}));
+    QCOMPARE(selectedInt, QVariant(code));
+    QCOMPARE(f.ui.texts(), QStringList{question});
+    for (const Contact &before : fiveContacts) {
+        Contact expected = before;
+        if (yes && chosen.contains(*before.intID))
+            (callType ? expected.CType : expected.CAlert) = code;
+        QCOMPARE(f.byId(*before.intID), expected);
+    }
+    QTRY_VERIFY(f.grid()->isEnabled());
+    QList<qint32> selectedAfter = f.grid()->selectedIds();
+    std::sort(selectedAfter.begin(), selectedAfter.end());
+    QCOMPARE(selectedAfter, chosen);
+    QCOMPARE(f.grid()->currentId(), 300);
+}
+
+QTEST_MAIN(TestEditCommands)
+#include "tst_gui_edit.moc"
