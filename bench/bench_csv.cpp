@@ -1,7 +1,7 @@
 // Prints the speed of the four CSV formats at the size of the public user list: a RadioID-shaped file read as
 // BlueDV into the contact table, then every format written from that table (transliterated and cut to 16,
-// then as stored) and read back. Each figure is the best of a few runs, in MB/s of file bytes (1 MB = 10^6),
-// by the clock and by the CPU time of the process.
+// to a file and into memory, then as stored) and read back. Each figure is the best of a few runs, in MB/s of
+// file bytes (1 MB = 10^6), by the clock and by the CPU time of the process.
 //
 //   bench_csv [USERS]                          the figures, 300,000 users unless USERS is given
 //   bench_csv --write-user-list PATH [USERS]   only writes the generated user list to PATH
@@ -16,6 +16,7 @@
 #include "csv/CsvWriter.h"
 #include "csv/OutputTransform.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -131,12 +132,23 @@ int main(int argc, char **argv)
         const qint64 plainBytes = QFileInfo(path).size();
         const Seconds transformed = best([&] { write(family, table, radio, path); });
         const qint64 bytes = QFileInfo(path).size();
+        // The same into memory: the writer's own share, without the disk and the flush that makes the
+        // replacement of the file safe.
+        const Seconds inMemory = best([&] {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            NullProgress progress;
+            if (!CsvWriter::write(family, table, radio, buffer, progress))
+                qFatal("writing into memory failed");
+        });
 
         ContactTable again(&types, &alerts);
         const Seconds readBack = best([&] { read(family, path, again, users); });
 
         out << qSetFieldWidth(8) << Qt::left << name << qSetFieldWidth(0) << "write, ASCII, limit 16  "
             << figure(bytes, transformed) << Qt::endl;
+        out << qSetFieldWidth(8) << "" << qSetFieldWidth(0) << "  the same into memory  "
+            << figure(bytes, inMemory) << Qt::endl;
         out << qSetFieldWidth(8) << "" << qSetFieldWidth(0) << "write as stored         "
             << figure(plainBytes, plain) << Qt::endl;
         out << qSetFieldWidth(8) << "" << qSetFieldWidth(0) << "read back               "
