@@ -1,6 +1,6 @@
 #include "CliApp.h"
+#include "ShippedDataFolder.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -21,13 +21,6 @@ Run runCli(const QStringList &arguments)
     out.flush();
     err.flush();
     return {code, outText, errText};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 QByteArray readFile(const QString &path)
@@ -91,20 +84,16 @@ void TestCli::exitCodesAndOutput()
 
 void TestCli::convertsWithSettingsAndGroups()
 {
-    QTemporaryDir dir;
-    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                            dir.filePath(name)));
-    writeFile(dir.filePath("user.csv"), radioIdList);
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
 
-    const Run run =
-        runCli({"convert", dir.filePath("user.csv"), dir.filePath("radio.csv"), "--to", "at", "--groups",
-                "230, 231", "--no-diacritics", "--limit", "8", "--data-dir", dir.path()});
+    const Run run = runCli({"convert", dir.file("user.csv"), dir.file("radio.csv"), "--to", "at", "--groups",
+                            "230, 231", "--no-diacritics", "--limit", "8", "--data-dir", dir.path()});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("2 contacts converted from BlueDV to AT"));
     QCOMPARE(
-        readFile(dir.filePath("radio.csv")),
+        readFile(dir.file("radio.csv")),
         QByteArray("\xEF\xBB\xBF\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\",\"State\",\"Country\","
                    "\"Remarks\",\"Call Type\",\"Call Alert\"\r\n"
                    "\"1\",\"2300001\",\"OK1ABC\",\"Jiri Dvo\",\"Ceske B\",\"Jihocesk\",\"Czech Re\",\"\","
@@ -113,10 +102,10 @@ void TestCli::convertsWithSettingsAndGroups()
                    "\"Private Call\",\"None\"\r\n"));
 
     // Without flags the output settings of Config.xml apply: diacritics off, limit 16.
-    const Run defaults = runCli({"--data-dir", dir.path(), "convert", dir.filePath("user.csv"),
-                                 dir.filePath("rt.csv"), "--to", "RT4D"});
+    const Run defaults = runCli(
+        {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("rt.csv"), "--to", "RT4D"});
     QCOMPARE(defaults.exitCode, 0);
-    const QByteArray rt = readFile(dir.filePath("rt.csv"));
+    const QByteArray rt = readFile(dir.file("rt.csv"));
     QVERIFY(rt.contains("2300001,OK1ABC,Jiri Dvorak,Ceske Budejovice,Jihocesky,"));
     QVERIFY(rt.contains("3100003,K1AA,John Smith,Denver,"));
 }
@@ -155,19 +144,15 @@ void TestCli::convertFailuresWriteNothing()
     QFETCH(QStringList, options);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    QTemporaryDir dir;
-    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                            dir.filePath(name)));
-    writeFile(dir.filePath("in.csv"), input);
-    writeFile(dir.filePath("out.csv"), "earlier list");
+    ShippedDataFolder dir;
+    dir.write("in.csv", input);
+    dir.write("out.csv", "earlier list");
 
     const Run run = runCli(
-        QStringList{"--data-dir", dir.path(), "convert", dir.filePath("in.csv"), dir.filePath("out.csv")} +
-        options);
+        QStringList{"--data-dir", dir.path(), "convert", dir.file("in.csv"), dir.file("out.csv")} + options);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QCOMPARE(readFile(dir.filePath("out.csv")), QByteArray("earlier list"));
+    QCOMPARE(readFile(dir.file("out.csv")), QByteArray("earlier list"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,4 +1,5 @@
 #include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
 #include "app/TDM.h"
 
 #include <QTemporaryDir>
@@ -9,12 +10,6 @@ const QString countryMessage =
     QStringLiteral("Chyba načítání souboru CountryCode.xml. Soubor neexistuje nebo má chybnou strukturu.");
 const QString configMessage =
     QStringLiteral("Chyba načítání souboru Config.xml. Soubor neexistuje nebo má chybnou strukturu.");
-
-void copyShipped(const QString &dir, const QStringList &names)
-{
-    for (const QString &name : names)
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + name, dir + u'/' + name));
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -38,8 +33,7 @@ private Q_SLOTS:
 
 void TestDataModule::startsWithShippedFiles()
 {
-    QTemporaryDir dir;
-    copyShipped(dir.path(), {"Config.xml", "CountryCode.xml", "Languages.xml"});
+    ShippedDataFolder dir;
     ScriptedInteraction ui;
     TDM dm(DataFolder(dir.path()), ui);
 

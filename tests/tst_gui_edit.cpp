@@ -1,4 +1,5 @@
 #include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
 #include "app/ContactGrid.h"
 #include "app/ContactGridModel.h"
 #include "app/GroupRule.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
@@ -22,24 +22,6 @@
 #include <functional>
 
 namespace {
-// A data folder with the shipped files.
-class DataDir
-{
-public:
-    DataDir()
-    {
-        for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"}) {
-            QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                        m_dir.filePath(name));
-            QFile(m_dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 Contact contact(qint32 id, const QString &name, const QString &remarks = {})
 {
     Contact c;
@@ -71,7 +53,7 @@ struct Fixture
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    DataDir dir;
+    ShippedDataFolder dir;
     ScriptedInteraction ui;
     TDM dm;
     TFMain window;

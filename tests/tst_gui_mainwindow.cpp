@@ -1,4 +1,5 @@
 #include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
 #include "app/ContactGrid.h"
 #include "app/NavBar.h"
 #include "app/TDM.h"
@@ -7,7 +8,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -20,40 +20,6 @@ QByteArray readFile(const QString &path)
         return {};
     return file.readAll();
 }
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// A data folder with the shipped files; edits replace text in the copied Config.xml or Languages.xml.
-class DataDir
-{
-public:
-    DataDir()
-    {
-        for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
-            QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                        m_dir.filePath(name));
-        for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
-            QFile(m_dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    QString path() const { return m_dir.path(); }
-    QString file(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
-    void replace(const char *name, const QByteArray &before, const QByteArray &after)
-    {
-        QByteArray bytes = readFile(file(name));
-        QVERIFY2(bytes.contains(before), before.constData());
-        bytes.replace(before, after);
-        writeFile(file(name), bytes);
-    }
-    void setConfig(const QByteArray &bytes) { writeFile(file("Config.xml"), bytes); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 QByteArray profile(int tag, const char *name, const QByteArray &serial)
 {
@@ -73,7 +39,7 @@ QByteArray config(const QByteArray &selDevice, const QByteArray &profiles)
 // The main window over its own data module, with scripted answers.
 struct Fixture
 {
-    explicit Fixture(const DataDir &dir, const QString &startupCsv = {})
+    explicit Fixture(const ShippedDataFolder &dir, const QString &startupCsv = {})
         : dm(DataFolder(dir.path()), ui), window(dm, ui, startupCsv)
     {
     }
@@ -121,7 +87,7 @@ private Q_SLOTS:
 
 void TestMainWindow::startsWithShippedSettings()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     Fixture f(dir);
     QCOMPARE(f.ui.texts(), QStringList());
     QCOMPARE(f.window.windowTitle(), Lang::englishTitle());
@@ -143,7 +109,7 @@ void TestMainWindow::startsWithShippedSettings()
 
 void TestMainWindow::switchesAndTheirConfig()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     const QByteArray before = readFile(dir.file("Config.xml"));
     Fixture f(dir);
     f.window.show();
@@ -176,7 +142,7 @@ void TestMainWindow::switchesAndTheirConfig()
 
 void TestMainWindow::readOnlyConfigKeepsNewSettingForTheRun()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     Fixture f(dir);
     f.window.show();
     QFile::setPermissions(dir.file("Config.xml"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -205,7 +171,7 @@ void TestMainWindow::limitValue()
 {
     QFETCH(QString, answer);
     QFETCH(bool, accepted);
-    DataDir dir;
+    ShippedDataFolder dir;
     Fixture f(dir);
     f.window.show();
     f.ui.inputAnswers.enqueue(answer);
@@ -233,11 +199,13 @@ void TestMainWindow::limitValue()
 
 void TestMainWindow::profileSelectionCarriesSerialGroup()
 {
-    DataDir dir;
-    dir.setConfig(config(
-        "<SelDevice>10</SelDevice>",
-        profile(10, "Full", "<Serial BaudRate=\"115200\" DataBits=\"5\" Parity=\"1\" StopBits=\"1\"/>") +
-            profile(60, "NoParity", "<Serial BaudRate=\"9600\" DataBits=\"4\" StopBits=\"3\"/>")));
+    ShippedDataFolder dir;
+    dir.write(
+        "Config.xml",
+        config(
+            "<SelDevice>10</SelDevice>",
+            profile(10, "Full", "<Serial BaudRate=\"115200\" DataBits=\"5\" Parity=\"1\" StopBits=\"1\"/>") +
+                profile(60, "NoParity", "<Serial BaudRate=\"9600\" DataBits=\"4\" StopBits=\"3\"/>")));
     Fixture f(dir);
     f.window.show();
     QCOMPARE(f.dm.profile.SelBaudRate, 115200);
@@ -258,11 +226,11 @@ void TestMainWindow::profileSelectionCarriesSerialGroup()
 
 void TestMainWindow::elevenProfilesOfferTen()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     QByteArray profiles;
     for (int i = 1; i <= 11; ++i)
         profiles += profile(i * 100, QByteArray("P" + QByteArray::number(i)).constData(), QByteArray());
-    dir.setConfig(config("<SelDevice>1000</SelDevice>", profiles));
+    dir.write("Config.xml", config("<SelDevice>1000</SelDevice>", profiles));
     Fixture f(dir);
     QCOMPARE(f.ui.messages(),
              QStringList{"Incorrect structure of the Config.xml file. Device information cannot "
@@ -282,7 +250,7 @@ void TestMainWindow::elevenProfilesOfferTen()
 
 void TestMainWindow::selDeviceNamingNoProfile()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     dir.replace("Config.xml", "<SelDevice>10</SelDevice>", "<SelDevice>12345</SelDevice>");
     Fixture f(dir);
     QCOMPARE(f.ui.texts(), QStringList());
@@ -296,7 +264,7 @@ void TestMainWindow::selDeviceNamingNoProfile()
 
 void TestMainWindow::missingSelDeviceOffersNothing()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     dir.replace("Config.xml", "<SelDevice>10</SelDevice>", "");
     Fixture f(dir);
     QCOMPARE(f.ui.messages(),
@@ -326,7 +294,7 @@ void TestMainWindow::headerColoursFollowFamily()
 {
     QFETCH(int, tag);
     QFETCH(QList<ContactField>, highlighted);
-    DataDir dir;
+    ShippedDataFolder dir;
     Fixture f(dir);
     f.window.SetColumnColor(tag);
     const QColor neutral = f.window.palette().color(QPalette::Button);
@@ -341,7 +309,7 @@ void TestMainWindow::headerColoursFollowFamily()
 
 void TestMainWindow::languageSwitchRewritesTexts()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     Fixture f(dir);
     f.window.show();
     f.click("itLangCz");
@@ -371,16 +339,16 @@ void TestMainWindow::languageSwitchRewritesTexts()
 
 void TestMainWindow::captionWordRules()
 {
-    DataDir dir;
-    dir.setConfig(config("<SelDevice>10</SelDevice>", profile(10, "R", QByteArray())));
-    writeFile(dir.file("Languages.xml"), "<Languages><English/><Czech><Grid>"
-                                         "<GridDclCAlert>Upozornění na volání</GridDclCAlert>"
-                                         "<GridDclName1>Křestní \"druhé jméno\" navíc</GridDclName1>"
-                                         "<GridDclName2>Příjmení</GridDclName2>"
-                                         "<GridDclCType>Typ</GridDclCType>"
-                                         "<GridDclCSign>Volací   značka stanice</GridDclCSign>"
-                                         "<GridNoDataText>Žádná data</GridNoDataText>"
-                                         "</Grid></Czech></Languages>");
+    ShippedDataFolder dir;
+    dir.write("Config.xml", config("<SelDevice>10</SelDevice>", profile(10, "R", QByteArray())));
+    dir.write("Languages.xml", "<Languages><English/><Czech><Grid>"
+                               "<GridDclCAlert>Upozornění na volání</GridDclCAlert>"
+                               "<GridDclName1>Křestní \"druhé jméno\" navíc</GridDclName1>"
+                               "<GridDclName2>Příjmení</GridDclName2>"
+                               "<GridDclCType>Typ</GridDclCType>"
+                               "<GridDclCSign>Volací   značka stanice</GridDclCSign>"
+                               "<GridNoDataText>Žádná data</GridNoDataText>"
+                               "</Grid></Czech></Languages>");
     Fixture f(dir);
     f.window.show();
     ContactGrid *grid = f.window.contactGrid();
@@ -395,7 +363,7 @@ void TestMainWindow::captionWordRules()
 
 void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     QDir(dir.path()).mkpath("CustomCache/Default");
     {
         Fixture f(dir);
@@ -419,7 +387,7 @@ void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
 
 void TestMainWindow::popupMenuInOrder()
 {
-    DataDir dir;
+    ShippedDataFolder dir;
     Fixture f(dir);
     const auto *menu = f.window.findChild<QMenu *>("PopupDCL");
     QVERIFY(menu);
@@ -471,9 +439,9 @@ void TestMainWindow::startupOpen()
     QFETCH(QList<bool>, answers);
     QFETCH(QStringList, texts);
     QFETCH(int, contacts);
-    DataDir dir;
+    ShippedDataFolder dir;
     dir.replace("Config.xml", "<SelDevice>10</SelDevice>", "<SelDevice>" + selDevice + "</SelDevice>");
-    writeFile(dir.file("start.csv"), file);
+    dir.write("start.csv", file);
     Fixture f(dir, dir.file("start.csv"));
     for (bool answer : answers)
         f.ui.yesAnswers.enqueue(answer);

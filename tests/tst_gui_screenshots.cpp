@@ -1,13 +1,13 @@
 // Shows the main window as a user sees it, with a few hundred contacts, in English and in Czech. With
 // VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README shows them from docs/).
 #include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
 #include "app/ContactGrid.h"
 #include "app/GroupRule.h"
 #include "app/TDM.h"
 #include "app/TFMain.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -67,18 +67,8 @@ void TestScreenshots::mainWindow()
     QFETCH(QByteArray, language);
     QFETCH(QString, file);
     QFETCH(QString, footer);
-    QTemporaryDir dir;
-    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                            dir.filePath(name)));
-    QFile config(dir.filePath("Config.xml"));
-    QVERIFY(config.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-    QVERIFY(config.open(QIODevice::ReadWrite));
-    QByteArray bytes = config.readAll();
-    bytes.replace("<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
-    config.resize(0);
-    config.write(bytes);
-    config.close();
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
 
     ScriptedInteraction ui;
     TDM dm(DataFolder(dir.path()), ui);

@@ -1,10 +1,10 @@
 #include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
 #include "app/TDM.h"
 #include "app/TFMain.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestStart : public QObject
@@ -31,17 +31,8 @@ void TestStart::appliesStoredLanguage()
     QFETCH(QByteArray, language);
     QFETCH(QString, title);
     QFETCH(QString, activity);
-    QTemporaryDir dir;
-    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                            dir.filePath(name)));
-    QFile config(dir.filePath("Config.xml"));
-    QVERIFY(config.open(QIODevice::ReadWrite));
-    QByteArray bytes = config.readAll();
-    bytes.replace("<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
-    config.resize(0);
-    config.write(bytes);
-    config.close();
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
 
     ScriptedInteraction ui;
     TDM dm(DataFolder(dir.path()), ui);

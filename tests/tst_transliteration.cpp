@@ -1,10 +1,10 @@
 #include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
 #include "app/TDM.h"
 #include "csv/OutputTransform.h"
 #include "csv/Transliteration.h"
 #include "csv/TransliterationTable.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -404,10 +404,7 @@ void TestTransliteration::cut()
 
 void TestTransliteration::fromDataModule()
 {
-    QTemporaryDir dir;
-    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"})
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                            dir.filePath(QLatin1String(name))));
+    ShippedDataFolder dir;
     ScriptedInteraction ui;
     TDM dm(DataFolder(dir.path()), ui);
 

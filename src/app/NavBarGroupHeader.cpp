@@ -2,14 +2,13 @@
 
 #include "NavBarLook.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 NavBarGroupHeader::NavBarGroupHeader(const QString &name, const QString &caption, QWidget *parent)
-    : QWidget(parent), m_caption(caption)
+    : NavBarClickable(parent), m_caption(caption)
 {
     setObjectName(name);
     setAccessibleName(caption);
@@ -61,7 +60,7 @@ void NavBarGroupHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect band = rect();
-    const bool lit = isEnabled() && (underMouse() || m_pressed);
+    const bool lit = isEnabled() && (underMouse() || isPressed());
 
     QLinearGradient fill(band.topLeft(), band.bottomLeft());
     fill.setColorAt(0.0, lit ? NavBarLook::headerHoverTop : NavBarLook::headerTop);
@@ -100,49 +99,9 @@ void NavBarGroupHeader::paintEvent(QPaintEvent *)
                      QFontMetrics(bold).elidedText(m_caption, Qt::ElideRight, text.width()));
 }
 
-void NavBarGroupHeader::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    update();
-}
-
-void NavBarGroupHeader::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed) {
-        event->ignore();
-        return;
-    }
-    m_pressed = false;
-    update();
-    if (isEnabled() && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-}
-
-void NavBarGroupHeader::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (isEnabled())
-            Q_EMIT clicked();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
 void NavBarGroupHeader::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        m_pressed = false;
-        update();
-    } else if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange)
         updateGeometry();
-    }
-    QWidget::changeEvent(event);
+    NavBarClickable::changeEvent(event);
 }

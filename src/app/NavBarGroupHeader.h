@@ -1,11 +1,12 @@
 #pragma once
 
+#include "NavBarClickable.h"
+
 #include <QString>
-#include <QWidget>
 
 // The title row of a navigation bar group: a shaded band with the group's caption and a chevron telling
 // whether the group is open. A click (or Space or Enter) asks to open or close the group.
-class NavBarGroupHeader : public QWidget
+class NavBarGroupHeader : public NavBarClickable
 {
     Q_OBJECT
 
@@ -21,14 +22,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -36,5 +31,4 @@ private:
 
     QString m_caption;
     bool m_expanded = true;
-    bool m_pressed = false;
 };

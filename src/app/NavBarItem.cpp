@@ -3,14 +3,13 @@
 #include "NavBarLook.h"
 #include "NavMarkPicture.h"
 
+#include <QEvent>
 #include <QHelpEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
 NavBarItem::NavBarItem(const QString &name, const QString &caption, int tag, NavMark mark, QWidget *parent)
-    : QWidget(parent), m_caption(caption), m_tag(tag), m_mark(mark)
+    : NavBarClickable(parent), m_caption(caption), m_tag(tag), m_mark(mark)
 {
     setObjectName(name);
     setAccessibleName(caption);
@@ -74,7 +73,7 @@ bool NavBarItem::event(QEvent *event)
             QToolTip::hideText();
         return true;
     }
-    return QWidget::event(event);
+    return NavBarClickable::event(event);
 }
 
 void NavBarItem::paintEvent(QPaintEvent *)
@@ -83,10 +82,10 @@ void NavBarItem::paintEvent(QPaintEvent *)
     const bool enabled = isEnabled();
     const QRectF row = QRectF(rect()).adjusted(3.5, 0.5, -3.5, -0.5);
 
-    if (enabled && (underMouse() || m_pressed)) {
+    if (enabled && (underMouse() || isPressed())) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(NavBarLook::itemHoverEdge);
-        painter.setBrush(m_pressed ? NavBarLook::itemPressed : NavBarLook::itemHover);
+        painter.setBrush(isPressed() ? NavBarLook::itemPressed : NavBarLook::itemHover);
         painter.drawRoundedRect(row, 3, 3);
     } else if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -108,50 +107,11 @@ void NavBarItem::paintEvent(QPaintEvent *)
                      fontMetrics().elidedText(m_caption, Qt::ElideRight, text.width()));
 }
 
-void NavBarItem::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    update();
-}
-
-void NavBarItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed) {
-        event->ignore();
-        return;
-    }
-    m_pressed = false;
-    update();
-    // Letting go outside the row cancels the click, as with a button.
-    if (isEnabled() && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-}
-
-void NavBarItem::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (isEnabled())
-            Q_EMIT clicked();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
 void NavBarItem::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::EnabledChange:
-        m_pressed = false;
         setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        update();
         break;
     case QEvent::FontChange:
         updateGeometry();
@@ -159,5 +119,5 @@ void NavBarItem::changeEvent(QEvent *event)
     default:
         break;
     }
-    QWidget::changeEvent(event);
+    NavBarClickable::changeEvent(event);
 }

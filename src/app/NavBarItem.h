@@ -1,13 +1,13 @@
 #pragma once
 
+#include "NavBarClickable.h"
 #include "NavMark.h"
 
 #include <QString>
-#include <QWidget>
 
 // One link of the navigation bar: a picture and a caption on a row that lights up under the mouse. It is a
 // widget of its own so that it can be found by name, hidden, disabled and clicked like any control.
-class NavBarItem : public QWidget
+class NavBarItem : public NavBarClickable
 {
     Q_OBJECT
 
@@ -27,16 +27,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
-    // A click (or Space or Enter) on an enabled item.
-    void clicked();
-
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -46,5 +39,4 @@ private:
     QString m_caption;
     int m_tag;
     NavMark m_mark;
-    bool m_pressed = false;
 };
