@@ -3,7 +3,26 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-NavBarClickable::NavBarClickable(QWidget *parent) : QWidget(parent) {}
+NavBarClickable::NavBarClickable(const QString &name, const QString &caption, QWidget *parent)
+    : QWidget(parent), m_caption(caption)
+{
+    setObjectName(name);
+    setAccessibleName(caption);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void NavBarClickable::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    setAccessibleName(caption);
+    updateGeometry();
+    update();
+}
 
 void NavBarClickable::mousePressEvent(QMouseEvent *event)
 {

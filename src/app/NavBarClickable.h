@@ -2,14 +2,17 @@
 
 #include <QWidget>
 
-// A row of the navigation bar that acts like a button: a left click (let go inside the row) or Space or
-// Enter on an enabled row emits `clicked`. Subclasses paint the row and may show it pressed.
+// A row of the navigation bar with a caption that acts like a button: a left click (let go inside the row) or
+// Space or Enter on an enabled row emits `clicked`. Subclasses paint the row and may show it pressed.
 class NavBarClickable : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit NavBarClickable(QWidget *parent = nullptr);
+    NavBarClickable(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
 
 Q_SIGNALS:
     // A click (or Space or Enter) on an enabled row.
@@ -25,5 +28,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QString m_caption;
     bool m_pressed = false;
 };

@@ -8,24 +8,8 @@
 #include <QPainterPath>
 
 NavBarGroupHeader::NavBarGroupHeader(const QString &name, const QString &caption, QWidget *parent)
-    : NavBarClickable(parent), m_caption(caption)
+    : NavBarClickable(name, caption, parent)
 {
-    setObjectName(name);
-    setAccessibleName(caption);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void NavBarGroupHeader::setCaption(const QString &caption)
-{
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    setAccessibleName(caption);
-    updateGeometry();
-    update();
 }
 
 void NavBarGroupHeader::setExpanded(bool expanded)
@@ -46,7 +30,7 @@ QFont NavBarGroupHeader::captionFont() const
 QSize NavBarGroupHeader::sizeHint() const
 {
     const QFontMetrics metrics(captionFont());
-    const int width = NavBarLook::headerPadding + metrics.horizontalAdvance(m_caption) +
+    const int width = NavBarLook::headerPadding + metrics.horizontalAdvance(caption()) +
                       NavBarLook::headerPadding + NavBarLook::chevronSize + NavBarLook::headerPadding;
     return {width, qMax(26, metrics.height() + 12)};
 }
@@ -96,7 +80,7 @@ void NavBarGroupHeader::paintEvent(QPaintEvent *)
     painter.setFont(bold);
     painter.setPen(isEnabled() ? NavBarLook::headerText : NavBarLook::itemDisabledText);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(bold).elidedText(m_caption, Qt::ElideRight, text.width()));
+                     QFontMetrics(bold).elidedText(caption(), Qt::ElideRight, text.width()));
 }
 
 void NavBarGroupHeader::changeEvent(QEvent *event)

@@ -13,8 +13,6 @@ class NavBarGroupHeader : public NavBarClickable
 public:
     NavBarGroupHeader(const QString &name, const QString &caption, QWidget *parent = nullptr);
 
-    QString caption() const { return m_caption; }
-    void setCaption(const QString &caption);
     bool isExpanded() const { return m_expanded; }
     // Only the chevron: the bar shows or hides the items.
     void setExpanded(bool expanded);
@@ -29,6 +27,5 @@ protected:
 private:
     QFont captionFont() const;
 
-    QString m_caption;
     bool m_expanded = true;
 };

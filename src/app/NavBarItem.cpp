@@ -9,24 +9,8 @@
 #include <QToolTip>
 
 NavBarItem::NavBarItem(const QString &name, const QString &caption, int tag, NavMark mark, QWidget *parent)
-    : NavBarClickable(parent), m_caption(caption), m_tag(tag), m_mark(mark)
+    : NavBarClickable(name, caption, parent), m_tag(tag), m_mark(mark)
 {
-    setObjectName(name);
-    setAccessibleName(caption);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void NavBarItem::setCaption(const QString &caption)
-{
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    setAccessibleName(caption);
-    updateGeometry();
-    update();
 }
 
 void NavBarItem::setMark(NavMark mark)
@@ -41,7 +25,7 @@ QSize NavBarItem::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     const int width = NavBarLook::itemIndent + NavBarLook::pictureSize + NavBarLook::pictureGap +
-                      metrics.horizontalAdvance(m_caption) + NavBarLook::itemIndent;
+                      metrics.horizontalAdvance(caption()) + NavBarLook::itemIndent;
     return {width, qMax(22, metrics.height() + 8)};
 }
 
@@ -59,7 +43,7 @@ QRect NavBarItem::captionRect() const
 
 bool NavBarItem::isCaptionCut() const
 {
-    return fontMetrics().horizontalAdvance(m_caption) > captionRect().width();
+    return fontMetrics().horizontalAdvance(caption()) > captionRect().width();
 }
 
 bool NavBarItem::event(QEvent *event)
@@ -68,7 +52,7 @@ bool NavBarItem::event(QEvent *event)
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         auto *help = static_cast<QHelpEvent *>(event);
         if (isCaptionCut())
-            QToolTip::showText(help->globalPos(), m_caption, this);
+            QToolTip::showText(help->globalPos(), caption(), this);
         else
             QToolTip::hideText();
         return true;
@@ -104,7 +88,7 @@ void NavBarItem::paintEvent(QPaintEvent *)
     const QRect text = captionRect();
     painter.setPen(enabled ? NavBarLook::itemText : NavBarLook::itemDisabledText);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(m_caption, Qt::ElideRight, text.width()));
+                     fontMetrics().elidedText(caption(), Qt::ElideRight, text.width()));
 }
 
 void NavBarItem::changeEvent(QEvent *event)

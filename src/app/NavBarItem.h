@@ -14,8 +14,6 @@ class NavBarItem : public NavBarClickable
 public:
     NavBarItem(const QString &name, const QString &caption, int tag, NavMark mark, QWidget *parent = nullptr);
 
-    QString caption() const { return m_caption; }
-    void setCaption(const QString &caption);
     // Shown as the tool tip.
     QString hint() const { return toolTip(); }
     void setHint(const QString &hint) { setToolTip(hint); }
@@ -36,7 +34,6 @@ private:
     QRect captionRect() const;
     bool isCaptionCut() const;
 
-    QString m_caption;
     int m_tag;
     NavMark m_mark;
 };
