@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTableView>
 #include <QTextStream>
-#include <QTreeView>
 #include <algorithm>
 #include <malloc.h>
 
@@ -98,7 +98,7 @@ void load(ContactTable &table, const std::vector<Contact> &contacts)
 }
 
 // Runs the posted layout and paints the grid's rows once.
-void paint(QTreeView *view)
+void paint(QTableView *view)
 {
     QCoreApplication::processEvents();
     view->viewport()->repaint();
@@ -193,7 +193,7 @@ int main(int argc, char **argv)
             paint(grid.view());
         });
         const double expandMs = timed([&] {
-            grid.view()->expandAll();
+            grid.setAllGroupsOpen(true);
             paint(grid.view());
         });
         const double ungroupMs = timed([&] {
@@ -242,7 +242,7 @@ int main(int argc, char **argv)
         load(table, contacts);
         const size_t loaded = heapInUse();
         table.enableControls();
-        grid.view()->expandAll();
+        grid.setAllGroupsOpen(true);
         paint(grid.view());
         out << "grouped, sorted, all groups open: view and model memory "
             << double(heapInUse() - loaded) / Contacts << " bytes per row\n";

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 constexpr int Contacts = 300000;

@@ -28,27 +28,53 @@ Contact contact(qint32 id, const QString &name2 = {}, const QString &city = {})
     return c;
 }
 
-// The rows as the view would walk them: contact IDs, and "[value:count]" for a group row before its
-// contacts.
-QStringList layout(const ContactGridModel &model)
+// The rows as the view shows them: contact IDs, and "[value:count]" for a group row before its contacts
+// (when the group is open).
+QStringList shown(const ContactGridModel &model)
 {
     QStringList out;
-    const auto contacts = [&](const QModelIndex &parent) {
-        for (int row = 0; row < model.rowCount(parent); ++row)
-            out << model.index(row, 0, parent).data(ContactGridModel::ContactIdRole).toString();
-    };
-    if (!model.groupField()) {
-        contacts({});
-        return out;
-    }
     for (int row = 0; row < model.rowCount(); ++row) {
-        const QModelIndex group = model.index(row, 0);
-        out << QStringLiteral("[%1:%2]")
-                   .arg(group.data(ContactGridModel::RawValueRole).toString())
-                   .arg(group.data(ContactGridModel::GroupCountRole).toInt());
-        contacts(group);
+        const QModelIndex index = model.index(row, 0);
+        if (model.isGroupRow(index))
+            out << QStringLiteral("[%1:%2]")
+                       .arg(index.data(ContactGridModel::RawValueRole).toString())
+                       .arg(index.data(ContactGridModel::GroupCountRole).toInt());
+        else
+            out << index.data(ContactGridModel::ContactIdRole).toString();
     }
     return out;
+}
+
+// The whole order: every group opened.
+QStringList layout(ContactGridModel &model)
+{
+    model.setAllGroupsOpen(true);
+    return shown(model);
+}
+
+// The values of the open groups.
+QVariantList openValues(const ContactGridModel &model)
+{
+    QVariantList values;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        if (model.isGroupOpen(index))
+            values << index.data(ContactGridModel::RawValueRole);
+    }
+    return values;
+}
+
+// The group row of a contact, open or not.
+QModelIndex groupRowOf(const ContactGridModel &model, qint32 id)
+{
+    const int tableRow = *model.table().locate(id);
+    const QVariant value = model.table().value(tableRow, *model.groupField());
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        if (model.isGroupRow(index) && index.data(ContactGridModel::RawValueRole) == value)
+            return index;
+    }
+    return {};
 }
 
 // A store with the lookup tables of the program.
@@ -115,6 +141,8 @@ private Q_SLOTS:
     void regroupingKeepsTheSort_data();
     void regroupingKeepsTheSort();
     void groupRowsFollowTheirTexts();
+    void openAndClosedGroups();
+    void contactsChangingGroupStayInSight();
     void singleChangesArriveAtTheirRows_data();
     void singleChangesArriveAtTheirRows();
     void randomEditsKeepTheOrder_data();
@@ -383,15 +411,23 @@ void TestGridModel::sortKeepsPersistentIndexes()
     QCOMPARE(smith.data(ContactGridModel::ContactIdRole).toInt(), 3100001);
 
     model.groupBy(Field::Skupina);
-    const QPersistentModelIndex group310 = model.index(2, 0);
-    const QPersistentModelIndex cooper = model.index(0, 0, group310);
+    model.setAllGroupsOpen(true);
+    const QPersistentModelIndex group310 = model.index(7, 0);
+    const QPersistentModelIndex cooper = model.index(8, 0);
+    QCOMPARE(group310.data(ContactGridModel::RawValueRole).toInt(), 310);
     QCOMPARE(cooper.data(ContactGridModel::ContactIdRole).toInt(), 3100002);
-    // Sorting by the grouping column downwards turns the groups round.
+    // Sorting by the grouping column downwards turns the groups round; inside a group ties keep ID order.
     model.sortBy(Field::Skupina, Qt::DescendingOrder);
     QCOMPARE(group310.row(), 0);
-    QCOMPARE(cooper.parent(), QModelIndex(group310));
-    QCOMPARE(cooper.row(), 1);
+    QCOMPARE(cooper.row(), 2);
     QCOMPARE(cooper.data(ContactGridModel::ContactIdRole).toInt(), 3100002);
+    // Closing a group drops the indexes of its contacts and moves those after it up.
+    const QPersistentModelIndex muller = model.index(4, 2);
+    QCOMPARE(muller.data(ContactGridModel::ContactIdRole).toInt(), 2620001);
+    model.setAllGroupsOpen(false);
+    QVERIFY(!cooper.isValid());
+    QCOMPARE(group310.row(), 0);
+    QVERIFY(!muller.isValid());
 }
 
 void TestGridModel::grouping()
@@ -407,6 +443,9 @@ void TestGridModel::grouping()
     model.groupBy(Field::Skupina);
     QCOMPARE(resets.count(), 1);
     QCOMPARE(model.groupField(), std::optional<Field>(Field::Skupina));
+    // The groups start closed.
+    QCOMPARE(shown(model), (QStringList{"[230:4]", "[262:1]", "[310:2]"}));
+    QVERIFY(!model.indexOfTableRow(*store.table.locate(2620001)).isValid());
     QCOMPARE(layout(model), (QStringList{"[230:4]", "2300001", "2300002", "2300003", "2300004", "[262:1]",
                                          "2620001", "[310:2]", "3100001", "3100002"}));
     QCOMPARE(model.contactCount(), 7);
@@ -415,7 +454,6 @@ void TestGridModel::grouping()
     QCOMPARE(model.tableRow(first), -1);
     QCOMPARE(first.data().toString(), QStringLiteral("Group: 230 (Count in group: 4)"));
     QVERIFY(model.index(0, 1).data().isNull()); // the text stands in the first column only
-    QVERIFY(!model.flags(first).testFlag(Qt::ItemNeverHasChildren));
 
     // Inside the groups the sort applies; the groups keep the order of their values.
     model.sortBy(Field::Name2, Qt::DescendingOrder);
@@ -486,32 +524,129 @@ void TestGridModel::groupRowsFollowTheirTexts()
                           QString::fromUtf8("[München:1]"), "2620001", "[Praha:2]", "2300001", "2300003"}));
 }
 
+void TestGridModel::openAndClosedGroups()
+{
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    model.groupBy(Field::Skupina);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+
+    // Opening shows the contacts right under their group row.
+    model.setGroupOpen(model.index(1, 0), true);
+    QCOMPARE(shown(model), (QStringList{"[230:4]", "[262:1]", "2620001", "[310:2]"}));
+    QCOMPARE(inserts.count(), 1);
+    QCOMPARE(inserts.first().at(1).toInt(), 2);
+    QVERIFY(model.isGroupOpen(model.index(1, 0)));
+    QVERIFY(!model.isGroupOpen(model.index(2, 0))); // a contact row is no group
+    QVERIFY(model.index(1, 0).data(ContactGridModel::GroupOpenRole).toBool());
+
+    // Contacts arriving in or leaving a closed group only change its count.
+    inserts.clear();
+    changes.clear();
+    QVERIFY(store.table.appendRecord(contact(2300005, "Bauer")));
+    QCOMPARE(inserts.count(), 0);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), 0);
+    QVERIFY(store.table.locateAndMove(2300001));
+    store.table.deleteCurrent();
+    QCOMPARE(removals.count(), 0);
+    QCOMPARE(shown(model), (QStringList{"[230:4]", "[262:1]", "2620001", "[310:2]"}));
+    // A new value is a new, closed group; the last contact of a group takes its row along.
+    QVERIFY(store.table.appendRecord(contact(2400001, "Lind")));
+    QCOMPARE(shown(model), (QStringList{"[230:4]", "[240:1]", "[262:1]", "2620001", "[310:2]"}));
+    QVERIFY(store.table.locateAndMove(2620001));
+    store.table.deleteCurrent();
+    QCOMPARE(removals.count(), 1);
+    QCOMPARE(removals.first().at(1).toInt(), 2);
+    QCOMPARE(removals.first().at(2).toInt(), 3);
+    QCOMPARE(shown(model), (QStringList{"[230:4]", "[240:1]", "[310:2]"}));
+
+    // Opening the groups of many rows is one change of the layout; the indexes that point at rows
+    // follow them.
+    const QPersistentModelIndex group310 = model.index(2, 0);
+    QList<int> rows(store.table.count());
+    std::iota(rows.begin(), rows.end(), 0);
+    model.openGroupsOf(rows);
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(shown(model), (QStringList{"[230:4]", "2300002", "2300003", "2300004", "2300005", "[240:1]",
+                                        "2400001", "[310:2]", "3100001", "3100002"}));
+    QCOMPARE(group310.row(), 7);
+
+    // The open groups stay open across the table's bulk work; a new grouping starts closed.
+    model.setGroupOpen(model.index(5, 0), false);
+    QCOMPARE(store.table.setFieldForIds({2300002, 3100001}, Field::City, QStringLiteral("Brno")), 2);
+    QCOMPARE(shown(model), (QStringList{"[230:4]", "2300002", "2300003", "2300004", "2300005", "[240:1]",
+                                        "[310:2]", "3100001", "3100002"}));
+    model.groupBy(Field::City);
+    QCOMPARE(shown(model).filter(QStringLiteral("[")).size(), model.rowCount());
+    model.setAllGroupsOpen(true);
+    model.setAllGroupsOpen(false);
+    QCOMPARE(layouts.count(), 3);
+    model.setAllGroupsOpen(false); // nothing to do, no signal
+    QCOMPARE(layouts.count(), 3);
+}
+
+void TestGridModel::contactsChangingGroupStayInSight()
+{
+    Store store;
+    store.addNames();
+    ContactGridModel model(store.table, ContactGridModel::contactListColumns());
+    model.groupBy(Field::City);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // [:1] 2300004, [Brno:1] 2300002, [Denver:2], [München:1], [Praha:2]
+    model.openGroupsOf({*store.table.locate(2300002)});
+    const QPersistentModelIndex novak = model.indexOfTableRow(*store.table.locate(2300002), 3);
+    QCOMPARE(novak.row(), 2);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+
+    // Into a closed group: the group opens and the row moves there, the emptied group goes.
+    QCOMPARE(store.table.setFieldForIds({2300002}, Field::City, QStringLiteral("Denver")), 1);
+    QCOMPARE(moves.count(), 1);
+    QCOMPARE(shown(model), (QStringList{"[:1]", "[Denver:3]", "2300002", "3100001", "3100002",
+                                        QString::fromUtf8("[München:1]"), "[Praha:2]"}));
+    QCOMPARE(novak.row(), 2);
+    QCOMPARE(novak.column(), 3);
+
+    // Into a group that does not exist yet: it appears open with the row in it.
+    QCOMPARE(store.table.setFieldForIds({2300002}, Field::City, QStringLiteral("Aš")), 1);
+    QCOMPARE(shown(model),
+             (QStringList{"[:1]", QString::fromUtf8("[Aš:1]"), "2300002", "[Denver:2]", "3100001", "3100002",
+                          QString::fromUtf8("[München:1]"), "[Praha:2]"}));
+    QCOMPARE(novak.row(), 2);
+    QCOMPARE(novak.data(ContactGridModel::ContactIdRole).toInt(), 2300002);
+
+    // A contact out of sight stays out of sight; an open group still takes it in.
+    QCOMPARE(store.table.setFieldForIds({2300001}, Field::City, QStringLiteral("Ostrava")), 1);
+    QCOMPARE(store.table.setFieldForIds({2620001}, Field::City, QStringLiteral("Denver")), 1);
+    QCOMPARE(shown(model), (QStringList{"[:1]", QString::fromUtf8("[Aš:1]"), "2300002", "[Denver:3]",
+                                        "2620001", "3100001", "3100002", "[Ostrava:1]", "[Praha:1]"}));
+}
+
 void TestGridModel::singleChangesArriveAtTheirRows_data()
 {
     QTest::addColumn<std::optional<Field>>("group");
     QTest::addColumn<std::optional<Field>>("sort");
-    QTest::addColumn<QString>(
-        "inserted"); // "parent row" of the insert: "-" for top level, else the group row
     QTest::addColumn<int>("insertedRow");
-    QTest::addColumn<QString>("removed");
     QTest::addColumn<int>("removedRow");
-    // Insert 2300005 "Bauer" (Brno); then remove 3100001 Smith.
-    QTest::newRow("ID order") << std::optional<Field>() << std::optional<Field>() << "-" << 4 << "-" << 6;
+    // Insert 2300005 "Bauer" (Brno); then remove 3100001 Smith. Grouped, every group is open.
+    QTest::newRow("ID order") << std::optional<Field>() << std::optional<Field>() << 4 << 6;
     QTest::newRow("sorted by last name")
-        << std::optional<Field>() << std::optional<Field>(Field::Name2) << "-" << 1 << "-" << 7;
-    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina) << std::optional<Field>() << "0" << 4
-                             << "2" << 0;
+        << std::optional<Field>() << std::optional<Field>(Field::Name2) << 1 << 7;
+    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina) << std::optional<Field>() << 5 << 9;
     QTest::newRow("grouped and sorted")
-        << std::optional<Field>(Field::Skupina) << std::optional<Field>(Field::Name2) << "0" << 1 << "2" << 1;
+        << std::optional<Field>(Field::Skupina) << std::optional<Field>(Field::Name2) << 2 << 10;
 }
 
 void TestGridModel::singleChangesArriveAtTheirRows()
 {
     QFETCH(std::optional<Field>, group);
     QFETCH(std::optional<Field>, sort);
-    QFETCH(QString, inserted);
     QFETCH(int, insertedRow);
-    QFETCH(QString, removed);
     QFETCH(int, removedRow);
 
     Store store;
@@ -519,16 +654,13 @@ void TestGridModel::singleChangesArriveAtTheirRows()
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     model.groupBy(group);
     model.sortBy(sort);
+    model.setAllGroupsOpen(true);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    const auto parentText = [](const QVariant &parent) {
-        const QModelIndex index = parent.value<QModelIndex>();
-        return index.isValid() ? QString::number(index.row()) : QStringLiteral("-");
-    };
     const auto fresh = [&] {
         ContactGridModel reference(store.table, ContactGridModel::contactListColumns());
         reference.groupBy(group);
@@ -538,24 +670,23 @@ void TestGridModel::singleChangesArriveAtTheirRows()
 
     QVERIFY(store.table.appendRecord(contact(2300005, "Bauer", "Brno")));
     QCOMPARE(inserts.count(), 1);
-    QCOMPARE(parentText(inserts.first().at(0)), inserted);
     QCOMPARE(inserts.first().at(1).toInt(), insertedRow);
     QCOMPARE(inserts.first().at(2).toInt(), insertedRow);
-    QCOMPARE(layout(model), fresh());
+    QCOMPARE(shown(model), fresh());
 
     QVERIFY(store.table.locateAndMove(3100001));
     store.table.deleteCurrent();
     QCOMPARE(removals.count(), 1);
-    QCOMPARE(parentText(removals.first().at(0)), removed);
     QCOMPARE(removals.first().at(1).toInt(), removedRow);
-    QCOMPARE(layout(model), fresh());
+    QCOMPARE(removals.first().at(2).toInt(), removedRow);
+    QCOMPARE(shown(model), fresh());
 
     // A new name moves the row to its sorted place; in ID order it only changes.
     changes.clear();
     QCOMPARE(store.table.setFieldForIds({2300004}, Field::Name2, QStringLiteral("Zeman")), 1);
     QCOMPARE(moves.count(), sort == Field::Name2 ? 1 : 0);
     QVERIFY(!changes.isEmpty());
-    QCOMPARE(layout(model), fresh());
+    QCOMPARE(shown(model), fresh());
 
     // A new ID is a removal and an insert.
     QVERIFY(store.table.locateAndMove(2300002));
@@ -563,7 +694,7 @@ void TestGridModel::singleChangesArriveAtTheirRows()
     store.table.setField(Field::intID, 3100009);
     store.table.setField(Field::Skupina, 310);
     QVERIFY(store.table.post());
-    QCOMPARE(layout(model), fresh());
+    QCOMPARE(shown(model), fresh());
     QCOMPARE(resets.count(), 0);
 }
 
@@ -620,9 +751,9 @@ void TestGridModel::randomEditsKeepTheOrder()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
 
-    for (int step = 0; step < 200; ++step) {
+    for (int step = 0; step < 300; ++step) {
         const int row = int(random.bounded(store.table.count()));
-        switch (random.bounded(4)) {
+        switch (random.bounded(5)) {
         case 0:
             (void)store.table.appendRecord(randomContact());
             break;
@@ -637,7 +768,7 @@ void TestGridModel::randomEditsKeepTheOrder()
             QCOMPARE(store.table.setFieldForIds({id}, field, values[random.bounded(values.size())]), 1);
             break;
         }
-        default:
+        case 3:
             QVERIFY(store.table.setRecNo(row));
             store.table.edit();
             store.table.setField(Field::intID,
@@ -645,11 +776,27 @@ void TestGridModel::randomEditsKeepTheOrder()
             if (!store.table.post())
                 store.table.cancel();
             break;
+        default: {
+            // Open or close a group, so that changes also reach groups whose contacts do not show.
+            if (model.rowCount() == 0)
+                break;
+            QModelIndex index = model.index(int(random.bounded(model.rowCount())), 0);
+            while (!model.isGroupRow(index) && index.row() > 0)
+                index = model.index(index.row() - 1, 0);
+            model.setGroupOpen(index, !model.isGroupOpen(index));
+            break;
+        }
         }
         ContactGridModel reference(store.table, ContactGridModel::contactListColumns());
         reference.groupBy(group);
         reference.sortBy(sort, order);
-        QCOMPARE(layout(model), layout(reference));
+        const QVariantList open = openValues(model);
+        for (int row = 0; row < reference.rowCount(); ++row) {
+            const QModelIndex index = reference.index(row, 0);
+            if (reference.isGroupRow(index) && open.contains(index.data(ContactGridModel::RawValueRole)))
+                reference.setGroupOpen(index, true);
+        }
+        QCOMPARE(shown(model), shown(reference));
         QCOMPARE(model.contactCount(), store.table.count());
     }
     QCOMPARE(resets.count(), 0);
@@ -720,6 +867,7 @@ void TestGridModel::selectedIds()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.groupBy(group);
     model.sortBy(Field::Name2);
+    model.setAllGroupsOpen(true);
 
     const QItemSelection selection = model.selectionOfTableRows(store.table.rowsOf(picked));
     QCOMPARE(selection.size(), ranges); // neighbours merge into one range
@@ -792,8 +940,7 @@ void TestGridModel::groupCellHint()
 
     // A group row of the group column names its country as well.
     model.groupBy(Field::Skupina);
-    const QModelIndex group = model.parent(model.indexOfTableRow(*store.table.locate(id)));
-    QCOMPARE(group.data(Qt::ToolTipRole), hint);
+    QCOMPARE(groupRowOf(model, id).data(Qt::ToolTipRole), hint);
 }
 
 void TestGridModel::tableCursorIsReported()
@@ -806,13 +953,17 @@ void TestGridModel::tableCursorIsReported()
     model.sortBy(Field::Name2);
     QSignalSpy cursor(&model, &ContactGridModel::tableCurrentChanged);
 
-    QVERIFY(store.table.locateAndMove(2300002)); // novak: third in group 230 by name
+    QVERIFY(store.table.locateAndMove(2300002)); // novak: fourth in group 230 by name
     QCOMPARE(cursor.count(), 1);
     QCOMPARE(cursor.first().first().toInt(), store.table.recNo());
+    // A contact of a closed group has no row until its group opens.
+    QVERIFY(!model.indexOfTableRow(store.table.recNo()).isValid());
+    model.openGroupsOf({store.table.recNo()});
     const QModelIndex index = model.indexOfTableRow(store.table.recNo());
-    QCOMPARE(index.row(), 3);
-    QCOMPARE(index.parent().row(), 0);
+    QCOMPARE(index.row(), 4);
     QCOMPARE(model.idAt(index), std::optional<qint32>(2300002));
+    QCOMPARE(shown(model),
+             (QStringList{"[230:4]", "2300004", "2300001", "2300003", "2300002", "[262:1]", "[310:2]"}));
 }
 
 QTEST_GUILESS_MAIN(TestGridModel)

@@ -8,9 +8,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -32,7 +33,7 @@ struct Fixture
     ContactTable table;
     QWidget window;
     ContactGrid *grid;
-    QTreeView *view;
+    QTableView *view;
     ContactGridHeader *header;
     std::unique_ptr<QAbstractItemModelTester> tester;
 
@@ -54,7 +55,7 @@ struct Fixture
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("grid not shown");
-        view = window.findChild<QTreeView *>(QStringLiteral("gridDCLDBTableView"));
+        view = window.findChild<QTableView *>(QStringLiteral("gridDCLDBTableView"));
         header = window.findChild<ContactGridHeader *>(QStringLiteral("gridDCLHeader"));
         if (!view || !header)
             qFatal("grid parts not found by name");
@@ -218,7 +219,8 @@ void TestContactGrid::columnsShareTheWidth()
     QCOMPARE(total, f.view->viewport()->width());
 
     f.window.resize(800, 400);
-    QTRY_COMPARE(f.view->viewport()->width(), 800 - 2 * f.view->frameWidth());
+    QTRY_COMPARE(f.view->viewport()->width(),
+                 800 - 2 * f.view->frameWidth() - f.view->verticalHeader()->width());
     QVERIFY(f.view->columnWidth(f.column(Field::Name1)) < name1);
 }
 
@@ -279,7 +281,7 @@ void TestContactGrid::groupingByApiAndByTheBox()
     QCOMPARE(f.grid->groupedBy(), std::optional<Field>(Field::Skupina));
     QCOMPARE(box->groupingCaption(), QStringLiteral("Group"));
     QVERIFY(f.view->isColumnHidden(f.column(Field::Skupina)));
-    QCOMPARE(f.view->model()->rowCount(), 2);
+    QCOMPARE(f.view->model()->rowCount(), 5); // the current contact's group opens: [230] and three, [310]
     QCOMPARE(f.view->model()->index(0, 0).data().toString(),
              QStringLiteral("Group: 230 (Count in group: 3)"));
 
@@ -303,7 +305,7 @@ void TestContactGrid::groupingByApiAndByTheBox()
     };
     ContactTable otherTable;
     ContactGrid other(otherTable, nullptr);
-    auto *otherHeader = static_cast<ContactGridHeader *>(other.view()->header());
+    auto *otherHeader = static_cast<ContactGridHeader *>(other.view()->horizontalHeader());
     QVERIFY(!drop(otherHeader->dragData(f.column(Field::City))));
     QCOMPARE(f.grid->groupedBy(), std::nullopt);
     QVERIFY(drop(f.header->dragData(f.column(Field::Name2))));
@@ -340,11 +342,11 @@ void TestContactGrid::currentContactFollowsTheTable()
     // A new contact becomes current in its sorted place; in a grouped grid its group opens.
     f.grid->groupBy(Field::Skupina);
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300005));
-    QVERIFY(f.view->isExpanded(f.rowOf(2300005).parent()));
+    QCOMPARE(f.view->model()->rowCount(), 5); // [230] Novak, Smith, Young, [310]
     QVERIFY(f.table.appendRecord(contact(3100010, "Carter")));
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(3100010));
-    QCOMPARE(f.rowOf(3100010).row(), 2); // Adams, Brown, Carter
-    QVERIFY(f.view->isExpanded(f.rowOf(3100010).parent()));
+    QCOMPARE(f.rowOf(3100010).row(), 7); // [310] Adams, Brown, Carter
+    QCOMPARE(f.view->currentIndex().row(), 7);
 }
 
 void TestContactGrid::selectionSurvivesBulkWork()
@@ -385,19 +387,32 @@ void TestContactGrid::doubleClickAndContextMenu()
     QCOMPARE(edits.count(), 1);
     QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(2300003));
 
-    // On a group row a double click, anywhere along it, opens or closes the group instead.
+    // On a group row a double click, anywhere along it, opens or closes the group instead; so do a click
+    // on its indicator and the arrow keys.
     f.grid->groupBy(Field::Skupina);
-    const QModelIndex group = f.view->model()->index(1, 0);
-    f.view->collapseAll();
+    f.grid->setAllGroupsOpen(false);
+    ContactGridModel *model = f.grid->model();
+    const QPersistentModelIndex group = model->index(1, 0);
+    QVERIFY(model->isGroupRow(group));
     const QPoint groupRow(f.view->viewport()->width() / 2,
-                          f.view->visualRect(group.siblingAtColumn(1)).center().y());
+                          f.view->visualRect(model->index(group.row(), 1)).center().y());
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
     QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
     QCOMPARE(edits.count(), 1);
-    QVERIFY(f.view->isExpanded(group));
+    QVERIFY(model->isGroupOpen(group));
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
     QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, groupRow);
-    QVERIFY(!f.view->isExpanded(group));
+    QVERIFY(!model->isGroupOpen(group));
+    QHeaderView *indicator = f.view->verticalHeader();
+    const QPoint arrow(indicator->width() / 2, indicator->sectionViewportPosition(group.row()) + 3);
+    QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {}, arrow);
+    QVERIFY(model->isGroupOpen(group));
+    QCOMPARE(model->rowCount(), 4); // [230] closed, [310] and its two contacts
+    f.view->setCurrentIndex(group);
+    QTest::keyClick(f.view, Qt::Key_Left);
+    QVERIFY(!model->isGroupOpen(group));
+    QTest::keyClick(f.view, Qt::Key_Plus);
+    QVERIFY(model->isGroupOpen(group));
 
     QContextMenuEvent menu(QContextMenuEvent::Mouse, row, f.view->viewport()->mapToGlobal(row));
     QApplication::sendEvent(f.view->viewport(), &menu);

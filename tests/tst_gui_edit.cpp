@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolTip>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -572,7 +572,7 @@ void TestEditCommands::enterWalksTheRing()
 void TestEditCommands::doubleClickEdits()
 {
     Fixture f(fiveContacts);
-    QTreeView *view = f.grid()->view();
+    QTableView *view = f.grid()->view();
     const QModelIndex index = f.grid()->model()->indexOfTableRow(2, 3);
     QString shownId;
     ModalDriver driver([&](QDialog *d) {

@@ -8,7 +8,7 @@
 #include "app/TFMain.h"
 
 #include <QLabel>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -56,10 +56,13 @@ void TestScreenshots::mainWindow_data()
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("footer");
+    QTest::addColumn<bool>("grouped");
     QTest::newRow("English") << QByteArray("0") << "main-window-en.png"
-                             << "Count: 320";
+                             << "Count: 320" << false;
     QTest::newRow("Czech") << QByteArray("1") << "main-window-cs.png"
-                           << "Počet: 320";
+                           << "Počet: 320" << false;
+    QTest::newRow("English, grouped by city") << QByteArray("0") << "main-window-grouped-en.png"
+                                              << "Count: 320" << true;
 }
 
 void TestScreenshots::mainWindow()
@@ -67,6 +70,7 @@ void TestScreenshots::mainWindow()
     QFETCH(QByteArray, language);
     QFETCH(QString, file);
     QFETCH(QString, footer);
+    QFETCH(bool, grouped);
     ShippedDataFolder dir;
     dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
 
@@ -78,6 +82,11 @@ void TestScreenshots::mainWindow()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.contactGrid()->setCurrentId(2300011 + 37 * 5);
+    if (grouped) {
+        // The current contact's group (Olomouc) opens; the others stay closed.
+        window.contactGrid()->groupBy(ContactField::City);
+        QCOMPARE(window.contactGrid()->currentId(), std::optional<qint32>(2300011 + 37 * 5));
+    }
     QCOMPARE(window.contactGrid()->footerText(), footer);
     QCOMPARE(ui.texts(), QStringList());
 

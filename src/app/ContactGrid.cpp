@@ -67,7 +67,7 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
 
     m_view = new ContactGridView(this);
     m_header = new ContactGridHeader(m_view);
-    m_view->setHeader(m_header);
+    m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_model);
     // The view turns the sections' clicks off with its own sorting; the grid sorts on a click itself.
     m_header->setSectionsClickable(true);
@@ -120,6 +120,14 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
         connect(m_model, signal, this, &ContactGrid::updateFooter);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ContactGrid::updateFooter);
     m_view->viewport()->installEventFilter(this);
+    // A reset (bulk work, a regrouping) opens the groups of the selected contacts and of the current one
+    // while it lays the rows out, so restoring them afterwards changes no rows again.
+    m_model->setRowsToKeepInSight([this] {
+        m_rememberedRows = m_table.rowsOf(m_rememberedIds);
+        QList<int> rows = *m_rememberedRows;
+        rows.append(m_table.recNo());
+        return rows;
+    });
     updateFooter();
 }
 
@@ -139,7 +147,7 @@ void ContactGrid::nameParts(const QString &gridName)
     m_footer->setObjectName(gridName + QStringLiteral("Footer"));
 }
 
-QTreeView *ContactGrid::view() const
+QTableView *ContactGrid::view() const
 {
     return m_view;
 }
@@ -245,13 +253,6 @@ void ContactGrid::groupBy(std::optional<ContactField> field)
     m_model->groupBy(field);
     if (field)
         m_view->setColumnHidden(columnOf(*field), true);
-    // The row indicator and the group expanders stand in the first column shown.
-    for (int visual = 0; visual < m_header->count(); ++visual) {
-        if (!m_header->isSectionHidden(m_header->logicalIndex(visual))) {
-            m_view->setTreePosition(m_header->logicalIndex(visual));
-            break;
-        }
-    }
     updateGroupingCaption();
     fitColumns();
 }
@@ -259,6 +260,13 @@ void ContactGrid::groupBy(std::optional<ContactField> field)
 std::optional<ContactField> ContactGrid::groupedBy() const
 {
     return m_model->groupField();
+}
+
+void ContactGrid::setAllGroupsOpen(bool open)
+{
+    m_model->setAllGroupsOpen(open);
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
 }
 
 void ContactGrid::updateGroupingCaption()
@@ -307,8 +315,22 @@ int ContactGrid::selectedCount() const
 
 void ContactGrid::selectIds(const QList<qint32> &ids)
 {
-    m_view->selectionModel()->select(m_model->selectionOfTableRows(m_table.rowsOf(ids)),
+    selectTableRows(m_table.rowsOf(ids));
+}
+
+void ContactGrid::selectTableRows(const QList<int> &rows)
+{
+    m_model->openGroupsOf(rows);
+    m_view->selectionModel()->select(m_model->selectionOfTableRows(rows),
                                      QItemSelectionModel::ClearAndSelect);
+}
+
+QModelIndex ContactGrid::revealTableRow(int tableRow)
+{
+    if (tableRow < 0)
+        return {};
+    m_model->openGroupsOf({tableRow});
+    return m_model->indexOfTableRow(tableRow);
 }
 
 std::optional<qint32> ContactGrid::currentId() const
@@ -321,7 +343,7 @@ void ContactGrid::setCurrentId(qint32 id)
     const std::optional<int> row = m_table.locate(id);
     if (!row)
         return;
-    const QModelIndex index = m_model->indexOfTableRow(*row);
+    const QModelIndex index = revealTableRow(*row);
     if (!index.isValid())
         return;
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -358,7 +380,7 @@ void ContactGrid::followTableCursor(int tableRow)
     }
     if (tableRow < 0 || m_model->tableRow(m_view->currentIndex()) == tableRow)
         return;
-    const QModelIndex index = m_model->indexOfTableRow(tableRow);
+    const QModelIndex index = revealTableRow(tableRow);
     if (!index.isValid())
         return;
     // A selection of several rows is the user's work for a command and stays; a single selected row
@@ -409,9 +431,10 @@ void ContactGrid::restoreSelection()
     // selection), nothing is, so a second deletion cannot hit a row the user did not choose. Only a grid
     // that had no selection at all selects its current row.
     const QList<qint32> ids = std::exchange(m_rememberedIds, {});
+    const std::optional<QList<int>> rows = std::exchange(m_rememberedRows, std::nullopt);
     if (!ids.isEmpty())
-        selectIds(ids);
-    const QModelIndex current = m_model->indexOfTableRow(m_table.recNo());
+        selectTableRows(rows ? *rows : m_table.rowsOf(ids));
+    const QModelIndex current = revealTableRow(m_table.recNo());
     if (current.isValid())
         makeCurrent(current, ids.isEmpty());
 }
@@ -427,8 +450,7 @@ bool ContactGrid::eventFilter(QObject *watched, QEvent *event)
 
 void ContactGrid::fitColumns()
 {
-    const int indent = m_view->indentation() * (m_model->groupField() ? 2 : 1);
-    const int width = m_view->viewport()->width() - indent;
+    const int width = m_view->viewport()->width();
     if (width <= 0)
         return;
     std::vector<int> shown;
@@ -449,9 +471,6 @@ void ContactGrid::fitColumns()
         int size = i + 1 == shown.size() ? width - used
                                          : int(std::floor(width * m_widthShares[size_t(logical)] / total));
         used += size;
-        // The first column also holds the row indicator (and the group indent).
-        if (i == 0)
-            size += indent;
         m_header->resizeSection(logical, std::max(size, m_header->minimumSectionSize()));
     }
     m_fitting = false;
@@ -462,11 +481,8 @@ void ContactGrid::sectionResized(int logicalIndex)
     if (m_fitting || m_header->isSectionHidden(logicalIndex))
         return;
     // The user's widths become the shares the grid keeps when it is resized.
-    const int indent = m_view->indentation() * (m_model->groupField() ? 2 : 1);
-    const int first = m_header->logicalIndex(0);
     for (int logical = 0; logical < m_header->count(); ++logical) {
         if (!m_header->isSectionHidden(logical))
-            m_widthShares[size_t(logical)] =
-                std::max(1, m_header->sectionSize(logical) - (logical == first ? indent : 0));
+            m_widthShares[size_t(logical)] = std::max(1, m_header->sectionSize(logical));
     }
 }

@@ -16,16 +16,16 @@ class ContactGridView;
 class ContactTable;
 class CountryCodeTable;
 class QModelIndex;
-class QTreeView;
+class QTableView;
 
 // A grid over a contact table: the group-by box, the header, the rows and a footer with the record count.
 // It shows the table through a ContactGridModel and owns no contact data.
 //
 // The grid's current row and the table's record cursor follow each other, so the record editor always
-// works on the contact the user sees as current. Clicking a header sorts by that column (again: the other
-// way round); dragging a header into the group-by box groups by it. Commands take the selection as IDs,
-// which stay right whatever the sort and grouping. The selection survives the table's bulk work (a bulk
-// write, a regrouping) for the contacts still present.
+// works on the contact the user sees as current; in a grouped grid the current contact's group opens.
+// Clicking a header sorts by that column (again: the other way round); dragging a header into the group-by
+// box groups by it. Commands take the selection as IDs, which stay right whatever the sort and grouping. The
+// selection survives the table's bulk work (a bulk write, a regrouping) for the contacts still present.
 //
 // The view's object name is the grid's followed by "DBTableView" ("gridDCLDBTableView" by default).
 class ContactGrid : public QWidget
@@ -39,7 +39,7 @@ public:
                 QWidget *parent = nullptr);
     ~ContactGrid() override;
 
-    QTreeView *view() const;
+    QTableView *view() const;
     ContactGridModel *model() const { return m_model; }
 
     // Captions may hold a line break ("Call\r\nAlert" or "\n"): two header lines.
@@ -66,6 +66,8 @@ public:
     // Also what dragging a header into the group-by box does. A column the grid does not show is ignored.
     void groupBy(std::optional<ContactField> field);
     std::optional<ContactField> groupedBy() const;
+    // Opens or closes every group at once.
+    void setAllGroupsOpen(bool open);
     void sortBy(ContactField field, Qt::SortOrder order);
     std::optional<ContactField> sortedBy() const;
     Qt::SortOrder sortOrder() const;
@@ -73,6 +75,7 @@ public:
     // IDs of the selected contact rows in display order, whatever the sort or grouping.
     QList<qint32> selectedIds() const;
     int selectedCount() const;
+    // Selects these contacts alone, opening the groups they are in.
     void selectIds(const QList<qint32> &ids);
     std::optional<qint32> currentId() const;
     // Makes the contact current (and the table's current record) and selects it alone.
@@ -95,7 +98,10 @@ private:
     void catchUpWithTableCursor();
     void moveTableCursor(const QModelIndex &current);
     void makeCurrent(const QModelIndex &index, bool select);
+    // The contact row of a table row, its group opened when needed.
+    QModelIndex revealTableRow(int tableRow);
     bool manyRowsSelected() const;
+    void selectTableRows(const QList<int> &rows);
     void rememberSelection();
     void restoreSelection();
     void updateFooter();
@@ -112,6 +118,8 @@ private:
     ContactGridFooter *m_footer;
     QString m_footerFormat;
     QList<qint32> m_rememberedIds;
+    // The table rows of the remembered IDs once the table's work is done; -1 when not looked up.
+    std::optional<QList<int>> m_rememberedRows;
     // Column widths as shares of the grid's width; the user's resizing changes the shares.
     std::vector<double> m_widthShares;
     bool m_fitting = false;

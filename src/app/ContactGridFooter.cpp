@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
-ContactGridFooter::ContactGridFooter(QTreeView *view, QWidget *parent) : QWidget(parent), m_view(view)
+ContactGridFooter::ContactGridFooter(QTableView *view, QWidget *parent) : QWidget(parent), m_view(view)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QHeaderView *header = m_view->header();
+    QHeaderView *header = m_view->horizontalHeader();
     const auto repaint = [this] {
         update();
     };
@@ -40,7 +40,7 @@ QSize ContactGridFooter::sizeHint() const
 
 QRect ContactGridFooter::cellRect() const
 {
-    const QHeaderView *header = m_view->header();
+    const QHeaderView *header = m_view->horizontalHeader();
     if (m_column < 0 || header->isSectionHidden(m_column))
         return {};
     // The footer stands flush with the view, so the view's viewport offset carries over.

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QTreeView;
+class QTableView;
 
 // The footer row under the grid: the record count stands in the cell under one column (the ID) and follows
 // that column when it is resized or scrolled sideways.
@@ -11,7 +11,7 @@ class ContactGridFooter : public QWidget
     Q_OBJECT
 
 public:
-    explicit ContactGridFooter(QTreeView *view, QWidget *parent = nullptr);
+    explicit ContactGridFooter(QTableView *view, QWidget *parent = nullptr);
 
     void setColumn(int logicalIndex);
     void setText(const QString &text);
@@ -26,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QTreeView *m_view;
+    QTableView *m_view;
     int m_column = -1;
     QString m_text;
 };

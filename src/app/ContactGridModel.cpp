@@ -12,7 +12,14 @@ struct ContactGridModel::Group
 {
     QVariant value;
     std::vector<qint32> rows; // table rows in display order
-    int position = 0;
+    int position = 0;         // among the groups
+    int start = 0;            // display row of the group row
+    // The count the group row shows: it catches up with the rows when the row's change is reported, so the
+    // group row never changes under a view that is being told about an insert or removal beside it.
+    int count = 0;
+    bool open = false;
+
+    int shownRows() const { return 1 + (open ? int(rows.size()) : 0); }
 };
 
 namespace {
@@ -39,7 +46,7 @@ QList<ContactField> ContactGridModel::contactListColumns()
 }
 
 ContactGridModel::ContactGridModel(ContactTable &table, const QList<ContactField> &columns, QObject *parent)
-    : QAbstractItemModel(parent), m_table(table), m_columns(columns),
+    : QAbstractTableModel(parent), m_table(table), m_columns(columns),
       m_groupFormat(QStringLiteral("# ### ##0"))
 {
     for (ContactField field : m_columns)
@@ -62,84 +69,68 @@ void ContactGridModel::setGroupFormat(const QString &pattern)
         return;
     m_groupFormat = pattern;
     if (!m_groups.empty() && !m_resetting)
-        Q_EMIT dataChanged(index(0, 0), index(int(m_groups.size()) - 1, 0), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 // --- structure ---
 
-int ContactGridModel::topLevelCount() const
+int ContactGridModel::rowCount(const QModelIndex &parent) const
 {
-    if (m_resetting)
+    if (parent.isValid() || m_resetting)
         return 0;
     if (m_groupField)
-        return int(m_groups.size());
+        return m_groupedRows;
     return m_identity ? m_contactCount : int(m_order.size());
 }
 
-QModelIndex ContactGridModel::index(int row, int column, const QModelIndex &parent) const
+int ContactGridModel::columnCount(const QModelIndex &parent) const
 {
-    if (row < 0 || column < 0 || column >= m_columns.size())
-        return {};
-    if (!parent.isValid())
-        return row < topLevelCount() ? createIndex(row, column, nullptr) : QModelIndex();
-    if (!isGroupRow(parent) || parent.column() != 0)
-        return {};
-    Group *group = m_groups[size_t(parent.row())].get();
-    return row < int(group->rows.size()) ? createIndex(row, column, group) : QModelIndex();
-}
-
-QModelIndex ContactGridModel::parent(const QModelIndex &child) const
-{
-    if (!child.isValid() || !child.internalPointer())
-        return {};
-    const auto *group = static_cast<const Group *>(child.internalPointer());
-    return createIndex(group->position, 0, nullptr);
-}
-
-int ContactGridModel::rowCount(const QModelIndex &parent) const
-{
-    if (!parent.isValid())
-        return topLevelCount();
-    if (parent.column() != 0 || !isGroupRow(parent))
-        return 0;
-    return int(m_groups[size_t(parent.row())]->rows.size());
-}
-
-int ContactGridModel::columnCount(const QModelIndex &) const
-{
-    return int(m_columns.size());
-}
-
-bool ContactGridModel::hasChildren(const QModelIndex &parent) const
-{
-    return rowCount(parent) > 0;
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 Qt::ItemFlags ContactGridModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    // Contacts never have children: the tree view then skips its expansion bookkeeping for 300,000 rows.
-    if (!isGroupRow(index))
-        flags |= Qt::ItemNeverHasChildren;
-    return flags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+std::pair<ContactGridModel::Group *, int> ContactGridModel::groupAt(int row) const
+{
+    if (!m_groupField || m_resetting || row < 0 || row >= m_groupedRows)
+        return {nullptr, -1};
+    const auto after = std::upper_bound(m_groups.begin(), m_groups.end(), row,
+                                        [](int wanted, const auto &group) { return wanted < group->start; });
+    Group *group = std::prev(after)->get();
+    return {group, row - group->start};
+}
+
+ContactGridModel::Group *ContactGridModel::groupOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return groupAt(index.row()).first;
 }
 
 bool ContactGridModel::isGroupRow(const QModelIndex &index) const
 {
-    return index.isValid() && index.model() == this && !index.internalPointer() && m_groupField &&
-           !m_resetting && index.row() < int(m_groups.size());
+    return index.isValid() && index.model() == this && groupAt(index.row()).second == 0;
+}
+
+bool ContactGridModel::isGroupOpen(const QModelIndex &groupRow) const
+{
+    const Group *group = isGroupRow(groupRow) ? groupOf(groupRow) : nullptr;
+    return group && group->open;
 }
 
 int ContactGridModel::tableRow(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || m_resetting)
         return -1;
-    if (const auto *group = static_cast<const Group *>(index.internalPointer()))
-        return index.row() < int(group->rows.size()) ? group->rows[size_t(index.row())] : -1;
-    if (m_groupField)
-        return -1;
+    if (m_groupField) {
+        const auto [group, offset] = groupAt(index.row());
+        return group && offset > 0 ? group->rows[size_t(offset - 1)] : -1;
+    }
     if (m_identity)
         return index.row() < m_contactCount ? index.row() : -1;
     return index.row() < int(m_order.size()) ? m_order[size_t(index.row())] : -1;
@@ -151,19 +142,21 @@ std::optional<qint32> ContactGridModel::idAt(const QModelIndex &index) const
     return row < 0 ? std::nullopt : m_table.idAt(row);
 }
 
-QModelIndex ContactGridModel::groupIndex(const Group *group) const
+int ContactGridModel::displayRow(const Place &place) const
 {
-    return createIndex(group->position, 0, nullptr);
+    if (place.row < 0)
+        return -1;
+    if (!place.group)
+        return place.row;
+    return place.group->open ? place.group->start + 1 + place.row : -1;
 }
 
 QModelIndex ContactGridModel::indexOfTableRow(int tableRow, int column) const
 {
     if (tableRow < 0 || tableRow >= m_contactCount || m_resetting)
         return {};
-    const Place place = placeOf(tableRow);
-    if (place.row < 0)
-        return {};
-    return createIndex(place.row, column, place.group);
+    const int row = displayRow(placeOf(tableRow));
+    return row < 0 ? QModelIndex() : index(row, column);
 }
 
 ContactGridModel::Place ContactGridModel::placeOf(int tableRow) const
@@ -190,6 +183,179 @@ ContactGridModel::Place ContactGridModel::placeOf(int tableRow) const
     return {};
 }
 
+void ContactGridModel::layoutGroups(int from)
+{
+    int start = from > 0 ? m_groups[size_t(from - 1)]->start + m_groups[size_t(from - 1)]->shownRows() : 0;
+    for (size_t i = size_t(std::max(from, 0)); i < m_groups.size(); ++i) {
+        Group &group = *m_groups[i];
+        group.position = int(i);
+        group.start = start;
+        start += group.shownRows();
+    }
+    m_groupedRows = start;
+}
+
+// --- open and closed groups ---
+
+void ContactGridModel::setGroupOpen(const QModelIndex &groupRow, bool open)
+{
+    if (isGroupRow(groupRow))
+        setGroupOpen(groupOf(groupRow), open);
+}
+
+void ContactGridModel::setGroupOpen(Group *group, bool open)
+{
+    if (group->open == open)
+        return;
+    const int count = int(group->rows.size());
+    if (count == 0) {
+        group->open = open;
+        return;
+    }
+    const int first = group->start + 1;
+    if (open)
+        beginInsertRows({}, first, first + count - 1);
+    else
+        beginRemoveRows({}, first, first + count - 1);
+    group->open = open;
+    layoutGroups(group->position + 1);
+    if (open)
+        endInsertRows();
+    else
+        endRemoveRows();
+    emitGroupChanged(group);
+}
+
+std::vector<ContactGridModel::Anchor> ContactGridModel::anchorsOf(const QModelIndexList &indexes) const
+{
+    std::vector<Anchor> anchors;
+    anchors.reserve(size_t(indexes.size()));
+    for (const QModelIndex &index : indexes) {
+        Anchor anchor;
+        anchor.column = index.column();
+        anchor.tableRow = tableRow(index);
+        if (m_groupField)
+            anchor.group = groupOf(index);
+        anchors.push_back(anchor);
+    }
+    return anchors;
+}
+
+QModelIndexList ContactGridModel::indexesOf(const std::vector<Anchor> &anchors) const
+{
+    // The offset of each table row among its group's contacts (or among all), filled only when needed.
+    std::vector<qint32> offsetOf;
+    const auto offsets = [&]() -> const std::vector<qint32> & {
+        if (offsetOf.empty() && m_contactCount > 0) {
+            offsetOf.resize(size_t(m_contactCount), -1);
+            if (m_groupField) {
+                for (const auto &group : m_groups) {
+                    for (size_t i = 0; i < group->rows.size(); ++i)
+                        offsetOf[size_t(group->rows[i])] = qint32(i);
+                }
+            } else {
+                for (size_t i = 0; i < m_order.size(); ++i)
+                    offsetOf[size_t(m_order[i])] = qint32(i);
+            }
+        }
+        return offsetOf;
+    };
+    QModelIndexList indexes;
+    indexes.reserve(qsizetype(anchors.size()));
+    for (const Anchor &anchor : anchors) {
+        int row = -1;
+        if (anchor.tableRow < 0 && anchor.group)
+            row = anchor.group->start;
+        else if (anchor.tableRow >= 0 && anchor.group)
+            row = anchor.group->open ? anchor.group->start + 1 + offsets()[size_t(anchor.tableRow)] : -1;
+        else if (anchor.tableRow >= 0)
+            row = isIdentity() ? anchor.tableRow : offsets()[size_t(anchor.tableRow)];
+        indexes.append(row < 0 ? QModelIndex() : createIndex(row, anchor.column));
+    }
+    return indexes;
+}
+
+template <typename Change>
+void ContactGridModel::changeGroups(Change change)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    const std::vector<Anchor> anchors = anchorsOf(before);
+    change();
+    layoutGroups(0);
+    changePersistentIndexList(before, indexesOf(anchors));
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ContactGridModel::setAllGroupsOpen(bool open)
+{
+    if (!m_groupField || m_resetting)
+        return;
+    const bool change = std::any_of(m_groups.begin(), m_groups.end(),
+                                    [open](const auto &group) { return group->open != open; });
+    if (!change)
+        return;
+    changeGroups([this, open] {
+        for (const auto &group : m_groups)
+            group->open = open;
+    });
+}
+
+std::vector<ContactGridModel::Group *> ContactGridModel::closedGroupsOf(const QList<int> &tableRows) const
+{
+    std::vector<Group *> closed;
+    if (tableRows.size() <= 16) {
+        for (int row : tableRows) {
+            if (row < 0 || row >= m_contactCount)
+                continue;
+            Group *group = placeOf(row).group;
+            if (group && !group->open && std::find(closed.begin(), closed.end(), group) == closed.end())
+                closed.push_back(group);
+        }
+        return closed;
+    }
+    // One pass over the groups beats a search per row.
+    std::vector<Group *> groupOfRow(size_t(m_contactCount), nullptr);
+    for (const auto &group : m_groups) {
+        if (!group->open) {
+            for (qint32 row : group->rows)
+                groupOfRow[size_t(row)] = group.get();
+        }
+    }
+    for (int row : tableRows) {
+        if (row >= 0 && row < m_contactCount && groupOfRow[size_t(row)])
+            closed.push_back(groupOfRow[size_t(row)]);
+    }
+    std::sort(closed.begin(), closed.end());
+    closed.erase(std::unique(closed.begin(), closed.end()), closed.end());
+    return closed;
+}
+
+void ContactGridModel::openGroupsOf(const QList<int> &tableRows)
+{
+    if (!m_groupField || m_resetting || tableRows.isEmpty())
+        return;
+    const std::vector<Group *> closed = closedGroupsOf(tableRows);
+    if (closed.size() == 1) {
+        setGroupOpen(closed.front(), true);
+    } else if (!closed.empty()) {
+        changeGroups([&closed] {
+            for (Group *group : closed)
+                group->open = true;
+        });
+    }
+}
+
+std::vector<QVariant> ContactGridModel::openGroupValues() const
+{
+    std::vector<QVariant> values;
+    for (const auto &group : m_groups) {
+        if (group->open)
+            values.push_back(group->value);
+    }
+    return values;
+}
+
 // --- data ---
 
 QVariant ContactGridModel::displayValue(const QVariant &value) const
@@ -213,7 +379,7 @@ QString ContactGridModel::groupText(const Group &group) const
         column >= 0 ? singleLine(m_captions.at(column)) : ContactFields::name(*m_groupField);
     QString text = caption + QStringLiteral(": ") + displayValue(group.value).toString();
     if (!m_groupFormat.isEmpty())
-        text += QStringLiteral(" (") + CountFormat::format(m_groupFormat, qint64(group.rows.size())) + u')';
+        text += QStringLiteral(" (") + CountFormat::format(m_groupFormat, qint64(group.count)) + u')';
     return text;
 }
 
@@ -235,25 +401,31 @@ QVariant ContactGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.model() != this || m_resetting)
         return {};
-    if (isGroupRow(index)) {
-        const Group &group = *m_groups[size_t(index.row())];
-        switch (role) {
-        case Qt::DisplayRole:
-            return index.column() == 0 ? QVariant(groupText(group)) : QVariant();
-        case Qt::ToolTipRole:
-            if (index.column() == 0 && m_groupField == ContactField::Skupina)
-                return groupHint(group.value, displayValue(group.value).toString());
+    if (m_groupField) {
+        const auto [group, offset] = groupAt(index.row());
+        if (!group)
             return {};
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-        case RawValueRole:
-            return group.value;
-        case GroupRowRole:
-            return true;
-        case GroupCountRole:
-            return int(group.rows.size());
-        default:
-            return {};
+        if (offset == 0) {
+            switch (role) {
+            case Qt::DisplayRole:
+                return index.column() == 0 ? QVariant(groupText(*group)) : QVariant();
+            case Qt::ToolTipRole:
+                if (index.column() == 0 && m_groupField == ContactField::Skupina)
+                    return groupHint(group->value, displayValue(group->value).toString());
+                return {};
+            case Qt::TextAlignmentRole:
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+            case RawValueRole:
+                return group->value;
+            case GroupRowRole:
+                return true;
+            case GroupCountRole:
+                return group->count;
+            case GroupOpenRole:
+                return group->open;
+            default:
+                return {};
+            }
         }
     }
 
@@ -288,6 +460,7 @@ QVariant ContactGridModel::data(const QModelIndex &index, int role) const
         return id ? QVariant(*id) : QVariant();
     }
     case GroupRowRole:
+    case GroupOpenRole:
         return false;
     default:
         return {};
@@ -319,7 +492,7 @@ bool ContactGridModel::setHeaderData(int section, Qt::Orientation orientation, c
     Q_EMIT headerDataChanged(orientation, section, section);
     // Group rows name the grouping column.
     if (m_groupField && columnOf(*m_groupField) == section && !m_groups.empty() && !m_resetting)
-        Q_EMIT dataChanged(index(0, 0), index(int(m_groups.size()) - 1, 0), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
     return true;
 }
 
@@ -330,6 +503,7 @@ QHash<int, QByteArray> ContactGridModel::roleNames() const
     names.insert(ContactIdRole, "contactId");
     names.insert(GroupRowRole, "groupRow");
     names.insert(GroupCountRole, "groupCount");
+    names.insert(GroupOpenRole, "groupOpen");
     return names;
 }
 
@@ -423,12 +597,12 @@ std::vector<qint32> ContactGridModel::sortedRows(bool *identity) const
 void ContactGridModel::clearRows()
 {
     m_order = {};
-    for (auto &group : m_groups)
-        m_retiredGroups.push_back(std::move(group));
     m_groups.clear();
+    m_groupedRows = 0;
 }
 
-void ContactGridModel::rebuild(std::optional<std::vector<qint32>> sorted)
+void ContactGridModel::rebuild(std::optional<std::vector<qint32>> sorted,
+                               const std::vector<QVariant> &openValues)
 {
     clearRows();
     m_contactCount = m_table.count();
@@ -463,16 +637,19 @@ void ContactGridModel::rebuild(std::optional<std::vector<qint32>> sorted)
         auto group = std::make_unique<Group>();
         group->value = groupValueOf(order[first]);
         group->rows.assign(order.begin() + qsizetype(first), order.begin() + qsizetype(end));
-        group->position = int(m_groups.size());
+        group->count = int(group->rows.size());
         m_groups.push_back(std::move(group));
         first = end;
     }
-}
-
-void ContactGridModel::renumberGroups(int from)
-{
-    for (size_t i = size_t(from); i < m_groups.size(); ++i)
-        m_groups[i]->position = int(i);
+    for (const QVariant &value : openValues) {
+        if (Group *group = findGroup(value).first)
+            group->open = true;
+    }
+    if (m_rowsToKeepInSight) {
+        for (Group *group : closedGroupsOf(m_rowsToKeepInSight()))
+            group->open = true;
+    }
+    layoutGroups(0);
 }
 
 void ContactGridModel::sort(int column, Qt::SortOrder order)
@@ -493,32 +670,17 @@ void ContactGridModel::sortBy(std::optional<ContactField> field, Qt::SortOrder o
         return;
     }
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-
-    // Where each persistent index points: a contact by its table row, a group row by its group. A sort
-    // never moves a contact to another group.
+    // A sort never moves a contact to another group.
     const QModelIndexList before = persistentIndexList();
-    std::vector<std::pair<int, Group *>> anchors;
-    anchors.reserve(size_t(before.size()));
-    for (const QModelIndex &index : before) {
-        if (isGroupRow(index))
-            anchors.emplace_back(-1, m_groups[size_t(index.row())].get());
-        else
-            anchors.emplace_back(tableRow(index), static_cast<Group *>(index.internalPointer()));
-    }
+    const std::vector<Anchor> anchors = anchorsOf(before);
 
     m_sortField = field;
     m_sortOrder = order;
     bool identity = true;
     std::vector<qint32> sorted = sortedRows(&identity);
-    std::vector<qint32> positionOf; // display row of each table row, filled only when needed
     if (!m_groupField) {
         m_identity = identity;
         m_order = std::move(sorted);
-        if (!before.isEmpty() && !m_identity) {
-            positionOf.resize(m_order.size());
-            for (size_t i = 0; i < m_order.size(); ++i)
-                positionOf[size_t(m_order[i])] = qint32(i);
-        }
     } else {
         // Deal the sorted rows out to their groups, which keeps each group's rows in the new order.
         std::vector<qint32> groupOf(static_cast<size_t>(m_contactCount));
@@ -540,31 +702,9 @@ void ContactGridModel::sortBy(std::optional<ContactField> field, Qt::SortOrder o
         std::stable_sort(m_groups.begin(), m_groups.end(), [this](const auto &a, const auto &b) {
             return compareGroupValues(a->value, b->value) < 0;
         });
-        renumberGroups(0);
-        if (!before.isEmpty()) {
-            positionOf.resize(size_t(m_contactCount));
-            for (const auto &group : m_groups) {
-                for (size_t i = 0; i < group->rows.size(); ++i)
-                    positionOf[size_t(group->rows[i])] = qint32(i);
-            }
-        }
+        layoutGroups(0);
     }
-
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        const auto &[row, group] = anchors[size_t(i)];
-        const int column = before[i].column();
-        if (row < 0 && group)
-            after.append(createIndex(group->position, column, nullptr));
-        else if (row < 0)
-            after.append(QModelIndex());
-        else if (group)
-            after.append(createIndex(positionOf[size_t(row)], column, group));
-        else
-            after.append(createIndex(m_identity ? row : positionOf[size_t(row)], column, nullptr));
-    }
-    changePersistentIndexList(before, after);
+    changePersistentIndexList(before, indexesOf(anchors));
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -574,6 +714,7 @@ void ContactGridModel::groupBy(std::optional<ContactField> field)
         return;
     if (m_resetting) {
         m_groupField = field;
+        m_openValues.clear();
         return;
     }
     beginResetModel();
@@ -590,7 +731,6 @@ void ContactGridModel::groupBy(std::optional<ContactField> field)
     m_groupField = field;
     rebuild(std::move(sorted));
     endResetModel();
-    m_retiredGroups.clear();
 }
 
 // --- selections ---
@@ -600,46 +740,44 @@ QItemSelection ContactGridModel::selectionOfTableRows(QList<int> tableRows) cons
     QItemSelection selection;
     if (m_resetting || tableRows.isEmpty())
         return selection;
-    // (parent group or -1, row) of every table row; for many rows one pass over the order beats a search
+    // The display row of every table row that shows; for many rows one pass over the order beats a search
     // per row.
-    std::vector<std::pair<int, int>> places;
-    places.reserve(size_t(tableRows.size()));
+    std::vector<int> rows;
+    rows.reserve(size_t(tableRows.size()));
     if (isIdentity() || tableRows.size() <= 16) {
         for (int row : tableRows) {
-            if (row < 0 || row >= m_contactCount)
-                continue;
-            const Place place = placeOf(row);
-            if (place.row >= 0)
-                places.emplace_back(place.group ? place.group->position : -1, place.row);
+            if (row >= 0 && row < m_contactCount) {
+                if (const int shown = displayRow(placeOf(row)); shown >= 0)
+                    rows.push_back(shown);
+            }
         }
     } else {
-        std::vector<std::pair<int, int>> placeOfRow(size_t(m_contactCount), {-1, -1});
+        std::vector<int> rowOf(size_t(m_contactCount), -1);
         if (m_groupField) {
             for (const auto &group : m_groups) {
-                for (size_t i = 0; i < group->rows.size(); ++i)
-                    placeOfRow[size_t(group->rows[i])] = {group->position, int(i)};
+                if (group->open) {
+                    for (size_t i = 0; i < group->rows.size(); ++i)
+                        rowOf[size_t(group->rows[i])] = group->start + 1 + int(i);
+                }
             }
         } else {
             for (size_t i = 0; i < m_order.size(); ++i)
-                placeOfRow[size_t(m_order[i])] = {-1, int(i)};
+                rowOf[size_t(m_order[i])] = int(i);
         }
         for (int row : tableRows) {
-            if (row >= 0 && row < m_contactCount && placeOfRow[size_t(row)].second >= 0)
-                places.push_back(placeOfRow[size_t(row)]);
+            if (row >= 0 && row < m_contactCount && rowOf[size_t(row)] >= 0)
+                rows.push_back(rowOf[size_t(row)]);
         }
     }
-    std::sort(places.begin(), places.end());
-    places.erase(std::unique(places.begin(), places.end()), places.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 
     const int lastColumn = columnCount() - 1;
-    for (size_t first = 0; first < places.size();) {
+    for (size_t first = 0; first < rows.size();) {
         size_t last = first;
-        while (last + 1 < places.size() && places[last + 1].first == places[first].first &&
-               places[last + 1].second == places[last].second + 1)
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
             ++last;
-        const QModelIndex parent = places[first].first < 0 ? QModelIndex() : index(places[first].first, 0);
-        selection.append(QItemSelectionRange(index(places[first].second, 0, parent),
-                                             index(places[last].second, lastColumn, parent)));
+        selection.append(QItemSelectionRange(index(rows[first], 0), index(rows[last], lastColumn)));
         first = last + 1;
     }
     return selection;
@@ -647,16 +785,14 @@ QItemSelection ContactGridModel::selectionOfTableRows(QList<int> tableRows) cons
 
 QList<qint32> ContactGridModel::idsIn(const QItemSelection &selection) const
 {
-    std::vector<std::pair<qint64, int>> rows; // display position, table row
+    std::vector<std::pair<int, int>> rows; // display row, table row
     for (const QItemSelectionRange &range : selection) {
-        if (range.model() != this)
+        if (range.model() != this || range.parent().isValid())
             continue;
-        const QModelIndex parent = range.parent();
-        const qint64 base = parent.isValid() ? qint64(parent.row() + 1) << 32 : 0;
         for (int row = range.top(); row <= range.bottom(); ++row) {
-            const int table = tableRow(index(row, 0, parent));
+            const int table = tableRow(index(row, 0));
             if (table >= 0)
-                rows.emplace_back(base + row, table);
+                rows.emplace_back(row, table);
         }
     }
     std::sort(rows.begin(), rows.end());
@@ -685,15 +821,18 @@ void ContactGridModel::shiftRows(int from, int delta)
         shift(group->rows);
 }
 
-void ContactGridModel::emitRowChanged(const QModelIndex &first)
+void ContactGridModel::emitRowChanged(int row)
 {
-    Q_EMIT dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void ContactGridModel::emitGroupChanged(const Group *group)
+void ContactGridModel::emitGroupChanged(Group *group)
 {
-    const QModelIndex index = groupIndex(group);
-    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, GroupCountRole});
+    group->count = int(group->rows.size());
+    // The group row shows across the whole width.
+    Q_EMIT dataChanged(index(group->start, 0), index(group->start, columnCount() - 1),
+                       {Qt::DisplayRole, GroupCountRole, GroupOpenRole});
 }
 
 void ContactGridModel::placeNewRow(int tableRow)
@@ -705,32 +844,51 @@ void ContactGridModel::placeNewRow(int tableRow)
         endInsertRows();
         return;
     }
-    const auto [group, position] = findGroup(groupValueOf(tableRow));
+    const QVariant value = groupValueOf(tableRow);
+    const auto [group, position] = findGroup(value);
     if (group) {
         const int row = insertionPoint(group->rows, tableRow);
-        beginInsertRows(groupIndex(group), row, row);
-        group->rows.insert(group->rows.begin() + row, tableRow);
-        endInsertRows();
+        if (group->open) {
+            const int shown = group->start + 1 + row;
+            beginInsertRows({}, shown, shown);
+            group->rows.insert(group->rows.begin() + row, tableRow);
+            layoutGroups(group->position + 1);
+            endInsertRows();
+        } else {
+            group->rows.insert(group->rows.begin() + row, tableRow);
+        }
         emitGroupChanged(group);
         return;
     }
-    beginInsertRows({}, position, position);
+    // A new group, closed like every group at first.
+    const int shown = position < int(m_groups.size()) ? m_groups[size_t(position)]->start : m_groupedRows;
+    beginInsertRows({}, shown, shown);
     auto created = std::make_unique<Group>();
-    created->value = groupValueOf(tableRow);
+    created->value = value;
     created->rows.push_back(tableRow);
+    created->count = 1;
     m_groups.insert(m_groups.begin() + position, std::move(created));
-    renumberGroups(position);
+    layoutGroups(position);
     endInsertRows();
 }
 
-void ContactGridModel::beginRemove(const Place &place)
+bool ContactGridModel::beginRemove(const Place &place)
 {
-    if (!place.group)
+    if (!place.group) {
         beginRemoveRows({}, place.row, place.row);
-    else if (place.group->rows.size() == 1)
-        beginRemoveRows({}, place.group->position, place.group->position); // the group goes with it
-    else
-        beginRemoveRows(groupIndex(place.group), place.row, place.row);
+        return true;
+    }
+    const Group &group = *place.group;
+    if (group.rows.size() == 1) {
+        // The group goes with its last contact.
+        beginRemoveRows({}, group.start, group.start + group.shownRows() - 1);
+        return true;
+    }
+    if (!group.open)
+        return false;
+    const int shown = group.start + 1 + place.row;
+    beginRemoveRows({}, shown, shown);
+    return true;
 }
 
 // Takes the row out of the order; false when its group went with it.
@@ -742,14 +900,15 @@ bool ContactGridModel::eraseAt(const Place &place)
         return true;
     }
     Group *group = place.group;
+    const int position = group->position;
     if (group->rows.size() > 1) {
         group->rows.erase(group->rows.begin() + place.row);
+        if (group->open)
+            layoutGroups(position + 1);
         return true;
     }
-    const int position = group->position;
-    m_retiredGroups.push_back(std::move(m_groups[size_t(position)]));
     m_groups.erase(m_groups.begin() + position);
-    renumberGroups(position);
+    layoutGroups(position);
     return false;
 }
 
@@ -785,8 +944,7 @@ void ContactGridModel::contactAboutToBeRemoved(int row)
         return;
     ++m_following;
     m_removing = placeOf(row);
-    if (m_removing.row >= 0)
-        beginRemove(m_removing);
+    m_removalShown = m_removing.row >= 0 && beginRemove(m_removing);
 }
 
 void ContactGridModel::contactRemoved(int row)
@@ -795,13 +953,16 @@ void ContactGridModel::contactRemoved(int row)
         return;
     const Place place = std::exchange(m_removing, Place());
     if (place.row >= 0) {
+        Group *group = place.group;
         const bool groupStays = eraseAt(place);
         shiftRows(row + 1, -1);
         --m_contactCount;
-        endRemoveRows();
-        if (place.group && groupStays)
-            emitGroupChanged(place.group);
+        if (m_removalShown)
+            endRemoveRows();
+        if (group && groupStays)
+            emitGroupChanged(group);
     }
+    m_removalShown = false;
     --m_following;
 }
 
@@ -820,54 +981,97 @@ void ContactGridModel::changedRow(int tableRow)
     if (place.row < 0)
         return;
     if (isIdentity()) {
-        emitRowChanged(index(place.row, 0));
+        emitRowChanged(place.row);
         return;
     }
     Group *group = place.group;
     if (group && compareGroupValues(groupValueOf(tableRow), group->value) != 0) {
-        const auto [target, position] = findGroup(groupValueOf(tableRow));
-        if (target && group->rows.size() > 1) {
-            const int row = insertionPoint(target->rows, tableRow);
-            if (beginMoveRows(groupIndex(group), place.row, place.row, groupIndex(target), row)) {
-                group->rows.erase(group->rows.begin() + place.row);
-                target->rows.insert(target->rows.begin() + row, tableRow);
-                endMoveRows();
-                emitGroupChanged(group);
-                emitGroupChanged(target);
-                emitRowChanged(index(row, 0, groupIndex(target)));
-                return;
-            }
-        }
-        // A group appears or disappears: out of the old place, into the new one.
-        beginRemove(place);
-        const bool groupStays = eraseAt(place);
-        endRemoveRows();
-        if (groupStays)
-            emitGroupChanged(group);
-        placeNewRow(tableRow);
+        moveToOtherGroup(place, tableRow);
         return;
     }
 
     // Same group (or flat): the row moves when its new value no longer fits between its neighbours.
     std::vector<qint32> &rows = group ? group->rows : m_order;
-    const QModelIndex parent = group ? groupIndex(group) : QModelIndex();
     const int current = place.row;
     const bool fitsBefore = current == 0 || compareRows(rows[size_t(current - 1)], tableRow) < 0;
     const bool fitsAfter =
         current + 1 == int(rows.size()) || compareRows(tableRow, rows[size_t(current + 1)]) < 0;
+    const bool shown = !group || group->open;
+    const int base = group ? group->start + 1 : 0;
     if (fitsBefore && fitsAfter) {
-        emitRowChanged(index(current, 0, parent));
+        if (shown)
+            emitRowChanged(base + current);
         return;
     }
     rows.erase(rows.begin() + current);
     const int target = insertionPoint(rows, tableRow);
     rows.insert(rows.begin() + current, tableRow);
-    if (beginMoveRows(parent, current, current, parent, target > current ? target + 1 : target)) {
-        rows.erase(rows.begin() + current);
-        rows.insert(rows.begin() + target, tableRow);
+    const bool moving = shown && beginMoveRows({}, base + current, base + current, {},
+                                               base + (target > current ? target + 1 : target));
+    rows.erase(rows.begin() + current);
+    rows.insert(rows.begin() + target, tableRow);
+    if (moving)
         endMoveRows();
+    if (shown)
+        emitRowChanged(base + target);
+}
+
+void ContactGridModel::moveToOtherGroup(const Place &place, int tableRow)
+{
+    Group *source = place.group;
+    // A contact in sight stays in sight: its new group opens for it.
+    const bool shown = source->open;
+    const QVariant value = groupValueOf(tableRow);
+    auto [target, position] = findGroup(value);
+    if (!target) {
+        const int at = position < int(m_groups.size()) ? m_groups[size_t(position)]->start : m_groupedRows;
+        beginInsertRows({}, at, at);
+        auto created = std::make_unique<Group>();
+        created->value = value;
+        created->open = shown;
+        target = created.get();
+        m_groups.insert(m_groups.begin() + position, std::move(created));
+        layoutGroups(position);
+        endInsertRows();
+    } else if (shown) {
+        setGroupOpen(target, true);
     }
-    emitRowChanged(index(target, 0, parent));
+
+    const int row = insertionPoint(target->rows, tableRow);
+    const auto move = [&] {
+        source->rows.erase(source->rows.begin() + place.row);
+        target->rows.insert(target->rows.begin() + row, tableRow);
+        layoutGroups(std::min(source->position, target->position));
+    };
+    if (shown) {
+        // Different groups, so the destination never touches the moving row.
+        const int from = source->start + 1 + place.row;
+        const bool moving = beginMoveRows({}, from, from, {}, target->start + 1 + row);
+        move();
+        if (moving)
+            endMoveRows();
+    } else if (target->open) {
+        const int at = target->start + 1 + row;
+        beginInsertRows({}, at, at);
+        move();
+        endInsertRows();
+    } else {
+        move();
+    }
+
+    if (source->rows.empty()) {
+        const int at = source->start;
+        const int sourcePosition = source->position;
+        beginRemoveRows({}, at, at);
+        m_groups.erase(m_groups.begin() + sourcePosition);
+        layoutGroups(sourcePosition);
+        endRemoveRows();
+    } else {
+        emitGroupChanged(source);
+    }
+    emitGroupChanged(target);
+    if (shown)
+        emitRowChanged(target->start + 1 + row);
 }
 
 void ContactGridModel::contactsAboutToBeReset()
@@ -877,6 +1081,7 @@ void ContactGridModel::contactsAboutToBeReset()
     beginResetModel();
     m_resetBegun = true;
     m_resetting = true;
+    m_openValues = openGroupValues();
     clearRows();
     m_contactCount = 0;
 }
@@ -888,11 +1093,10 @@ void ContactGridModel::contactsReset()
     if (!m_resetBegun)
         beginResetModel();
     m_resetting = true;
-    rebuild();
+    rebuild(std::nullopt, std::exchange(m_openValues, {}));
     m_resetting = false;
     m_resetBegun = false;
     endResetModel();
-    m_retiredGroups.clear();
     --m_following;
 }
 

@@ -3,10 +3,11 @@
 #include "ContactField.h"
 #include "ContactTableListener.h"
 
-#include <QAbstractItemModel>
+#include <QAbstractTableModel>
 #include <QItemSelection>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,15 +19,16 @@ class CountryCodeTable;
 // view asks for it, and the model only keeps the display order of the rows, as table rows (four bytes a
 // row) while a sort or a grouping is in force and not at all in plain ID order.
 //
-// Flat, every contact is a top-level row. Grouped by a column, the top-level rows are the groups (one per
-// distinct value, in ascending order of the value, or descending while the grid is sorted downwards by that
-// very column) and the contacts are their children. A sort orders the contacts inside each group; contacts
-// with equal values stay in ID order.
+// The rows are flat, so a plain table view shows them. Grouped by a column, a group row (one per distinct
+// value, in ascending order of the value, or descending while the grid is sorted downwards by that very
+// column) stands before its contacts, which show only while the group is open. Groups start closed and stay
+// open or closed across the table's bulk work. A sort orders the contacts inside each group; contacts with
+// equal values stay in ID order.
 //
 // The table's single inserts, removals and changes arrive as row inserts, removals and moves at the place
 // the current order gives them, so a sorted or grouped grid stays sorted; the table's bulk work arrives as
 // one model reset, during which the model reports no rows and never reads the table.
-class ContactGridModel : public QAbstractItemModel, private ContactTableListener
+class ContactGridModel : public QAbstractTableModel, private ContactTableListener
 {
     Q_OBJECT
 
@@ -41,7 +43,9 @@ public:
         // True for a group row.
         GroupRowRole,
         // The number of contacts in a group row.
-        GroupCountRole
+        GroupCountRole,
+        // True for a group row whose contacts show.
+        GroupOpenRole
     };
 
     // The columns of the contact list grid, in display order; CAlert and CType carry the codes behind the
@@ -63,11 +67,8 @@ public:
     void setGroupFormat(const QString &pattern);
     QString groupFormat() const { return m_groupFormat; }
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
-    bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
@@ -84,15 +85,26 @@ public:
     void groupBy(std::optional<ContactField> field);
     std::optional<ContactField> groupField() const { return m_groupField; }
 
-    // How many contacts the grid shows (group rows not counted).
+    // How many contacts the grid shows (group rows not counted; contacts of closed groups counted).
     int contactCount() const { return m_contactCount; }
     bool isGroupRow(const QModelIndex &index) const;
+    bool isGroupOpen(const QModelIndex &groupRow) const;
+    // Opening shows the group's contacts under its row, closing hides them; a contact row stands for its
+    // group.
+    void setGroupOpen(const QModelIndex &groupRow, bool open);
+    void setAllGroupsOpen(bool open);
+    // Opens the groups that hold these table rows, so that they can show, be current and be selected.
+    void openGroupsOf(const QList<int> &tableRows);
+    // Asked for table rows whenever the rows are computed afresh (a reset): their groups open as part of the
+    // reset, so that whoever restores a selection or a current row after it finds them in sight.
+    void setRowsToKeepInSight(std::function<QList<int>()> rows) { m_rowsToKeepInSight = std::move(rows); }
     // The table row of a contact row; -1 for a group row or an invalid index.
     int tableRow(const QModelIndex &index) const;
     std::optional<qint32> idAt(const QModelIndex &index) const;
-    // The contact row of a table row (in the given column); invalid for a row the model does not show.
+    // The contact row of a table row (in the given column); invalid for a row the model does not show, in a
+    // closed group too.
     QModelIndex indexOfTableRow(int tableRow, int column = 0) const;
-    // The whole-row selection of these table rows, consecutive rows merged into ranges.
+    // The whole-row selection of these table rows (those that show), consecutive rows merged into ranges.
     QItemSelection selectionOfTableRows(QList<int> tableRows) const;
     // The IDs of the contact rows in a selection, once each and in display order; group rows and contacts
     // without an ID give none.
@@ -109,10 +121,19 @@ Q_SIGNALS:
 
 private:
     struct Group;
+    // A contact's place: its group (null when flat) and its row among the group's contacts (or among all).
     struct Place
     {
-        Group *group = nullptr; // null when flat
+        Group *group = nullptr;
         int row = -1;
+    };
+    // What a persistent index points at across a change of the layout: a contact by its table row, a group
+    // row by its group.
+    struct Anchor
+    {
+        Group *group = nullptr;
+        int tableRow = -1;
+        int column = 0;
     };
 
     // ContactTableListener
@@ -126,8 +147,19 @@ private:
     void currentChanged(int row) override;
 
     bool isIdentity() const { return !m_groupField && m_identity; }
-    int topLevelCount() const;
-    QModelIndex groupIndex(const Group *group) const;
+    // The group a display row belongs to, and the row's offset in it (0: the group row itself).
+    std::pair<Group *, int> groupAt(int row) const;
+    Group *groupOf(const QModelIndex &index) const;
+    // The display row of a place; -1 inside a closed group.
+    int displayRow(const Place &place) const;
+    // Numbers the groups from `from` on and gives each its display row.
+    void layoutGroups(int from);
+    void setGroupOpen(Group *group, bool open);
+    // Opens or closes many groups as one change of the layout.
+    template <typename Change>
+    void changeGroups(Change change);
+    std::vector<Anchor> anchorsOf(const QModelIndexList &indexes) const;
+    QModelIndexList indexesOf(const std::vector<Anchor> &anchors) const;
     QVariant displayValue(const QVariant &value) const;
     QString groupText(const Group &group) const;
     QVariant groupHint(const QVariant &value, const QString &text) const;
@@ -143,22 +175,27 @@ private:
     std::pair<Group *, int> findGroup(const QVariant &value) const;
     Place placeOf(int tableRow) const;
     void shiftRows(int from, int delta);
-    void renumberGroups(int from);
 
     // The display order of all rows under the current sort: empty for ID order.
     std::vector<qint32> sortedRows(bool *identity) const;
     // Computes the display order from the table; `sorted` is the order under the current sort when the
-    // caller has it.
-    void rebuild(std::optional<std::vector<qint32>> sorted = std::nullopt);
+    // caller has it. Groups whose values are in `openValues` (sorted as the groups are) start open.
+    void rebuild(std::optional<std::vector<qint32>> sorted = std::nullopt,
+                 const std::vector<QVariant> &openValues = {});
     void clearRows();
+    std::vector<QVariant> openGroupValues() const;
+    // The closed groups holding these table rows, each once.
+    std::vector<Group *> closedGroupsOf(const QList<int> &tableRows) const;
 
     // Shows a row that has just arrived in the table at its place in the current order.
     void placeNewRow(int tableRow);
-    void beginRemove(const Place &place);
+    // Starts the removal of a contact's rows from the view; false when none show.
+    bool beginRemove(const Place &place);
     bool eraseAt(const Place &place);
     void changedRow(int tableRow);
-    void emitRowChanged(const QModelIndex &first);
-    void emitGroupChanged(const Group *group);
+    void moveToOtherGroup(const Place &place, int tableRow);
+    void emitRowChanged(int row);
+    void emitGroupChanged(Group *group);
 
     ContactTable &m_table;
     const CountryCodeTable *m_countries = nullptr;
@@ -174,14 +211,17 @@ private:
     // Flat: the table rows in display order, unless the order is the table's own.
     bool m_identity = true;
     std::vector<qint32> m_order;
-    // Grouped: the groups in display order. Removed groups are kept until the next reset, since the views'
-    // stale indexes may still point at them.
+    // Grouped: the groups in display order, and the number of rows they show.
     std::vector<std::unique_ptr<Group>> m_groups;
-    std::vector<std::unique_ptr<Group>> m_retiredGroups;
+    int m_groupedRows = 0;
+    // Open groups across the table's bulk work, by value.
+    std::vector<QVariant> m_openValues;
+    std::function<QList<int>()> m_rowsToKeepInSight;
 
     // Between the table's aboutToReset and reset: no rows, and the table is not read.
     bool m_resetting = false;
     bool m_resetBegun = false;
     int m_following = 0;
     Place m_removing;
+    bool m_removalShown = false;
 };

@@ -1,30 +1,29 @@
 #include "ContactGridView.h"
 
 #include "ContactGridModel.h"
+#include "ContactGridRowIndicator.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
-ContactGridView::ContactGridView(QWidget *parent) : QTreeView(parent)
+ContactGridView::ContactGridView(QWidget *parent)
+    : QTableView(parent), m_indicator(new ContactGridRowIndicator(this))
 {
-    setUniformRowHeights(true);
+    setVerticalHeader(m_indicator);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
-    setAlternatingRowColors(false); // drawRow paints the row colours
-    // The branch area of the first column is the row indicator; group rows put their expander there.
-    setRootIsDecorated(true);
-    setIndentation(IndicatorWidth);
-    setExpandsOnDoubleClick(true);
-    setAnimated(false);
+    setAlternatingRowColors(false); // paintRowBackgrounds paints the row colours
+    setShowGrid(false);
+    setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_indicator, &ContactGridRowIndicator::groupClicked, this, &ContactGridView::toggleGroup);
 
     QPalette colors = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -35,6 +34,7 @@ ContactGridView::ContactGridView(QWidget *parent) : QTreeView(parent)
         colors.setColor(group, QPalette::Text, Qt::black);
     }
     setPalette(colors);
+    fitRowHeight();
 }
 
 void ContactGridView::setEmptyText(const QString &text)
@@ -43,102 +43,143 @@ void ContactGridView::setEmptyText(const QString &text)
     viewport()->update();
 }
 
+ContactGridModel *ContactGridView::gridModel() const
+{
+    return qobject_cast<ContactGridModel *>(model());
+}
+
 bool ContactGridView::isGroupRow(const QModelIndex &index) const
 {
-    return index.data(ContactGridModel::GroupRowRole).toBool();
+    const ContactGridModel *grid = gridModel();
+    return grid && grid->isGroupRow(index);
 }
 
-void ContactGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const
+void ContactGridView::toggleGroup(int row)
 {
-    if (isGroupRow(index)) {
-        drawGroupRow(painter, option, index);
+    ContactGridModel *grid = gridModel();
+    const QModelIndex index = grid ? grid->index(row, 0) : QModelIndex();
+    if (grid && grid->isGroupRow(index))
+        grid->setGroupOpen(index, !grid->isGroupOpen(index));
+}
+
+void ContactGridView::fitRowHeight()
+{
+    // Every row is one line of the cell font; fixed heights keep 300,000 rows cheap to lay out.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 1);
+}
+
+void ContactGridView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+}
+
+std::pair<int, int> ContactGridView::rowsIn(const QRect &area) const
+{
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (rows == 0)
+        return {0, -1};
+    const int first = rowAt(area.top());
+    if (first < 0)
+        return {0, -1};
+    const int last = rowAt(area.bottom());
+    return {first, last < 0 ? rows - 1 : last};
+}
+
+int ContactGridView::rowsRight() const
+{
+    return std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
+}
+
+void ContactGridView::paintRowBackgrounds(QPainter &painter, const QRect &area) const
+{
+    const auto [first, last] = rowsIn(area);
+    const int right = rowsRight();
+    for (int row = first; row <= last; ++row) {
+        const QRect line(0, rowViewportPosition(row), right, rowHeight(row));
+        painter.fillRect(line, QColor(row % 2 == 0 ? EvenRowColor : OddRowColor));
+    }
+}
+
+void ContactGridView::paintGroupRows(QPainter &painter, const QRect &area) const
+{
+    const ContactGridModel *grid = gridModel();
+    if (!grid || !grid->groupField())
         return;
+    const auto [first, last] = rowsIn(area);
+    const int right = rowsRight();
+    painter.setFont(font());
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = grid->index(row, 0);
+        if (!grid->isGroupRow(index))
+            continue;
+        const QRect line(0, rowViewportPosition(row), right, rowHeight(row));
+        const bool selected = selectionModel() && selectionModel()->isRowSelected(row, rootIndex());
+        painter.fillRect(line, selected ? palette().color(QPalette::Highlight) : QColor(SummaryColor));
+        const QRect textRect = line.adjusted(4, 0, -4, 0);
+        painter.setPen(selected ? QColor(Qt::black) : QColor(SummaryTextColor));
+        const QString text =
+            fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, textRect.width());
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.setPen(QColor(0xD0D0E0));
+        painter.drawLine(line.bottomLeft(), line.bottomRight());
     }
-    painter->fillRect(option.rect, QColor(index.row() % 2 == 0 ? EvenRowColor : OddRowColor));
-    QTreeView::drawRow(painter, option, index);
-}
-
-void ContactGridView::drawGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index) const
-{
-    const bool selected = selectionModel() && selectionModel()->isSelected(index);
-    painter->save();
-    painter->fillRect(option.rect, selected ? palette().color(QPalette::Highlight) : QColor(SummaryColor));
-    const int left = header()->sectionViewportPosition(treePosition());
-    const QRect expander(left, option.rect.top(), indentation(), option.rect.height());
-    drawBranches(painter, expander, index);
-
-    const QRect textRect = option.rect.adjusted(left + indentation() + 4 - option.rect.left(), 0, -4, 0);
-    painter->setPen(selected ? QColor(Qt::black) : QColor(SummaryTextColor));
-    painter->setFont(option.font);
-    const QString text =
-        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, textRect.width());
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter->setPen(QColor(0xD0D0E0));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->restore();
-}
-
-void ContactGridView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRect area(rect.left(), rect.top(), IndicatorWidth, rect.height());
-    const QPointF centre = QRectF(area).center();
-    if (isGroupRow(index)) {
-        // An arrow right for a closed group, down for an open one.
-        QPainterPath arrow;
-        if (isExpanded(index)) {
-            arrow.moveTo(centre + QPointF(-4, -2));
-            arrow.lineTo(centre + QPointF(4, -2));
-            arrow.lineTo(centre + QPointF(0, 3));
-        } else {
-            arrow.moveTo(centre + QPointF(-2, -4));
-            arrow.lineTo(centre + QPointF(3, 0));
-            arrow.lineTo(centre + QPointF(-2, 4));
-        }
-        arrow.closeSubpath();
-        painter->fillPath(arrow, QColor(SummaryTextColor));
-    } else {
-        painter->fillRect(area, palette().color(QPalette::Button));
-        painter->setPen(palette().color(QPalette::Mid));
-        painter->drawLine(area.topRight(), area.bottomRight());
-        const QModelIndex current = currentIndex();
-        if (current.isValid() && current.row() == index.row() && current.parent() == index.parent()) {
-            QPainterPath mark;
-            mark.moveTo(centre + QPointF(-3, -5));
-            mark.lineTo(centre + QPointF(3, 0));
-            mark.lineTo(centre + QPointF(-3, 5));
-            mark.closeSubpath();
-            painter->fillPath(mark, Qt::black);
-        }
-    }
-    painter->restore();
-}
-
-void ContactGridView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // A group row is one line across the grid, so a double click anywhere on it opens or closes it; the
-    // tree view would only do so in the group's own column.
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (isGroupRow(index) && index.column() != 0) {
-        const QModelIndex group = index.siblingAtColumn(0);
-        setExpanded(group, !isExpanded(group));
-        return;
-    }
-    QTreeView::mouseDoubleClickEvent(event);
 }
 
 void ContactGridView::paintEvent(QPaintEvent *event)
 {
-    QTreeView::paintEvent(event);
+    {
+        QPainter painter(viewport());
+        paintRowBackgrounds(painter, event->rect());
+    }
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    paintGroupRows(painter, event->rect());
     if (m_emptyText.isEmpty() || !model() || model()->rowCount(rootIndex()) > 0)
         return;
-    QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
     painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+}
+
+void ContactGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The indicator marks the current row.
+    m_indicator->viewport()->update();
+}
+
+void ContactGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A group row is one line across the grid, so a double click anywhere on it opens or closes it.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && isGroupRow(index)) {
+        toggleGroup(index.row());
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void ContactGridView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (ContactGridModel *grid = gridModel(); grid && grid->isGroupRow(current)) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Minus:
+            grid->setGroupOpen(current, false);
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Plus:
+            grid->setGroupOpen(current, true);
+            return;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 bool ContactGridView::viewportEvent(QEvent *event)
@@ -148,27 +189,30 @@ bool ContactGridView::viewportEvent(QEvent *event)
         if (showCellHint(help->pos(), help->globalPos()))
             return true;
     }
-    return QTreeView::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 bool ContactGridView::showCellHint(const QPoint &position, const QPoint &globalPosition)
 {
-    const QModelIndex index = indexAt(position);
+    QModelIndex index = indexAt(position);
     if (!index.isValid()) {
         QToolTip::hideText();
         return true;
     }
+    const bool groupRow = isGroupRow(index);
+    // A group row keeps its hint with its text, in the first column.
+    if (groupRow)
+        index = index.siblingAtColumn(0);
+    const QRect cell = visualRect(index);
     const QString hint = index.data(Qt::ToolTipRole).toString();
     if (!hint.isEmpty()) {
-        QToolTip::showText(globalPosition, hint, viewport(), visualRect(index));
+        QToolTip::showText(globalPosition, hint, viewport(), groupRow ? QRect() : cell);
         return true;
     }
     // A text cut short by its column shows in full as the hint.
     const QString text = index.data().toString();
-    const QRect cell = visualRect(index);
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    if (!isGroupRow(index) && !text.isEmpty() &&
-        fontMetrics().horizontalAdvance(text) > cell.width() - 2 * margin) {
+    if (!groupRow && !text.isEmpty() && fontMetrics().horizontalAdvance(text) > cell.width() - 2 * margin) {
         QToolTip::showText(globalPosition, text, viewport(), cell);
         return true;
     }

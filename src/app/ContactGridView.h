@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QTreeView>
+#include <QTableView>
+
+class ContactGridModel;
+class ContactGridRowIndicator;
 
 // The table view of the contact grid: contact rows alternate between two light blues, group rows (when the
-// grid is grouped) span the whole width with their value and count, a 25-pixel row indicator at the left
-// marks the current row, and an empty grid shows a hint in its middle. Cells whose text does not fit show
-// it as their hint.
-class ContactGridView : public QTreeView
+// grid is grouped) span the whole width with their value and count, the row indicator at the left marks the
+// current row, and an empty grid shows a hint in its middle. Cells whose text does not fit show it as their
+// hint. A group opens and closes with a double click on its row, a click on its indicator, or the Left and
+// Right (or - and +) keys.
+class ContactGridView : public QTableView
 {
     Q_OBJECT
 
@@ -17,25 +21,33 @@ public:
     static constexpr QRgb SelectedRowColor = 0x7799F2;
     static constexpr QRgb SummaryColor = 0xF4FFF2;
     static constexpr QRgb SummaryTextColor = 0x800000;
-    static constexpr int IndicatorWidth = 25;
 
     explicit ContactGridView(QWidget *parent = nullptr);
 
     void setEmptyText(const QString &text);
     QString emptyText() const { return m_emptyText; }
+    ContactGridRowIndicator *rowIndicator() const { return m_indicator; }
 
 protected:
-    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
-                 const QModelIndex &index) const override;
-    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    ContactGridModel *gridModel() const;
     bool isGroupRow(const QModelIndex &index) const;
-    void drawGroupRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void toggleGroup(int row);
+    // The rows that touch `area`, as a range of display rows; empty when none do.
+    std::pair<int, int> rowsIn(const QRect &area) const;
+    int rowsRight() const;
+    void paintRowBackgrounds(QPainter &painter, const QRect &area) const;
+    void paintGroupRows(QPainter &painter, const QRect &area) const;
+    void fitRowHeight();
     bool showCellHint(const QPoint &position, const QPoint &globalPosition);
 
+    ContactGridRowIndicator *m_indicator;
     QString m_emptyText;
 };
