@@ -282,6 +282,10 @@ void TestContactGrid::groupingByApiAndByTheBox()
     QCOMPARE(box->groupingCaption(), QStringLiteral("Group"));
     QVERIFY(f.view->isColumnHidden(f.column(Field::Skupina)));
     QCOMPARE(f.view->model()->rowCount(), 5); // the current contact's group opens: [230] and three, [310]
+    // The current cell leaves the hidden column, or the keys could not move it.
+    QVERIFY(!f.view->isColumnHidden(f.view->currentIndex().column()));
+    QTest::keyClick(f.view, Qt::Key_Down);
+    QCOMPARE(f.view->currentIndex().row(), 2);
     QCOMPARE(f.view->model()->index(0, 0).data().toString(),
              QStringLiteral("Group: 230 (Count in group: 3)"));
 
@@ -408,11 +412,18 @@ void TestContactGrid::doubleClickAndContextMenu()
     QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {}, arrow);
     QVERIFY(model->isGroupOpen(group));
     QCOMPARE(model->rowCount(), 4); // [230] closed, [310] and its two contacts
-    f.view->setCurrentIndex(group);
+    f.view->setCurrentIndex(model->index(group.row(), 1));
     QTest::keyClick(f.view, Qt::Key_Left);
     QVERIFY(!model->isGroupOpen(group));
     QTest::keyClick(f.view, Qt::Key_Plus);
     QVERIFY(model->isGroupOpen(group));
+    // Left on a contact goes up to its group row, then closes it.
+    QTest::keyClick(f.view, Qt::Key_Down);
+    QVERIFY(!model->isGroupRow(f.view->currentIndex()));
+    QTest::keyClick(f.view, Qt::Key_Left);
+    QCOMPARE(f.view->currentIndex().row(), group.row());
+    QTest::keyClick(f.view, Qt::Key_Left);
+    QVERIFY(!model->isGroupOpen(group));
 
     QContextMenuEvent menu(QContextMenuEvent::Mouse, row, f.view->viewport()->mapToGlobal(row));
     QApplication::sendEvent(f.view->viewport(), &menu);

@@ -253,6 +253,11 @@ void ContactGrid::groupBy(std::optional<ContactField> field)
     m_model->groupBy(field);
     if (field)
         m_view->setColumnHidden(columnOf(*field), true);
+    // The keys cannot move a current cell that stands in a hidden column.
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid() && m_view->isColumnHidden(current.column()))
+        m_view->selectionModel()->setCurrentIndex(current.siblingAtColumn(firstShownColumn()),
+                                                  QItemSelectionModel::NoUpdate);
     updateGroupingCaption();
     fitColumns();
 }
@@ -330,7 +335,16 @@ QModelIndex ContactGrid::revealTableRow(int tableRow)
     if (tableRow < 0)
         return {};
     m_model->openGroupsOf({tableRow});
-    return m_model->indexOfTableRow(tableRow);
+    return m_model->indexOfTableRow(tableRow, firstShownColumn());
+}
+
+int ContactGrid::firstShownColumn() const
+{
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        if (!m_header->isSectionHidden(m_header->logicalIndex(visual)))
+            return m_header->logicalIndex(visual);
+    }
+    return 0;
 }
 
 std::optional<qint32> ContactGrid::currentId() const

@@ -100,6 +100,7 @@ private:
     void makeCurrent(const QModelIndex &index, bool select);
     // The contact row of a table row, its group opened when needed.
     QModelIndex revealTableRow(int tableRow);
+    int firstShownColumn() const;
     bool manyRowsSelected() const;
     void selectTableRows(const QList<int> &rows);
     void rememberSelection();

@@ -123,6 +123,12 @@ bool ContactGridModel::isGroupOpen(const QModelIndex &groupRow) const
     return group && group->open;
 }
 
+QModelIndex ContactGridModel::groupRowOf(const QModelIndex &row) const
+{
+    const Group *group = groupOf(row);
+    return group ? index(group->start, row.column()) : QModelIndex();
+}
+
 int ContactGridModel::tableRow(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || m_resetting)

@@ -89,6 +89,8 @@ public:
     int contactCount() const { return m_contactCount; }
     bool isGroupRow(const QModelIndex &index) const;
     bool isGroupOpen(const QModelIndex &groupRow) const;
+    // The group row a row belongs to (itself for a group row); invalid when flat.
+    QModelIndex groupRowOf(const QModelIndex &row) const;
     // Opening shows the group's contacts under its row, closing hides them; a contact row stands for its
     // group.
     void setGroupOpen(const QModelIndex &groupRow, bool open);

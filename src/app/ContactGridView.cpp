@@ -165,7 +165,8 @@ void ContactGridView::mouseDoubleClickEvent(QMouseEvent *event)
 void ContactGridView::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex current = currentIndex();
-    if (ContactGridModel *grid = gridModel(); grid && grid->isGroupRow(current)) {
+    ContactGridModel *grid = gridModel();
+    if (grid && grid->isGroupRow(current)) {
         switch (event->key()) {
         case Qt::Key_Left:
         case Qt::Key_Minus:
@@ -178,6 +179,11 @@ void ContactGridView::keyPressEvent(QKeyEvent *event)
         default:
             break;
         }
+    } else if (grid && grid->groupField() && event->key() == Qt::Key_Left &&
+               event->modifiers() == Qt::NoModifier) {
+        // As in a tree: from a contact up to its group row, which the next Left closes.
+        setCurrentIndex(grid->groupRowOf(current));
+        return;
     }
     QTableView::keyPressEvent(event);
 }

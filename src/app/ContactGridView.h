@@ -9,7 +9,7 @@ class ContactGridRowIndicator;
 // grid is grouped) span the whole width with their value and count, the row indicator at the left marks the
 // current row, and an empty grid shows a hint in its middle. Cells whose text does not fit show it as their
 // hint. A group opens and closes with a double click on its row, a click on its indicator, or the Left and
-// Right (or - and +) keys.
+// Right (or - and +) keys; Left on a contact goes up to its group row.
 class ContactGridView : public QTableView
 {
     Q_OBJECT
