@@ -15,10 +15,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <QTableView>
 
 namespace {
 constexpr int Contacts = 300000;
@@ -164,6 +165,13 @@ int main(int argc, char **argv)
     grid->selectIds(everyOther);
     settle();
     out << "select every other row (" << everyOther.size() << " rows): " << timer.elapsed() << " ms\n";
+    // Each repaint of the rows shown has to find out which of them are selected.
+    timer.restart();
+    for (int page = 0; page < 20; ++page) {
+        grid->view()->verticalScrollBar()->setValue(page * 50);
+        grid->view()->viewport()->repaint();
+    }
+    out << "scroll and repaint with them selected: " << double(timer.elapsed()) / 20 << " ms a page\n";
     heartbeat.start();
     timer.restart();
     trigger(window, "actDclBulkEditCity");

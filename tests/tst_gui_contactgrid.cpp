@@ -203,6 +203,14 @@ void TestContactGrid::rowColours()
     QVERIFY(near(pixelOf(2300003), 0x7799F2));
     // Below the last row the background is the cell colour.
     QVERIFY(near(image.pixel(x, image.height() - 3), 0xF9F9FF));
+
+    // Rows selected apart from each other each show selected, and only they.
+    f.grid->selectIds({2300001, 2300005, 3100004});
+    const QImage scattered = f.view->viewport()->grab().toImage();
+    for (const auto &[id, colour] : {std::pair{2300001, 0x7799F2}, std::pair{2300003, 0xF9F9FF},
+                                     std::pair{3100002, 0xF9F9FF}, std::pair{3100004, 0x7799F2}})
+        QVERIFY2(near(scattered.pixel(x, f.cellCentre(f.rowOf(id)).y()), QRgb(colour)),
+                 qPrintable(QString::number(id)));
 }
 
 void TestContactGrid::columnsShareTheWidth()

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,7 +104,73 @@ void ContactGridView::paintRowBackgrounds(QPainter &painter, const QRect &area) 
     }
 }
 
-void ContactGridView::paintGroupRows(QPainter &painter, const QRect &area) const
+std::vector<bool> ContactGridView::selectedRows(int first, int last) const
+{
+    std::vector<bool> selected(size_t(std::max(last - first + 1, 0)), false);
+    if (!selectionModel() || selected.empty())
+        return selected;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        const int top = std::max(range.top(), first);
+        const int bottom = std::min(range.bottom(), last);
+        for (int row = top; row <= bottom; ++row)
+            selected[size_t(row - first)] = true;
+    }
+    return selected;
+}
+
+void ContactGridView::paintCells(QPainter &painter, const QRect &area,
+                                 const std::vector<bool> &selected) const
+{
+    // The table view would ask the selection model about every cell, and it answers by walking all its
+    // ranges: a selection of many separate rows made each paint take seconds. The grid selects whole rows,
+    // so one pass over the selection answers for every cell painted.
+    const auto [first, last] = rowsIn(area);
+    const QHeaderView *header = horizontalHeader();
+    if (first > last || header->count() == 0)
+        return;
+    int firstColumn = header->visualIndexAt(area.left());
+    int lastColumn = header->visualIndexAt(area.right());
+    if (firstColumn < 0)
+        firstColumn = 0;
+    if (lastColumn < 0)
+        lastColumn = header->count() - 1;
+
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const ContactGridModel *grid = gridModel();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex rowIndex = model()->index(row, 0, rootIndex());
+        if (grid && grid->isGroupRow(rowIndex))
+            continue; // painted across the whole row by paintGroupRows
+        const int top = rowViewportPosition(row);
+        const int height = rowHeight(row);
+        for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (header->isSectionHidden(column))
+                continue;
+            const QModelIndex index = rowIndex.siblingAtColumn(column);
+            QStyleOptionViewItem option = base;
+            option.rect = QRect(columnViewportPosition(column), top, columnWidth(column), height);
+            if (selected[size_t(row - first)])
+                option.state |= QStyle::State_Selected;
+            if (focus && index == current)
+                option.state |= QStyle::State_HasFocus;
+            if (option.state & QStyle::State_Enabled) {
+                const bool enabled = model()->flags(index) & Qt::ItemIsEnabled;
+                if (!enabled)
+                    option.state &= ~QStyle::State_Enabled;
+                option.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+            }
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+    }
+}
+
+void ContactGridView::paintGroupRows(QPainter &painter, const QRect &area,
+                                     const std::vector<bool> &selected) const
 {
     const ContactGridModel *grid = gridModel();
     if (!grid || !grid->groupField())
@@ -116,10 +183,10 @@ void ContactGridView::paintGroupRows(QPainter &painter, const QRect &area) const
         if (!grid->isGroupRow(index))
             continue;
         const QRect line(0, rowViewportPosition(row), right, rowHeight(row));
-        const bool selected = selectionModel() && selectionModel()->isRowSelected(row, rootIndex());
-        painter.fillRect(line, selected ? palette().color(QPalette::Highlight) : QColor(SummaryColor));
+        const bool rowSelected = selected[size_t(row - first)];
+        painter.fillRect(line, rowSelected ? palette().color(QPalette::Highlight) : QColor(SummaryColor));
         const QRect textRect = line.adjusted(4, 0, -4, 0);
-        painter.setPen(selected ? QColor(Qt::black) : QColor(SummaryTextColor));
+        painter.setPen(rowSelected ? QColor(Qt::black) : QColor(SummaryTextColor));
         const QString text =
             fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, textRect.width());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -130,18 +197,18 @@ void ContactGridView::paintGroupRows(QPainter &painter, const QRect &area) const
 
 void ContactGridView::paintEvent(QPaintEvent *event)
 {
-    {
-        QPainter painter(viewport());
-        paintRowBackgrounds(painter, event->rect());
-    }
-    QTableView::paintEvent(event);
     QPainter painter(viewport());
-    paintGroupRows(painter, event->rect());
+    const QRect area = event->rect();
+    const auto [first, last] = rowsIn(area);
+    const std::vector<bool> selected = selectedRows(first, last);
+    paintRowBackgrounds(painter, area);
+    paintCells(painter, area, selected);
+    paintGroupRows(painter, area, selected);
     if (m_emptyText.isEmpty() || !model() || model()->rowCount(rootIndex()) > 0)
         return;
     painter.setPen(palette().color(QPalette::Text));
-    const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+    const QRect inside = viewport()->rect().adjusted(8, 8, -8, -8);
+    painter.drawText(inside, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
 }
 
 void ContactGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <vector>
 
 class ContactGridModel;
 class ContactGridRowIndicator;
@@ -43,8 +44,11 @@ private:
     // The rows that touch `area`, as a range of display rows; empty when none do.
     std::pair<int, int> rowsIn(const QRect &area) const;
     int rowsRight() const;
+    // Which of the rows first..last are selected, in one pass over the selection.
+    std::vector<bool> selectedRows(int first, int last) const;
     void paintRowBackgrounds(QPainter &painter, const QRect &area) const;
-    void paintGroupRows(QPainter &painter, const QRect &area) const;
+    void paintCells(QPainter &painter, const QRect &area, const std::vector<bool> &selected) const;
+    void paintGroupRows(QPainter &painter, const QRect &area, const std::vector<bool> &selected) const;
     void fitRowHeight();
     bool showCellHint(const QPoint &position, const QPoint &globalPosition);
 
