@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolTip>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -111,6 +111,10 @@ private:
         m_timer.stop();
         m_opened = true;
         m_name = dialog->objectName();
+        // Focus and keys reach the dialog only once it is the active window, which a loaded machine
+        // makes wait.
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("dialog %s never became active", qPrintable(m_name));
         m_drive(dialog);
     }
 
