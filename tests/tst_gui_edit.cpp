@@ -51,7 +51,7 @@ struct Fixture
         for (const Contact &c : contacts)
             QVERIFY(dm.tblDCL.appendRecord(c));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
     }
     ShippedDataFolder dir;
     ScriptedInteraction ui;
