@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void currentContactFollowsTheTable();
     void selectionSurvivesBulkWork();
     void doubleClickAndContextMenu();
+    void randomWorkKeepsCursorAndSelection();
 };
 
 void TestContactGrid::partsAreNamedAfterTheGrid()
@@ -437,6 +439,116 @@ void TestContactGrid::doubleClickAndContextMenu()
     QApplication::sendEvent(f.view->viewport(), &menu);
     QCOMPARE(menus.count(), 1);
     QCOMPARE(menus.first().first().toPoint(), f.view->viewport()->mapToGlobal(row));
+}
+
+void TestContactGrid::randomWorkKeepsCursorAndSelection()
+{
+    // Whatever the user and the table do in any order, the grid's current contact is the table's, and a
+    // selection survives the table's bulk work for the contacts still there.
+    Fixture f(40);
+    QRandomGenerator random(11);
+    const QList<std::optional<Field>> groupings{std::nullopt, Field::Skupina, Field::City, Field::Name2};
+    const QList<Field> sorts{Field::intID, Field::Name2, Field::City, Field::Skupina};
+    const QStringList cities{"Praha", "Brno", "", "Denver"};
+    ContactGridModel *model = f.grid->model();
+    // A grid that had no selection selects its current contact after the table's bulk work; one whose
+    // selected contacts all went selects nothing.
+    const auto sameSelection = [&](const QList<qint32> &before, QList<qint32> expected) {
+        QList<qint32> after = f.grid->selectedIds();
+        if (before.isEmpty() && f.grid->currentId())
+            expected << *f.grid->currentId();
+        std::sort(after.begin(), after.end());
+        std::sort(expected.begin(), expected.end());
+        return after == expected;
+    };
+    const auto randomIds = [&](int count) {
+        QList<qint32> ids;
+        for (int i = 0; i < count && f.table.count() > 0; ++i)
+            ids << *f.table.idAt(int(random.bounded(f.table.count())));
+        return ids;
+    };
+    const auto randomContact = [&] {
+        return contact(2300000 + qint32(random.bounded(3)) * 10000 + qint32(random.bounded(60)),
+                       QStringLiteral("N%1").arg(random.bounded(9)));
+    };
+    for (int step = 0; step < 400; ++step) {
+        // Deletions outrun inserts; a list run dry is topped up so that every step has contacts to act on.
+        while (f.table.count() < 15)
+            (void)f.table.appendRecord(randomContact());
+        const int action = int(random.bounded(9));
+        QString what;
+        switch (action) {
+        case 0:
+            f.grid->groupBy(groupings[random.bounded(groupings.size())]);
+            what = QStringLiteral("group");
+            break;
+        case 1:
+            f.grid->sortBy(sorts[random.bounded(sorts.size())],
+                           random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+            what = QStringLiteral("sort");
+            break;
+        case 2:
+            if (model->rowCount() > 0)
+                f.view->setCurrentIndex(model->index(int(random.bounded(model->rowCount())), 1));
+            what = QStringLiteral("click");
+            break;
+        case 3:
+            if (model->rowCount() > 0) {
+                const QModelIndex group =
+                    model->groupRowOf(model->index(int(random.bounded(model->rowCount())), 0));
+                model->setGroupOpen(group, !model->isGroupOpen(group));
+            }
+            what = QStringLiteral("open or close a group");
+            break;
+        case 4:
+            (void)f.table.appendRecord(randomContact());
+            what = QStringLiteral("insert");
+            break;
+        case 5:
+            if (f.table.count() > 0)
+                f.table.deleteCurrent();
+            what = QStringLiteral("delete the current contact");
+            break;
+        case 6:
+            f.grid->selectIds(randomIds(1 + int(random.bounded(6))));
+            what = QStringLiteral("select");
+            break;
+        case 7: {
+            const QList<qint32> before = f.grid->selectedIds();
+            const Field field = random.bounded(2) ? Field::City : Field::Name2;
+            if (before.size() > 1) {
+                (void)f.table.setFieldForIds(before, field, cities[random.bounded(cities.size())]);
+                QVERIFY2(sameSelection(before, before),
+                         qPrintable(QStringLiteral("step %1: bulk write").arg(step)));
+            }
+            what = QStringLiteral("bulk write");
+            break;
+        }
+        default: {
+            const QList<qint32> before = f.grid->selectedIds();
+            const QList<qint32> gone = randomIds(3);
+            (void)f.table.removeIds(gone);
+            QList<qint32> expected;
+            for (qint32 id : before) {
+                if (!gone.contains(id))
+                    expected << id;
+            }
+            QVERIFY2(sameSelection(before, expected),
+                     qPrintable(QStringLiteral("step %1: delete").arg(step)));
+            what = QStringLiteral("delete");
+            break;
+        }
+        }
+        // A contact row that is current is the table's current contact; a group row leaves the table's
+        // cursor where it was.
+        const std::optional<qint32> shown = f.grid->currentId();
+        if (shown)
+            QVERIFY2(shown == f.table.idAt(f.table.recNo()),
+                     qPrintable(QStringLiteral("step %1: %2").arg(step).arg(what)));
+        if (f.view->currentIndex().isValid())
+            QVERIFY(!f.view->isColumnHidden(f.view->currentIndex().column()));
+        QCOMPARE(model->contactCount(), f.table.count());
+    }
 }
 
 QTEST_MAIN(TestContactGrid)
