@@ -79,6 +79,27 @@ void trigger(TFMain &window, const char *command)
 {
     window.findChild<QAction *>(QLatin1String(command))->trigger();
 }
+
+struct Timing
+{
+    qint64 elapsed = 0; // ms until the command's work has settled
+    qint64 pause = 0;   // the longest stretch the event loop did not run
+};
+
+// Runs a window command to its end.
+Timing timedCommand(TFMain &window, const char *command)
+{
+    Heartbeat heartbeat;
+    QElapsedTimer timer;
+    heartbeat.start();
+    timer.start();
+    trigger(window, command);
+    settle();
+    Timing timing;
+    timing.elapsed = timer.elapsed();
+    timing.pause = heartbeat.stop();
+    return timing;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -125,28 +146,18 @@ int main(int argc, char **argv)
     const qsizetype selected = grid->selectedIds().size();
     out << "collect the IDs of " << selected << " selected rows: " << timer.elapsed() << " ms\n";
 
-    Heartbeat heartbeat;
-    heartbeat.start();
-    timer.restart();
-    trigger(window, "actDclBulkEditRemarks");
-    settle();
-    qint64 elapsed = timer.elapsed();
-    qint64 pause = heartbeat.stop();
+    Timing timing = timedCommand(window, "actDclBulkEditRemarks");
     int written = 0;
     for (int row = 0; row < table.count(); ++row)
         written += table.value(row, ContactField::Remarks).toString() == QLatin1String("checked by the club");
-    out << "bulk write of Remarks over " << selected << " selected: " << elapsed << " ms (longest pause "
-        << pause << " ms); " << written << " written, " << grid->selectedIds().size()
-        << " still selected, current " << grid->currentId().value_or(-1) << "\n";
+    out << "bulk write of Remarks over " << selected << " selected: " << timing.elapsed
+        << " ms (longest pause " << timing.pause << " ms); " << written << " written, "
+        << grid->selectedIds().size() << " still selected, current " << grid->currentId().value_or(-1)
+        << "\n";
 
-    heartbeat.start();
-    timer.restart();
-    trigger(window, "actDclDelSelRec");
-    settle();
-    elapsed = timer.elapsed();
-    pause = heartbeat.stop();
-    out << "delete " << selected << " selected of " << Contacts << ": " << elapsed << " ms (longest pause "
-        << pause << " ms); " << table.count() << " left\n";
+    timing = timedCommand(window, "actDclDelSelRec");
+    out << "delete " << selected << " selected of " << Contacts << ": " << timing.elapsed
+        << " ms (longest pause " << timing.pause << " ms); " << table.count() << " left\n";
     const bool allGone = table.count() == 0;
 
     // A scattered selection (every other contact of a fresh list) is many separate ranges for the view.
@@ -172,22 +183,13 @@ int main(int argc, char **argv)
         grid->view()->viewport()->repaint();
     }
     out << "scroll and repaint with them selected: " << double(timer.elapsed()) / 20 << " ms a page\n";
-    heartbeat.start();
-    timer.restart();
-    trigger(window, "actDclBulkEditCity");
-    settle();
-    elapsed = timer.elapsed();
-    pause = heartbeat.stop();
-    out << "bulk write of City over " << everyOther.size() << " scattered rows: " << elapsed
-        << " ms (longest pause " << pause << " ms); " << grid->selectedIds().size() << " still selected\n";
-    heartbeat.start();
-    timer.restart();
-    trigger(window, "actDclDelSelRec");
-    settle();
-    elapsed = timer.elapsed();
-    pause = heartbeat.stop();
-    out << "delete " << everyOther.size() << " scattered rows of " << Contacts << ": " << elapsed
-        << " ms (longest pause " << pause << " ms); " << table.count() << " left\n";
+    timing = timedCommand(window, "actDclBulkEditCity");
+    out << "bulk write of City over " << everyOther.size() << " scattered rows: " << timing.elapsed
+        << " ms (longest pause " << timing.pause << " ms); " << grid->selectedIds().size()
+        << " still selected\n";
+    timing = timedCommand(window, "actDclDelSelRec");
+    out << "delete " << everyOther.size() << " scattered rows of " << Contacts << ": " << timing.elapsed
+        << " ms (longest pause " << timing.pause << " ms); " << table.count() << " left\n";
     const bool scatteredOk = table.count() == Contacts - everyOther.size();
     table.emptyTable();
 

@@ -94,9 +94,8 @@ int ContactGridView::rowsRight() const
     return std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
 }
 
-void ContactGridView::paintRowBackgrounds(QPainter &painter, const QRect &area) const
+void ContactGridView::paintRowBackgrounds(QPainter &painter, int first, int last) const
 {
-    const auto [first, last] = rowsIn(area);
     const int right = rowsRight();
     for (int row = first; row <= last; ++row) {
         const QRect line(0, rowViewportPosition(row), right, rowHeight(row));
@@ -118,13 +117,12 @@ std::vector<bool> ContactGridView::selectedRows(int first, int last) const
     return selected;
 }
 
-void ContactGridView::paintCells(QPainter &painter, const QRect &area,
+void ContactGridView::paintCells(QPainter &painter, const QRect &area, int first, int last,
                                  const std::vector<bool> &selected) const
 {
     // The table view would ask the selection model about every cell, and it answers by walking all its
     // ranges: a selection of many separate rows made each paint take seconds. The grid selects whole rows,
     // so one pass over the selection answers for every cell painted.
-    const auto [first, last] = rowsIn(area);
     const QHeaderView *header = horizontalHeader();
     if (first > last || header->count() == 0)
         return;
@@ -169,13 +167,12 @@ void ContactGridView::paintCells(QPainter &painter, const QRect &area,
     }
 }
 
-void ContactGridView::paintGroupRows(QPainter &painter, const QRect &area,
+void ContactGridView::paintGroupRows(QPainter &painter, int first, int last,
                                      const std::vector<bool> &selected) const
 {
     const ContactGridModel *grid = gridModel();
     if (!grid || !grid->groupField())
         return;
-    const auto [first, last] = rowsIn(area);
     const int right = rowsRight();
     painter.setFont(font());
     for (int row = first; row <= last; ++row) {
@@ -201,9 +198,9 @@ void ContactGridView::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     const auto [first, last] = rowsIn(area);
     const std::vector<bool> selected = selectedRows(first, last);
-    paintRowBackgrounds(painter, area);
-    paintCells(painter, area, selected);
-    paintGroupRows(painter, area, selected);
+    paintRowBackgrounds(painter, first, last);
+    paintCells(painter, area, first, last, selected);
+    paintGroupRows(painter, first, last, selected);
     if (m_emptyText.isEmpty() || !model() || model()->rowCount(rootIndex()) > 0)
         return;
     painter.setPen(palette().color(QPalette::Text));

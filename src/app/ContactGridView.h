@@ -46,9 +46,11 @@ private:
     int rowsRight() const;
     // Which of the rows first..last are selected, in one pass over the selection.
     std::vector<bool> selectedRows(int first, int last) const;
-    void paintRowBackgrounds(QPainter &painter, const QRect &area) const;
-    void paintCells(QPainter &painter, const QRect &area, const std::vector<bool> &selected) const;
-    void paintGroupRows(QPainter &painter, const QRect &area, const std::vector<bool> &selected) const;
+    // Each paints the rows first..last; `selected` tells which of them are selected.
+    void paintRowBackgrounds(QPainter &painter, int first, int last) const;
+    void paintCells(QPainter &painter, const QRect &area, int first, int last,
+                    const std::vector<bool> &selected) const;
+    void paintGroupRows(QPainter &painter, int first, int last, const std::vector<bool> &selected) const;
     void fitRowHeight();
     bool showCellHint(const QPoint &position, const QPoint &globalPosition);
 
