@@ -1,8 +1,8 @@
 // Prints the figures of the contact table at the size of the public user list: appends of 300,000
 // contacts in random and in ascending ID order, locating by ID, and the memory a contact costs beyond its
 // texts.
-#include "app/ContactTable.h"
-#include "app/GroupRule.h"
+#include "core/model/ContactTable.h"
+#include "core/model/GroupRule.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

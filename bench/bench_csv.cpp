@@ -7,14 +7,14 @@
 //   bench_csv --write-user-list PATH [USERS]   only writes the generated user list to PATH
 #include "RadioIdFileGenerator.h"
 
-#include "app/CodeNameTable.h"
-#include "app/ContactTable.h"
-#include "app/NullProgress.h"
-#include "app/TDM.h"
-#include "csv/CsvFamily.h"
-#include "csv/CsvReader.h"
-#include "csv/CsvWriter.h"
-#include "csv/OutputTransform.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/DataModule.h"
+#include "core/csv/CsvFamily.h"
+#include "core/csv/CsvReader.h"
+#include "core/csv/CsvWriter.h"
+#include "core/csv/OutputTransform.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 // a single insert into a sorted grid, and the memory the grid's model and view cost per row beyond the
 // table's own. Each timed step ends with the grid painted. `--shuffled` loads the contacts in random ID
 // order instead of ascending.
-#include "app/CodeNameTable.h"
-#include "app/ContactGrid.h"
-#include "app/ContactGridModel.h"
-#include "app/ContactTable.h"
-#include "app/GroupRule.h"
+#include "core/model/CodeNameTable.h"
+#include "gui/grid/ContactGrid.h"
+#include "core/grid/ContactGridModel.h"
+#include "core/model/ContactTable.h"
+#include "core/model/GroupRule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,12 +3,12 @@
 // deletion of the selection. Each timed step ends with the window's pending events handled (the grid
 // reset and repainted). "Longest pause" is the longest time the window's event loop did not run during
 // the step, which is what the user feels as a frozen window.
-#include "app/ContactGrid.h"
-#include "app/ContactGridModel.h"
-#include "app/GroupRule.h"
-#include "app/Interaction.h"
-#include "app/TDM.h"
-#include "app/TFMain.h"
+#include "gui/grid/ContactGrid.h"
+#include "core/grid/ContactGridModel.h"
+#include "core/model/GroupRule.h"
+#include "core/interaction/Interaction.h"
+#include "core/model/DataModule.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

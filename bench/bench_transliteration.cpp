@@ -1,8 +1,8 @@
 // Prints how fast the output transforms run over 300,000 contacts' names and places (Latin with
 // diacritics, Cyrillic, Greek, CJK), the way a CSV writer calls them: every column appended to one reused
 // line. Throughput counts the input as the UTF-8 bytes a file of the untransformed texts would hold.
-#include "csv/OutputTransform.h"
-#include "csv/Transliteration.h"
+#include "core/csv/OutputTransform.h"
+#include "core/csv/Transliteration.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

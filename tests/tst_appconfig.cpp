@@ -1,4 +1,4 @@
-#include "app/AppConfig.h"
+#include "core/config/AppConfig.h"
 
 #include <QDir>
 #include <QFile>

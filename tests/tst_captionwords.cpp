@@ -1,5 +1,5 @@
-#include "lang/CaptionWords.h"
-#include "lang/TextTable.h"
+#include "core/lang/CaptionWords.h"
+#include "core/lang/TextTable.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "app/ConfigValue.h"
+#include "core/config/ConfigValue.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "app/CodeNameTable.h"
-#include "app/ContactTable.h"
-#include "app/ContactTableListener.h"
-#include "app/GroupRule.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/model/ContactTableListener.h"
+#include "core/model/GroupRule.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

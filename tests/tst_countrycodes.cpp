@@ -1,4 +1,4 @@
-#include "app/CountryCodeTable.h"
+#include "core/config/CountryCodeTable.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "ScriptedInteraction.h"
-#include "app/GroupRule.h"
-#include "app/NullProgress.h"
-#include "app/RadioProfileNode.h"
-#include "app/TDM.h"
-#include "csv/CsvFileCommands.h"
-#include "csv/CsvHeaderProbe.h"
+#include "core/model/GroupRule.h"
+#include "core/interaction/NullProgress.h"
+#include "core/config/RadioProfileNode.h"
+#include "core/model/DataModule.h"
+#include "core/csv/CsvFileCommands.h"
+#include "core/csv/CsvHeaderProbe.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,14 +1,14 @@
 // Every folder under fixtures/csv is one case: `input` is read with one family's reader, the table is written
 // with another family's writer, and the bytes must equal `expected`. `settings` names the families, the
 // output transforms and, for a file that must fail, the line where reading stops.
-#include "app/CodeNameTable.h"
-#include "app/ContactTable.h"
-#include "app/NullProgress.h"
-#include "app/TDM.h"
-#include "csv/CsvFamily.h"
-#include "csv/CsvReader.h"
-#include "csv/CsvWriter.h"
-#include "csv/OutputTransform.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/DataModule.h"
+#include "core/csv/CsvFamily.h"
+#include "core/csv/CsvReader.h"
+#include "core/csv/CsvWriter.h"
+#include "core/csv/OutputTransform.h"
 
 #include <QDir>
 #include <QSettings>

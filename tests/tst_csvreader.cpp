@@ -1,10 +1,10 @@
-#include "app/CodeNameTable.h"
-#include "app/ContactTable.h"
-#include "app/ContactTableListener.h"
-#include "app/NullProgress.h"
-#include "app/TDM.h"
-#include "csv/CsvFamily.h"
-#include "csv/CsvReader.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/model/ContactTableListener.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/DataModule.h"
+#include "core/csv/CsvFamily.h"
+#include "core/csv/CsvReader.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "app/TDM.h"
+#include "core/model/DataModule.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,11 +1,11 @@
-#include "app/CodeNameTable.h"
-#include "app/ColumnRanks.h"
-#include "app/ContactGridModel.h"
-#include "app/ContactTable.h"
-#include "app/CountFormat.h"
-#include "app/CountryCodeTable.h"
-#include "app/GroupRule.h"
-#include "app/TextOrder.h"
+#include "core/model/CodeNameTable.h"
+#include "core/grid/ColumnRanks.h"
+#include "core/grid/ContactGridModel.h"
+#include "core/model/ContactTable.h"
+#include "core/grid/CountFormat.h"
+#include "core/config/CountryCodeTable.h"
+#include "core/model/GroupRule.h"
+#include "core/grid/TextOrder.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

@@ -1,10 +1,10 @@
-#include "app/ContactGrid.h"
-#include "app/ContactGridFooter.h"
-#include "app/ContactGridGroupBox.h"
-#include "app/ContactGridHeader.h"
-#include "app/ContactGridModel.h"
-#include "app/ContactTable.h"
-#include "app/GroupRule.h"
+#include "gui/grid/ContactGrid.h"
+#include "gui/grid/ContactGridFooter.h"
+#include "gui/grid/ContactGridGroupBox.h"
+#include "gui/grid/ContactGridHeader.h"
+#include "core/grid/ContactGridModel.h"
+#include "core/model/ContactTable.h"
+#include "core/model/GroupRule.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

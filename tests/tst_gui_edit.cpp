@@ -1,12 +1,12 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "app/ContactGrid.h"
-#include "app/ContactGridModel.h"
-#include "app/GroupRule.h"
-#include "app/TDM.h"
-#include "app/TFMain.h"
-#include "edit/BulkChoiceDialog.h"
-#include "edit/TFDCLEdit.h"
+#include "gui/grid/ContactGrid.h"
+#include "core/grid/ContactGridModel.h"
+#include "core/model/GroupRule.h"
+#include "core/model/DataModule.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/dialogs/BulkChoiceDialog.h"
+#include "gui/dialogs/ContactEditDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "app/ContactGrid.h"
-#include "app/NavBar.h"
-#include "app/TDM.h"
-#include "app/TFMain.h"
+#include "gui/grid/ContactGrid.h"
+#include "gui/navbar/NavBar.h"
+#include "core/model/DataModule.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "app/NavBar.h"
-#include "app/NavMarkPicture.h"
+#include "gui/navbar/NavBar.h"
+#include "gui/navbar/NavMarkPicture.h"
 
 #include <QApplication>
 #include <QScrollBar>

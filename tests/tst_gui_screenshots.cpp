@@ -2,10 +2,10 @@
 // VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README shows them from docs/).
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "app/ContactGrid.h"
-#include "app/GroupRule.h"
-#include "app/TDM.h"
-#include "app/TFMain.h"
+#include "gui/grid/ContactGrid.h"
+#include "core/model/GroupRule.h"
+#include "core/model/DataModule.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QLabel>
 #include <QTableView>

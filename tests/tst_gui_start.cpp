@@ -1,7 +1,7 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "app/TDM.h"
-#include "app/TFMain.h"
+#include "core/model/DataModule.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>

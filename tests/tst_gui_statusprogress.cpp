@@ -1,5 +1,5 @@
-#include "app/ScopedProgress.h"
-#include "app/StatusProgress.h"
+#include "core/interaction/ScopedProgress.h"
+#include "gui/mainwindow/StatusProgress.h"
 
 #include <QApplication>
 #include <QLabel>

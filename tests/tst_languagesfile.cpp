@@ -1,6 +1,6 @@
 #include "ScriptedInteraction.h"
-#include "lang/Lang.h"
-#include "lang/TextTable.h"
+#include "core/lang/InterfaceTexts.h"
+#include "core/lang/TextTable.h"
 
 #include <QFile>
 #include <QRegularExpression>

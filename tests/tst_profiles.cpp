@@ -1,6 +1,6 @@
-#include "app/AppConfig.h"
-#include "app/RadioProfileNode.h"
-#include "app/SelectedProfile.h"
+#include "core/config/AppConfig.h"
+#include "core/config/RadioProfileNode.h"
+#include "core/config/SelectedProfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "app/NullProgress.h"
-#include "app/Progress.h"
-#include "app/ScopedProgress.h"
+#include "core/interaction/NullProgress.h"
+#include "core/interaction/Progress.h"
+#include "core/interaction/ScopedProgress.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "app/TDM.h"
-#include "csv/OutputTransform.h"
-#include "csv/Transliteration.h"
-#include "csv/TransliterationTable.h"
+#include "core/model/DataModule.h"
+#include "core/csv/OutputTransform.h"
+#include "core/csv/Transliteration.h"
+#include "core/csv/TransliterationTable.h"
 
 #include <QtTest>
 

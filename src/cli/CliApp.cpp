@@ -1,6 +1,6 @@
-#include "CliApp.h"
+#include "cli/CliApp.h"
 
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 QString CliApp::helpText()
 {

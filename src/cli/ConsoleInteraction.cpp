@@ -1,4 +1,4 @@
-#include "ConsoleInteraction.h"
+#include "cli/ConsoleInteraction.h"
 
 void ConsoleInteraction::showMessage(const QString &text, MessageKind kind)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Interaction.h"
+#include "core/interaction/Interaction.h"
 
 #include <QTextStream>
 

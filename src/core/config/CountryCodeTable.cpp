@@ -1,0 +1,72 @@
+#include "core/config/CountryCodeTable.h"
+
+#include "core/config/ConfigValue.h"
+#include "core/model/ContactField.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+QString CountryCodeTable::loadErrorText()
+{
+    return QStringLiteral(
+        "Chyba načítání souboru CountryCode.xml. Soubor neexistuje nebo má chybnou strukturu.");
+}
+
+void CountryCodeTable::clear()
+{
+    m_rows.clear();
+    m_firstRow.clear();
+    m_indexed = false;
+}
+
+void CountryCodeTable::append(qint32 code, const QString &country)
+{
+    m_rows.append({code, ContactFields::cutToWidth(country, CountryWidth)});
+    if (m_indexed && !m_firstRow.contains(code))
+        m_firstRow.insert(code, int(m_rows.size()) - 1);
+}
+
+std::optional<QString> CountryCodeTable::countryOf(qint32 code) const
+{
+    if (!m_indexed) {
+        m_firstRow.clear();
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (!m_firstRow.contains(m_rows.at(i).Code))
+                m_firstRow.insert(m_rows.at(i).Code, i);
+        }
+        m_indexed = true;
+    }
+    const auto found = m_firstRow.constFind(code);
+    if (found == m_firstRow.cend())
+        return std::nullopt;
+    return m_rows.at(*found).Country;
+}
+
+bool CountryCodeTable::loadFromFile(const QString &path)
+{
+    clear();
+    m_open = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return false;
+    // The root's name is not examined, like the names of the entries.
+    const pugi::xml_node root = document.document_element();
+    if (!root)
+        return false;
+    for (const pugi::xml_node &entry : root.children()) {
+        if (entry.type() != pugi::node_element)
+            continue;
+        const std::optional<qint32> code =
+            ConfigValue::parseInteger(QString::fromUtf8(entry.attribute("Code").value()));
+        if (!code)
+            return false;
+        append(*code, QString::fromUtf8(entry.attribute("Country").value()));
+    }
+    m_open = true;
+    return true;
+}

@@ -1,0 +1,88 @@
+#include "core/csv/CsvHeaderProbe.h"
+
+#include "core/config/ConfigValue.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+constexpr qint64 CheckedBytes = 4096;
+
+// How many bytes at the end of `bytes` begin a UTF-8 sequence that is not complete yet.
+qsizetype incompleteTail(const QByteArray &bytes)
+{
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes.at(bytes.size() - back));
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for the lead byte
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+} // namespace
+
+std::optional<QString> CsvHeaderProbe::readHeaderLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(CheckedBytes);
+    if (bytes.isNull() && file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    // A header longer than the block is read to its end, so the whole line is checked too.
+    const auto lineEnd = [&bytes] {
+        const qsizetype lf = bytes.indexOf('\n');
+        const qsizetype cr = bytes.indexOf('\r');
+        if (lf < 0)
+            return cr;
+        return cr < 0 ? lf : std::min(lf, cr);
+    };
+    while (lineEnd() < 0 && !file.atEnd()) {
+        const QByteArray more = file.read(CheckedBytes);
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+
+    // A character cut at the end of the block is no error while the file goes on: leave it out.
+    if (!file.atEnd())
+        bytes.chop(incompleteTail(bytes));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r' || text.at(i) == u'\n') {
+            text.truncate(i);
+            break;
+        }
+    }
+    return text;
+}
+
+QStringList CsvHeaderProbe::values(QStringView headerLine)
+{
+    const QString lower = ConfigValue::toLowerAscii(headerLine);
+    QStringList pieces = lower.split(u',');
+    if (pieces.size() > 4)
+        pieces.resize(4);
+    for (QString &piece : pieces) {
+        if (piece.startsWith(u'"'))
+            piece.remove(0, 1);
+        if (piece.endsWith(u'"'))
+            piece.chop(1);
+    }
+    return pieces;
+}
+
+bool CsvHeaderProbe::matches(const QStringList &fileValues, const QStringList &profileValues)
+{
+    if (fileValues.size() != 4 || profileValues.size() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (profileValues[i].isEmpty() || fileValues[i] != profileValues[i])
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,132 @@
+#include "core/csv/CsvLineReader.h"
+
+#include <cstring>
+
+namespace {
+constexpr char bom[] = "\xEF\xBB\xBF";
+constexpr qsizetype blockSize = 64 * 1024;
+
+// Past the line end that starts at `end` (CR LF counts as one).
+template <typename View>
+qsizetype pastLineEnd(View text, qsizetype end)
+{
+    if (end >= text.size())
+        return text.size();
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        return end + 2;
+    return end + 1;
+}
+} // namespace
+
+CsvLineReader::CsvLineReader(QByteArrayView bytes)
+    : m_bytes(withoutBom(bytes)),
+      // A byte-order mark inside the text is a character like any other; only the file's first one is
+      // dropped, above.
+      m_decoder(QStringDecoder::Utf8,
+                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+{
+}
+
+QByteArrayView CsvLineReader::withoutBom(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView(bom, 3)) ? bytes.sliced(3) : bytes;
+}
+
+qsizetype CsvLineReader::countLines(QByteArrayView bytes)
+{
+    bytes = withoutBom(bytes);
+    if (bytes.isEmpty())
+        return 0;
+    const char *const begin = bytes.data();
+    const char *const end = begin + bytes.size();
+    qsizetype lines = 0;
+    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, '\n', end - p))); ++p)
+        ++lines;
+    // Only a CR that is not the first half of a CR LF ends a line of its own.
+    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, '\r', end - p))); ++p) {
+        if (p + 1 == end || p[1] != '\n')
+            ++lines;
+    }
+    if (end[-1] != '\n' && end[-1] != '\r')
+        ++lines;
+    return lines;
+}
+
+template <typename View>
+std::pair<qsizetype, qsizetype> CsvLineReader::lineAt(View text, qsizetype from)
+{
+    // Each character is searched for with the library's vectorised search, several times faster than a
+    // byte loop testing both. The next LF is remembered until passed, so a file of CR line ends does not
+    // search the rest of the block for an LF on every line; the CR is searched for within the line only.
+    if (m_nextLf != -1 && m_nextLf < from)
+        m_nextLf = text.indexOf('\n', from);
+    const qsizetype limit = m_nextLf < 0 ? text.size() : m_nextLf;
+    const qsizetype cr = text.first(limit).indexOf('\r', from);
+    const qsizetype end = cr >= 0 ? cr : limit;
+    return {end, pastLineEnd(text, end)};
+}
+
+bool CsvLineReader::decodeBlock()
+{
+    const qsizetype start = m_blockEnd;
+    if (start >= m_bytes.size())
+        return false;
+    // The block ends after the last LF of its window, so no line and no CR LF is split between blocks; a
+    // window without one ends after its last CR, or after the first line end beyond it for a very long line.
+    qsizetype end = m_bytes.size();
+    if (end - start > blockSize) {
+        const QByteArrayView window = m_bytes.sliced(start, blockSize);
+        qsizetype last = window.lastIndexOf('\n');
+        if (last < 0)
+            last = window.lastIndexOf('\r');
+        if (last < 0) {
+            const QByteArrayView rest = m_bytes.sliced(start + blockSize);
+            const qsizetype lf = rest.indexOf('\n');
+            const qsizetype cr = rest.first(lf < 0 ? rest.size() : lf).indexOf('\r');
+            last = blockSize + (cr >= 0 ? cr : lf >= 0 ? lf : rest.size());
+        }
+        end = pastLineEnd(m_bytes, start + last);
+    }
+    m_blockEnd = end;
+    m_block = m_bytes.sliced(start, end - start);
+
+    const qsizetype space = m_decoder.requiredSpace(m_block.size());
+    if (m_text.size() < space)
+        m_text.resize(space);
+    QChar *const out = m_text.data();
+    m_textSize = m_decoder.appendToBuffer(out, m_block) - out;
+    m_lineByLine = m_decoder.hasError();
+    m_decoder.resetState();
+    m_position = 0;
+    m_nextLf = -2;
+    return true;
+}
+
+CsvLineReader::Status CsvLineReader::next()
+{
+    m_line = {};
+    const qsizetype available = m_lineByLine ? m_block.size() : m_textSize;
+    if (m_position >= available && !decodeBlock())
+        return Status::End;
+    ++m_lineNumber;
+
+    if (!m_lineByLine) {
+        const QStringView text(m_text.constData(), m_textSize);
+        const auto [end, next] = lineAt(text, m_position);
+        m_line = text.sliced(m_position, end - m_position);
+        m_position = next;
+        return Status::Line;
+    }
+
+    const auto [end, next] = lineAt(m_block, m_position);
+    const QByteArrayView bytes = m_block.sliced(m_position, end - m_position);
+    m_position = next;
+    QChar *const out = m_text.data();
+    QChar *const outEnd = m_decoder.appendToBuffer(out, bytes);
+    if (m_decoder.hasError()) {
+        m_decoder.resetState();
+        return Status::InvalidUtf8;
+    }
+    m_line = QStringView(out, outEnd - out);
+    return Status::Line;
+}

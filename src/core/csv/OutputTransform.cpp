@@ -1,0 +1,67 @@
+#include "core/csv/OutputTransform.h"
+
+#include "core/model/ContactField.h"
+#include "core/model/DataModule.h"
+#include "core/csv/Transliteration.h"
+
+#include <algorithm>
+
+OutputTransform::OutputTransform(bool keepDiacritics, bool lengthLimit, int limitValue)
+    : m_keepDiacritics(keepDiacritics), m_lengthLimit(lengthLimit), m_limitValue(limitValue)
+{
+}
+
+OutputTransform OutputTransform::fromDataModule(const TDM &dm)
+{
+    return OutputTransform(dm.SelDiacritics, dm.SelLenStringLimit, dm.SelLenStringLimitValue);
+}
+
+qsizetype OutputTransform::maxLength(int shorter) const
+{
+    if (!m_lengthLimit)
+        return -1;
+    return std::max<qsizetype>(0, qsizetype(m_limitValue) - shorter);
+}
+
+QString OutputTransform::text(QStringView value, int shorter) const
+{
+    QString out;
+    appendText(out, value, shorter);
+    return out;
+}
+
+void OutputTransform::appendText(QString &out, QStringView value, int shorter) const
+{
+    const qsizetype limit = maxLength(shorter);
+    if (!m_keepDiacritics) {
+        // The transliteration is plain ASCII, so stopping at the limit is the same as cutting afterwards.
+        Transliteration::appendRemovedDiacritics(out, value, limit);
+        return;
+    }
+    if (limit < 0 || limit >= value.size()) // code points never outnumber code units
+        out.append(value);
+    else
+        out.append(value.first(ContactFields::unitsWithin(value, int(limit))));
+}
+
+QString OutputTransform::transliterated(QStringView value) const
+{
+    QString out;
+    appendTransliterated(out, value);
+    return out;
+}
+
+void OutputTransform::appendTransliterated(QString &out, QStringView value) const
+{
+    if (m_keepDiacritics)
+        out.append(value);
+    else
+        Transliteration::appendRemovedDiacritics(out, value);
+}
+
+QString OutputTransform::cut(QStringView value, int n)
+{
+    if (n <= 0)
+        return QString();
+    return value.first(ContactFields::unitsWithin(value, n)).toString();
+}

@@ -1,0 +1,105 @@
+#include "core/edit/ContactEditCommands.h"
+
+#include "core/interaction/Interaction.h"
+#include "core/interaction/Progress.h"
+#include "core/interaction/ScopedProgress.h"
+#include "core/model/DataModule.h"
+
+ContactEditCommands::ContactEditCommands(TDM &dm, Interaction &ui, Progress &progress)
+    : m_dm(dm), m_ui(ui), m_progress(progress)
+{
+}
+
+void ContactEditCommands::actDclFindExecute()
+{
+    ContactTable &table = m_dm.tblDCL;
+    if (table.isEmpty()) {
+        m_ui.showMessage(m_dm.lang.msgErrDbCount, Interaction::MessageKind::Warning);
+        return;
+    }
+    const std::optional<QString> answer = m_ui.inputText(m_dm.lang.inqHeaderID, m_dm.lang.inqPromptID);
+    if (!answer)
+        return;
+    bool ok = false;
+    const qint32 id = answer->trimmed().toInt(&ok, 10);
+    if (!ok) {
+        // The list still moves to its start, so the user sees where a corrected search begins.
+        table.first();
+        m_ui.showMessage(
+            QStringLiteral("\"%1\" is not a TG/DMR ID: enter a whole number, such as 2300001.").arg(*answer),
+            Interaction::MessageKind::Error);
+        return;
+    }
+    const int row = table.findNearest(id);
+    table.setRecNo(row < table.count() ? row : table.count() - 1);
+}
+
+bool ContactEditCommands::deleteSelected(const QList<qint32> &ids)
+{
+    if (ids.isEmpty())
+        return false;
+    if (!m_ui.askYesNo(m_dm.lang.dlgDelSelRec1 + QString::number(ids.size()) + m_dm.lang.dlgDelSelRec2))
+        return false;
+    ScopedProgress progress(m_progress, m_dm.lang.sbDcl, ids.size() - 1, m_dm.lang.sbDcl);
+    progress->letEventsRun();
+    // One pass over the table and one reset of the views, however many contacts go.
+    m_dm.tblDCL.removeIds(ids);
+    progress->setPosition(ids.size() - 1);
+    return true;
+}
+
+bool ContactEditCommands::deleteAll()
+{
+    if (m_dm.tblDCL.isEmpty() || !m_ui.askYesNo(m_dm.lang.dlgDelAllRec))
+        return false;
+    m_dm.tblDCL.emptyTable();
+    return true;
+}
+
+QString ContactEditCommands::bulkQuestion(const QString &value, const QString &columnName,
+                                          qsizetype count) const
+{
+    const Lang &lang = m_dm.lang;
+    return lang.msgWarnBulk1 + u'"' + value + u'"' + lang.msgWarnBulk2 + u'"' + columnName + u'"' +
+           lang.msgWarnBulk3 + QString::number(count) + lang.msgWarnBulk4;
+}
+
+bool ContactEditCommands::bulkWrite(BulkColumn::Column column, const QList<qint32> &ids,
+                                    const ChoiceSource &choose)
+{
+    ContactTable &table = m_dm.tblDCL;
+    if (table.isEmpty()) {
+        m_ui.showMessage(m_dm.lang.msgErrDbCount, Interaction::MessageKind::Warning);
+        return false;
+    }
+    if (ids.size() < 2) {
+        m_ui.showMessage(m_dm.lang.msgWarnFirst, Interaction::MessageKind::Warning);
+        return false;
+    }
+    const QString columnName = BulkColumn::name(column, m_dm.lang);
+    QVariant value;
+    QString shownValue;
+    if (BulkColumn::isChoice(column)) {
+        if (!choose)
+            return false;
+        const Choice choice = choose(column);
+        value = choice.code;
+        shownValue = choice.caption;
+    } else {
+        const std::optional<QString> typed = m_ui.inputText(columnName, m_dm.lang.InqNewValue);
+        if (!typed)
+            return false;
+        value = *typed;
+        shownValue = *typed;
+    }
+    if (!m_ui.askYesNo(bulkQuestion(shownValue, columnName, ids.size())))
+        return false;
+
+    ScopedProgress progress(m_progress, m_dm.lang.sbDcl, ids.size() - 1, m_dm.lang.sbDcl);
+    progress->setPosition(0);
+    progress->letEventsRun();
+    // IDs keep their rows, so the current contact stays where it was without being looked up again.
+    table.setFieldForIds(ids, BulkColumn::field(column), value);
+    progress->setPosition(ids.size() - 1);
+    return true;
+}

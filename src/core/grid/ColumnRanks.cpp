@@ -1,0 +1,133 @@
+#include "core/grid/ColumnRanks.h"
+
+#include "core/model/ContactTable.h"
+#include "core/grid/TextOrder.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+ColumnRanks ColumnRanks::compute(const ContactTable &table, ContactField field)
+{
+    ColumnRanks result;
+    const int rows = table.count();
+    result.m_ranks.resize(size_t(rows));
+    if (field == ContactField::intID) {
+        // The table keeps its contacts in ID order, and IDs are unique.
+        std::iota(result.m_ranks.begin(), result.m_ranks.end(), 0u);
+        result.m_count = quint32(rows);
+    } else if (ContactFields::isText(field)) {
+        result.computeTexts(table, field);
+    } else {
+        result.computeNumbers(table, field);
+    }
+    return result;
+}
+
+void ColumnRanks::computeNumbers(const ContactTable &table, ContactField field)
+{
+    const int rows = int(m_ranks.size());
+    // Value and row in one integer, the value's sign bit flipped so that the unsigned order is numeric.
+    std::vector<quint64> keyed;
+    keyed.reserve(size_t(rows));
+    bool anyNull = false;
+    for (int row = 0; row < rows; ++row) {
+        const QVariant value = table.value(row, field);
+        if (value.isNull()) {
+            anyNull = true;
+            m_ranks[size_t(row)] = 0;
+            continue;
+        }
+        keyed.push_back(quint64(quint32(value.toInt()) ^ 0x80000000u) << 32 | quint32(row));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    quint32 rank = anyNull ? 1 : 0;
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        if (i > 0 && (keyed[i] >> 32) != (keyed[i - 1] >> 32))
+            ++rank;
+        m_ranks[size_t(quint32(keyed[i]))] = rank;
+    }
+    m_count = keyed.empty() ? rank : rank + 1;
+}
+
+void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
+{
+    const int rows = int(m_ranks.size());
+    // All texts go into one buffer, so that no step below touches a heap object per row.
+    std::vector<quint32> offsets(size_t(rows) + 1);
+    QString buffer;
+    buffer.reserve(qsizetype(rows) * 8);
+    for (int row = 0; row < rows; ++row) {
+        offsets[size_t(row)] = quint32(buffer.size());
+        buffer += table.value(row, field).toString();
+    }
+    offsets[size_t(rows)] = quint32(buffer.size());
+    const QStringView all(buffer);
+    const auto textOf = [&](int row) {
+        return all.mid(offsets[size_t(row)], offsets[size_t(row) + 1] - offsets[size_t(row)]);
+    };
+
+    // Names and cities repeat a lot, so each distinct text is ordered once; m_ranks holds the text's
+    // number meanwhile. The texts are numbered through an open-addressing table of numbers, twice as
+    // large as needed so that probes stay short.
+    std::vector<qint32> firstRowOf;
+    {
+        size_t slots = 16;
+        while (slots < size_t(rows) * 2)
+            slots *= 2;
+        const size_t mask = slots - 1;
+        std::vector<qint32> numbers(slots, -1);
+        for (int row = 0; row < rows; ++row) {
+            const QStringView text = textOf(row);
+            size_t slot = qHash(text) & mask;
+            while (numbers[slot] >= 0 && textOf(firstRowOf[size_t(numbers[slot])]) != text)
+                slot = (slot + 1) & mask;
+            if (numbers[slot] < 0) {
+                numbers[slot] = qint32(firstRowOf.size());
+                firstRowOf.push_back(row);
+            }
+            m_ranks[size_t(row)] = quint32(numbers[slot]);
+        }
+    }
+
+    // The first eight folded characters as two integers settle most comparisons; the rest fall back on
+    // TextOrder, which never ties two different texts.
+    struct Entry
+    {
+        quint64 head;
+        quint64 next;
+        quint32 number;
+    };
+    std::vector<Entry> entries(firstRowOf.size());
+    for (size_t number = 0; number < firstRowOf.size(); ++number) {
+        const QStringView text = textOf(firstRowOf[number]);
+        entries[number] = {TextOrder::prefixKey(text),
+                           TextOrder::prefixKey(text.mid(std::min<qsizetype>(4, text.size()))),
+                           quint32(number)};
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        return TextOrder::compare(textOf(firstRowOf[a.number]), textOf(firstRowOf[b.number])) < 0;
+    });
+    std::vector<quint32> rankOfNumber(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        rankOfNumber[entries[i].number] = quint32(i);
+    for (quint32 &rank : m_ranks)
+        rank = rankOfNumber[rank];
+    m_count = quint32(entries.size());
+}
+
+int ColumnRanks::compareValues(const QVariant &a, const QVariant &b, ContactField field)
+{
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    if (ContactFields::isText(field))
+        return TextOrder::compare(a.toString(), b.toString());
+    const int x = a.toInt();
+    const int y = b.toInt();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}

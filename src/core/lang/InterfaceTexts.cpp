@@ -1,0 +1,148 @@
+#include "core/lang/InterfaceTexts.h"
+
+#include "core/lang/TextTable.h"
+#include "core/interaction/Interaction.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+// The blanks the XML reader drops from a text made of nothing else. A CDATA section or character references
+// can still bring such a text through, and it must count as missing all the same.
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
+}
+
+std::unique_ptr<pugi::xml_document> loadDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray data = file.readAll();
+
+    // Default parsing is what the look-up needs: text made only of blanks is dropped, so a blank key counts
+    // as missing; line breaks inside a text stay; the encoding comes from the byte-order mark or the
+    // declaration.
+    auto document = std::make_unique<pugi::xml_document>();
+    if (!document->load_buffer(data.constData(), size_t(data.size()), pugi::parse_default,
+                               pugi::encoding_auto))
+        return nullptr;
+
+    // The reader takes several top-level elements without complaint; such a file is still not XML.
+    int elements = 0;
+    for (const pugi::xml_node &node : document->children()) {
+        if (node.type() == pugi::node_element)
+            ++elements;
+    }
+    if (elements != 1)
+        return nullptr;
+    return document;
+}
+
+} // namespace
+
+Lang::Lang(QString languagesFile)
+    : wndMainCapt(englishTitle()), msgErrXmlLang(TextTable::missingFileText.toString()),
+      msgErrFileLang(TextTable::noLanguagesText.toString()), m_languagesFile(std::move(languagesFile))
+{
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (entry.variable)
+            this->*entry.variable = entry.builtIn;
+    }
+}
+
+QString Lang::englishTitle()
+{
+    return QStringLiteral("Velmora Ver." VELMORA_VERSION " - contact list editor for DMR radios");
+}
+
+QString Lang::czechTitle()
+{
+    return QStringLiteral("Velmora Ver." VELMORA_VERSION " - editor seznamu kontaktů pro radiostanice DMR");
+}
+
+void Lang::Intro(int aJazyk, Interaction &ui)
+{
+    // A fresh document every time, so edits to the file show at the next switch. Until it proves usable the
+    // previous one stays: the current node points into it.
+    std::unique_ptr<pugi::xml_document> document = loadDocument(m_languagesFile);
+    if (!document) {
+        ui.showMessage(msgErrXmlLang, Interaction::MessageKind::Warning);
+        return;
+    }
+    const pugi::xml_node languages = document->child("Languages");
+    if (!languages) {
+        ui.showMessage(msgErrFileLang, Interaction::MessageKind::Warning);
+        return;
+    }
+
+    pugi::xml_node node;
+    switch (aJazyk) {
+    case 0:
+        node = languages.child("English");
+        wndMainCapt = englishTitle();
+        break;
+    case 1:
+        // A file without Czech is not an error: every key falls back to English.
+        node = languages.child("Czech");
+        wndMainCapt = czechTitle();
+        break;
+    default:
+        node = languages.child("English");
+        break;
+    }
+    m_document = std::move(document);
+    m_languageNode = node;
+}
+
+std::optional<QString> Lang::lookup(QStringView section, QStringView key) const
+{
+    return lookupUtf8(section.toUtf8().constData(), key.toUtf8().constData());
+}
+
+std::optional<QString> Lang::lookupUtf8(const char *section, const char *key) const
+{
+    // A null node yields null children, so a missing language or section falls through to the checks below.
+    const pugi::xml_node keyNode = m_languageNode.child(section).child(key);
+    const pugi::xml_node textNode = keyNode.first_child();
+    if (!textNode || textNode.next_sibling())
+        return std::nullopt;
+    if (textNode.type() != pugi::node_pcdata && textNode.type() != pugi::node_cdata)
+        return std::nullopt;
+    QString value = QString::fromUtf8(textNode.value());
+    if (isBlank(value))
+        return std::nullopt;
+    return value;
+}
+
+QString Lang::text(QStringView section, QStringView key) const
+{
+    if (std::optional<QString> value = lookup(section, key))
+        return *std::move(value);
+    return TextTable::builtIn(section, key);
+}
+
+void Lang::applyTextVariables()
+{
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (!entry.variable)
+            continue;
+        std::optional<QString> value = lookupUtf8(entry.section, entry.key);
+        this->*entry.variable = value ? *std::move(value) : entry.builtIn;
+    }
+}
+
+void Lang::applyTextVariables(QStringView section)
+{
+    for (const TextTable::Entry &entry : TextTable::entries()) {
+        if (!entry.variable || section != QLatin1String(entry.section))
+            continue;
+        std::optional<QString> value = lookupUtf8(entry.section, entry.key);
+        this->*entry.variable = value ? *std::move(value) : entry.builtIn;
+    }
+}

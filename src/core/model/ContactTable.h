@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/model/Contact.h"
+#include "core/model/ContactField.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+class CodeNameTable;
+class ContactTableListener;
+
+// The contact list in memory: contacts held in ascending ID order under a unique ID index, with a record
+// cursor and an edit buffer in the manner of a dataset (edit, post, cancel), and direct access by row for the
+// grid. A contact without an ID sorts first; like any other key it may appear only once.
+//
+// Bulk loads run between disableControls() and enableControls(): appends then go to a pending area that is
+// put in order once, so loading 300,000 contacts in any order costs one sort instead of 300,000 inserts.
+class ContactTable
+{
+public:
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
+
+    explicit ContactTable(const CodeNameTable *callTypes = nullptr,
+                          const CodeNameTable *callAlerts = nullptr);
+    ~ContactTable();
+    ContactTable(const ContactTable &) = delete;
+    ContactTable &operator=(const ContactTable &) = delete;
+
+    void setLookups(const CodeNameTable *callTypes, const CodeNameTable *callAlerts);
+
+    // Opening gives an empty table; closing drops every contact.
+    void open();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    // Close and reopen: the way every load starts.
+    void emptyTable();
+
+    int count() const;
+    bool isEmpty() const { return count() == 0; }
+    Contact record(int row) const;
+    // A field of a stored contact, derived names included; a null QVariant for a number without a value.
+    QVariant value(int row, ContactField field) const;
+    std::optional<qint32> idAt(int row) const;
+    // Row of the contact with exactly this ID (no value for "without an ID").
+    std::optional<int> locate(std::optional<qint32> id) const;
+    // Row of the first contact whose ID is at or after `id`; count() when there is none.
+    int findNearest(qint32 id) const;
+    // The rows of the given IDs that are present, ascending.
+    QList<int> rowsOf(const QList<qint32> &ids) const;
+
+    // Record cursor.
+    State state() const { return m_state; }
+    int recNo() const; // -1 when the table is empty
+    bool setRecNo(int row);
+    void first();
+    void next();
+    bool eof() const;
+    // Moves the cursor to the contact with this ID; false and no move when there is none.
+    bool locateAndMove(qint32 id);
+
+    // Editing through the buffer: append() starts a new contact with no values, edit() the current one.
+    // post() stores the buffer; it refuses an ID that another contact has, leaving the table unchanged and
+    // the buffer in place (cancel() discards it).
+    void append();
+    void edit();
+    void setField(ContactField field, const QVariant &value);
+    QVariant field(ContactField field) const;
+    // The current contact, or the buffer while editing.
+    Contact current() const;
+    [[nodiscard]] bool post();
+    void cancel();
+    void deleteCurrent();
+
+    // Stores one contact in its place and makes it current; false (and nothing stored) for a taken ID.
+    [[nodiscard]] bool appendRecord(const Contact &contact);
+    // Removes the contacts with these IDs; IDs not present are ignored. Returns how many went.
+    int removeIds(const QList<qint32> &ids);
+    // Writes one stored field of the contacts with these IDs (not the ID itself). Returns how many changed.
+    int setFieldForIds(const QList<qint32> &ids, ContactField field, const QVariant &value);
+
+    // Suspends the listeners during bulk work; calls nest. Views get one reset when the last one resumes.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableDepth > 0; }
+
+    void addListener(ContactTableListener *listener);
+    void removeListener(ContactTableListener *listener);
+
+    // The reason the last post or append was refused.
+    QString lastError() const { return m_lastError; }
+    static QString duplicateIdText(std::optional<qint32> id);
+
+private:
+    struct Packed;
+    static constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
+
+    static Packed pack(const Contact &contact);
+    static Contact unpack(const Packed &packed);
+    static QVariant packedValue(const Packed &packed, ContactField field);
+    static qint64 keyOf(std::optional<qint32> id) { return id ? qint64(*id) : NullKey; }
+
+    void ensureOrdered() const;
+    bool keyTaken(qint64 key) const;
+    int lowerBound(qint64 key) const;
+    void storeOrdered(Packed &&packed);
+    void setCursor(int row);
+
+    template <typename Notify>
+    void notify(Notify &&notifyOne) const;
+
+    const CodeNameTable *m_callTypes = nullptr;
+    const CodeNameTable *m_callAlerts = nullptr;
+    mutable std::vector<Packed> m_rows; // ascending by key
+    // Appended while listeners are suspended; put in order on the next read.
+    mutable std::vector<Packed> m_pending;
+    mutable QSet<qint64> m_pendingKeys; // filled once the pending keys stop arriving in order
+    mutable bool m_pendingInOrder = true;
+    mutable std::optional<qint64> m_cursorKey; // the cursor's contact while it is still pending
+    mutable int m_cursor = -1;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    Contact m_buffer;
+    int m_editRow = -1;
+    int m_disableDepth = 0;
+    QString m_lastError;
+    QList<ContactTableListener *> m_listeners;
+};

@@ -1,0 +1,241 @@
+#include "gui/dialogs/ContactEditDialog.h"
+
+#include "core/model/ContactField.h"
+#include "core/interaction/Interaction.h"
+#include "core/model/DataModule.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QToolTip>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+const QColor TFDCLEdit::changedColor(Qt::yellow);
+
+namespace {
+const QColor editorTextColor(0x80, 0x00, 0x00);
+
+// The look of an editor: the information background while untouched, bright yellow once changed.
+void paintEditor(QWidget *editor, const QColor &background)
+{
+    QPalette palette = editor->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        palette.setColor(role, background);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, editorTextColor);
+    editor->setPalette(palette);
+    editor->setAutoFillBackground(true);
+}
+
+void selectCode(QComboBox *box, std::optional<qint32> code)
+{
+    box->setCurrentIndex(code ? box->findData(*code) : -1);
+}
+
+std::optional<qint32> chosenCode(const QComboBox *box)
+{
+    const QVariant data = box->currentData();
+    return data.isValid() ? std::optional<qint32>(data.toInt()) : std::nullopt;
+}
+} // namespace
+
+TFDCLEdit::TFDCLEdit(TDM &dm, Interaction &ui, Purpose purpose, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_ui(ui), m_session(dm.tblDCL)
+{
+    setObjectName(QStringLiteral("FDCLEdit"));
+    setWindowTitle(dm.lang.wndEdit);
+    setModal(true);
+
+    const Lang &lang = dm.lang;
+    const auto label = [&lang](const char16_t *key) {
+        return lang.text(u"Label", key);
+    };
+    auto *layout = new QVBoxLayout(this);
+    m_form = new QGridLayout;
+    layout->addLayout(m_form);
+
+    txDclIDEdit = addText("txDclIDEdit", "lbEditID", QStringLiteral("TG/DMR ID:"));
+    cbDclCallAlertEdit = addChoice("cbDclCallAlertEdit", "lbEditCAlert", label(u"lbEditCAlert"),
+                                   lang.text(u"ComboBox", u"cbDclCallAlertEdit"), dm.tblCAlert);
+    txDclName1Edit = addText("txDclName1Edit", "lbEditName1", label(u"lbEditName1"));
+    txDclName2Edit = addText("txDclName2Edit", "lbEditName2", label(u"lbEditName2"));
+    txDclCityEdit = addText("txDclCityEdit", "lbEditCity", label(u"lbEditCity"));
+    cbDclCallTypeEdit = addChoice("cbDclCallTypeEdit", "lbEditCType", label(u"lbEditCType"),
+                                  lang.text(u"ComboBox", u"cbDclCallTypeEdit"), dm.tblCType);
+    txDclCallSignEdit = addText("txDclCallSignEdit", "lbEditCSign", label(u"lbEditCSign"));
+    txDclStateEdit = addText("txDclStateEdit", "lbEditState", label(u"lbEditState"));
+    txDclCountryEdit = addText("txDclCountryEdit", "lbEditCountry", label(u"lbEditCountry"));
+    txDclRemarksEdit = addText("txDclRemarksEdit", "lbEditRemarks", label(u"lbEditRemarks"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnSave = new QPushButton(lang.text(u"Button", u"btnSave"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnCancel = new QPushButton(lang.text(u"Button", u"btnCancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // Tab goes from the last editor to Save and back to the ID, never to Cancel by accident.
+    btnCancel->setFocusPolicy(Qt::ClickFocus);
+    // Enter belongs to the editor ring, not to a default button.
+    for (QPushButton *button : {btnSave, btnCancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    connect(btnSave, &QPushButton::clicked, this, &TFDCLEdit::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFDCLEdit::btnCancelClick);
+
+    for (int i = 0; i + 1 < m_editors.size(); ++i)
+        setTabOrder(m_editors.at(i), m_editors.at(i + 1));
+    setTabOrder(m_editors.last(), btnSave);
+
+    if (purpose == Purpose::Insert)
+        m_session.beginInsert();
+    else
+        m_session.beginEdit();
+    loadCurrent();
+    txDclIDEdit->setFocus();
+}
+
+TFDCLEdit::~TFDCLEdit()
+{
+    // A dialog destroyed while still open leaves no contact half edited.
+    if (!m_closing)
+        m_session.cancel();
+}
+
+QLineEdit *TFDCLEdit::addText(const char *name, const char *labelName, const QString &label)
+{
+    auto *editor = new QLineEdit(this);
+    editor->setObjectName(QLatin1String(name));
+    auto *caption = new QLabel(label, this);
+    caption->setObjectName(QLatin1String(labelName));
+    caption->setBuddy(editor);
+    const int row = m_form->rowCount();
+    m_form->addWidget(caption, row, 0);
+    m_form->addWidget(editor, row, 1);
+    editor->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
+    paintEditor(editor, QToolTip::palette().color(QPalette::ToolTipBase));
+    editor->installEventFilter(this);
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] { editorChanged(editor); });
+    m_editors.append(editor);
+    return editor;
+}
+
+QComboBox *TFDCLEdit::addChoice(const char *name, const char *labelName, const QString &label,
+                                const QString &heading, const CodeNameTable &codes)
+{
+    auto *box = new QComboBox(this);
+    box->setObjectName(QLatin1String(name));
+    // The open list carries a heading naming what is chosen, as a one-column table.
+    auto *model = new QStandardItemModel(0, 1, box);
+    model->setHorizontalHeaderLabels({heading});
+    auto *view = new QTreeView(box);
+    view->setRootIsDecorated(false);
+    view->setHeaderHidden(false);
+    view->header()->setStretchLastSection(true);
+    box->setModel(model);
+    box->setView(view);
+    for (int i = 0; i < codes.count(); ++i)
+        box->addItem(codes.row(i).name, codes.row(i).id);
+    box->setCurrentIndex(-1);
+    auto *caption = new QLabel(label, this);
+    caption->setObjectName(QLatin1String(labelName));
+    caption->setBuddy(box);
+    const int row = m_form->rowCount();
+    m_form->addWidget(caption, row, 0);
+    m_form->addWidget(box, row, 1);
+    paintEditor(box, QToolTip::palette().color(QPalette::ToolTipBase));
+    box->installEventFilter(this);
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+        // Only the user's choice counts, not the dialog filling in the contact.
+        if (box->hasFocus() || box->view()->isVisible())
+            editorChanged(box);
+    });
+    m_editors.append(box);
+    return box;
+}
+
+void TFDCLEdit::loadCurrent()
+{
+    const Contact contact = m_dm.tblDCL.current();
+    txDclIDEdit->setText(contact.intID ? QString::number(*contact.intID) : QString());
+    selectCode(cbDclCallAlertEdit, contact.CAlert);
+    txDclName1Edit->setText(contact.Name1);
+    txDclName2Edit->setText(contact.Name2);
+    txDclCityEdit->setText(contact.City);
+    selectCode(cbDclCallTypeEdit, contact.CType);
+    txDclCallSignEdit->setText(contact.CSign);
+    txDclStateEdit->setText(contact.State);
+    txDclCountryEdit->setText(contact.Country);
+    txDclRemarksEdit->setText(contact.Remarks);
+}
+
+RecordEditSession::Values TFDCLEdit::values() const
+{
+    return {txDclIDEdit->text(),       chosenCode(cbDclCallAlertEdit), txDclName1Edit->text(),
+            txDclName2Edit->text(),    txDclCityEdit->text(),          chosenCode(cbDclCallTypeEdit),
+            txDclCallSignEdit->text(), txDclStateEdit->text(),         txDclCountryEdit->text(),
+            txDclRemarksEdit->text()};
+}
+
+void TFDCLEdit::editorChanged(QWidget *editor)
+{
+    paintEditor(editor, changedColor);
+    m_session.markChanged();
+}
+
+void TFDCLEdit::btnSaveClick()
+{
+    m_closing = true;
+    if (!m_session.save(values()))
+        m_ui.showMessage(RecordEditSession::saveErrorText(), Interaction::MessageKind::Error);
+    accept();
+}
+
+void TFDCLEdit::btnCancelClick()
+{
+    reject();
+}
+
+void TFDCLEdit::reject()
+{
+    // Escape and the window's close button end the dialog as Cancel does.
+    m_closing = true;
+    m_session.cancel();
+    QDialog::reject();
+}
+
+bool TFDCLEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int index = m_editors.indexOf(qobject_cast<QWidget *>(watched));
+        if (index >= 0 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // An open list takes Enter as the pick of its highlighted entry.
+            if (auto *box = qobject_cast<QComboBox *>(watched); box && box->view()->isVisible())
+                return QDialog::eventFilter(watched, event);
+            m_editors.at((index + 1) % m_editors.size())->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFDCLEdit::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWidget *owner = parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/edit/RecordEditSession.h"
+
+#include <QDialog>
+#include <QList>
+
+class CodeNameTable;
+class Interaction;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QLineEdit;
+class TDM;
+
+// The record dialog: one editor per field of the current contact (or of a new one), Save and Cancel. Enter
+// walks the editors in a ring, so a contact can be typed in without the mouse; an editor the user changed
+// turns bright yellow so the changes stand out before they are saved. Closing the window any other way than
+// Save discards the changes.
+class TFDCLEdit : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Purpose
+    {
+        Edit,
+        Insert
+    };
+
+    static const QColor changedColor;
+
+    TFDCLEdit(TDM &dm, Interaction &ui, Purpose purpose, QWidget *parent = nullptr);
+    ~TFDCLEdit() override;
+
+    RecordEditSession::Mode mode() const { return m_session.mode(); }
+    // The editors in the order Enter walks them.
+    const QList<QWidget *> &editors() const { return m_editors; }
+
+    void btnSaveClick();
+    void btnCancelClick();
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLineEdit *addText(const char *name, const char *labelName, const QString &label);
+    QComboBox *addChoice(const char *name, const char *labelName, const QString &label,
+                         const QString &heading, const CodeNameTable &codes);
+    void editorChanged(QWidget *editor);
+    void loadCurrent();
+    RecordEditSession::Values values() const;
+
+    TDM &m_dm;
+    Interaction &m_ui;
+    RecordEditSession m_session;
+    bool m_closing = false;
+    QList<QWidget *> m_editors;
+    QGridLayout *m_form = nullptr;
+
+    QLineEdit *txDclIDEdit = nullptr;
+    QComboBox *cbDclCallAlertEdit = nullptr;
+    QLineEdit *txDclName1Edit = nullptr;
+    QLineEdit *txDclName2Edit = nullptr;
+    QLineEdit *txDclCityEdit = nullptr;
+    QComboBox *cbDclCallTypeEdit = nullptr;
+    QLineEdit *txDclCallSignEdit = nullptr;
+    QLineEdit *txDclStateEdit = nullptr;
+    QLineEdit *txDclCountryEdit = nullptr;
+    QLineEdit *txDclRemarksEdit = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnCancel = nullptr;
+};

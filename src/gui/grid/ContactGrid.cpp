@@ -1,0 +1,502 @@
+#include "gui/grid/ContactGrid.h"
+
+#include "gui/grid/ContactGridFooter.h"
+#include "gui/grid/ContactGridGroupBox.h"
+#include "gui/grid/ContactGridHeader.h"
+#include "core/grid/ContactGridModel.h"
+#include "gui/grid/ContactGridView.h"
+#include "core/model/ContactTable.h"
+#include "core/grid/CountFormat.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+// Starting widths of the columns, as shares of the grid's width.
+double startingShare(ContactField field)
+{
+    switch (field) {
+    case ContactField::Skupina:
+        return 53;
+    case ContactField::intID:
+        return 102;
+    case ContactField::lookupCAlert:
+        return 100;
+    case ContactField::Name1:
+        return 164;
+    case ContactField::Name2:
+        return 148;
+    case ContactField::City:
+        return 111;
+    case ContactField::lookupCType:
+        return 85;
+    case ContactField::CSign:
+        return 106;
+    case ContactField::State:
+        return 107;
+    case ContactField::Country:
+        return 94;
+    case ContactField::Remarks:
+        return 79;
+    default:
+        return 80;
+    }
+}
+
+QString oneLine(QString caption)
+{
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    caption.replace(u'\r', u' ');
+    caption.replace(u'\n', u' ');
+    return caption;
+}
+} // namespace
+
+ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries, QWidget *parent)
+    : ContactGrid(table, countries, ContactGridModel::contactListColumns(), parent)
+{
+}
+
+ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
+                         const QList<ContactField> &columns, QWidget *parent)
+    : QWidget(parent), m_table(table), m_footerFormat(QStringLiteral("## ### ##0"))
+{
+    m_model = new ContactGridModel(table, columns, this);
+    m_model->setCountryTable(countries);
+
+    m_view = new ContactGridView(this);
+    m_header = new ContactGridHeader(m_view);
+    m_view->setHorizontalHeader(m_header);
+    m_view->setModel(m_model);
+    // The view turns the sections' clicks off with its own sorting; the grid sorts on a click itself.
+    m_header->setSectionsClickable(true);
+    QFont cells = m_view->font();
+    cells.setPixelSize(ContactGridHeader::CaptionPixelSize);
+    m_view->setFont(cells);
+    m_header->setKeySection(m_model->columnOf(ContactField::intID));
+    // The codes behind the looked-up names are there for sorting and editing, not to be read.
+    for (ContactField hidden : {ContactField::CAlert, ContactField::CType}) {
+        if (const int column = m_model->columnOf(hidden); column >= 0)
+            m_view->setColumnHidden(column, true);
+    }
+    for (ContactField field : columns)
+        m_widthShares.push_back(startingShare(field));
+
+    m_groupBox = new ContactGridGroupBox(m_header, this);
+    m_footer = new ContactGridFooter(m_view, this);
+    m_footer->setColumn(m_model->columnOf(ContactField::intID));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_groupBox);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+    nameParts(QStringLiteral("gridDCL"));
+    connect(this, &QObject::objectNameChanged, this, [this](const QString &name) {
+        if (!name.isEmpty())
+            nameParts(name);
+    });
+
+    connect(m_header, &QHeaderView::sectionClicked, this, &ContactGrid::headerClicked);
+    connect(m_header, &QHeaderView::sectionResized, this, &ContactGrid::sectionResized);
+    connect(m_header, &ContactGridHeader::groupRemovalDropped, this, [this] { groupBy(std::nullopt); });
+    connect(m_groupBox, &ContactGridGroupBox::groupRequested, this,
+            [this](int section) { groupBy(m_model->fieldAt(section)); });
+    connect(m_groupBox, &ContactGridGroupBox::ungroupRequested, this, [this] { groupBy(std::nullopt); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (m_model->tableRow(index) >= 0)
+            Q_EMIT editRequested();
+    });
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        Q_EMIT contextMenuRequested(m_view->viewport()->mapToGlobal(position));
+    });
+    connect(m_model, &ContactGridModel::tableCurrentChanged, this, &ContactGrid::followTableCursor);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { moveTableCursor(current); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &ContactGrid::rememberSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ContactGrid::restoreSelection);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, &ContactGrid::updateFooter);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ContactGrid::updateFooter);
+    m_view->viewport()->installEventFilter(this);
+    // A reset (bulk work, a regrouping) opens the groups of the selected contacts and of the current one
+    // while it lays the rows out, so restoring them afterwards changes no rows again.
+    m_model->setRowsToKeepInSight([this] {
+        m_rememberedRows = m_table.rowsOf(m_rememberedIds);
+        QList<int> rows = *m_rememberedRows;
+        rows.append(m_table.recNo());
+        return rows;
+    });
+    updateFooter();
+}
+
+ContactGrid::~ContactGrid()
+{
+    // The model stops listening to the table before the view goes.
+    m_view->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+void ContactGrid::nameParts(const QString &gridName)
+{
+    m_view->setObjectName(gridName + QStringLiteral("DBTableView"));
+    m_header->setObjectName(gridName + QStringLiteral("Header"));
+    m_groupBox->setObjectName(gridName + QStringLiteral("GroupByBox"));
+    m_footer->setObjectName(gridName + QStringLiteral("Footer"));
+}
+
+QTableView *ContactGrid::view() const
+{
+    return m_view;
+}
+
+int ContactGrid::columnOf(ContactField field) const
+{
+    return m_model->columnOf(field);
+}
+
+// --- look ---
+
+void ContactGrid::setColumnCaption(ContactField field, const QString &caption)
+{
+    const int column = columnOf(field);
+    if (column < 0)
+        return;
+    m_model->setHeaderData(column, Qt::Horizontal, caption);
+    updateGroupingCaption();
+}
+
+QString ContactGrid::columnCaption(ContactField field) const
+{
+    const int column = columnOf(field);
+    return column < 0 ? QString() : m_model->headerData(column, Qt::Horizontal).toString();
+}
+
+void ContactGrid::setHeaderColor(ContactField field, const QColor &color)
+{
+    if (const int column = columnOf(field); column >= 0)
+        m_header->setSectionColor(column, color);
+}
+
+QColor ContactGrid::headerColor(ContactField field) const
+{
+    const int column = columnOf(field);
+    return column < 0 ? QColor() : m_header->sectionColor(column);
+}
+
+void ContactGrid::SetGroupByBoxCaption(const QString &aCaption)
+{
+    m_groupBox->setCaption(aCaption);
+    layout()->invalidate();
+}
+
+QString ContactGrid::groupByBoxCaption() const
+{
+    return m_groupBox->caption();
+}
+
+void ContactGrid::setGroupByBoxVisible(bool visible)
+{
+    m_groupBox->setVisible(visible);
+}
+
+bool ContactGrid::isGroupByBoxVisible() const
+{
+    return !m_groupBox->isHidden();
+}
+
+void ContactGrid::setEmptyText(const QString &text)
+{
+    m_view->setEmptyText(text);
+}
+
+QString ContactGrid::emptyText() const
+{
+    return m_view->emptyText();
+}
+
+void ContactGrid::setFooterFormat(const QString &pattern)
+{
+    m_footerFormat = pattern;
+    updateFooter();
+}
+
+QString ContactGrid::footerText() const
+{
+    return m_footer->text();
+}
+
+void ContactGrid::updateFooter()
+{
+    m_footer->setText(CountFormat::format(m_footerFormat, m_model->contactCount()));
+}
+
+void ContactGrid::setGroupFormat(const QString &pattern)
+{
+    m_model->setGroupFormat(pattern);
+}
+
+// --- order ---
+
+void ContactGrid::groupBy(std::optional<ContactField> field)
+{
+    if (field && columnOf(*field) < 0)
+        return;
+    const std::optional<ContactField> before = m_model->groupField();
+    if (field == before)
+        return;
+    // The grouping column leaves the header for the group-by box, as long as the grouping lasts.
+    if (before)
+        m_view->setColumnHidden(columnOf(*before), false);
+    m_model->groupBy(field);
+    if (field)
+        m_view->setColumnHidden(columnOf(*field), true);
+    // The keys cannot move a current cell that stands in a hidden column.
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid() && m_view->isColumnHidden(current.column()))
+        m_view->selectionModel()->setCurrentIndex(current.siblingAtColumn(firstShownColumn()),
+                                                  QItemSelectionModel::NoUpdate);
+    updateGroupingCaption();
+    fitColumns();
+}
+
+std::optional<ContactField> ContactGrid::groupedBy() const
+{
+    return m_model->groupField();
+}
+
+void ContactGrid::setAllGroupsOpen(bool open)
+{
+    m_model->setAllGroupsOpen(open);
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
+}
+
+void ContactGrid::updateGroupingCaption()
+{
+    const std::optional<ContactField> field = m_model->groupField();
+    m_groupBox->setGroupingCaption(field ? oneLine(columnCaption(*field)) : QString());
+}
+
+void ContactGrid::sortBy(ContactField field, Qt::SortOrder order)
+{
+    if (columnOf(field) < 0)
+        return;
+    m_model->sortBy(field, order);
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
+}
+
+std::optional<ContactField> ContactGrid::sortedBy() const
+{
+    return m_model->sortField();
+}
+
+Qt::SortOrder ContactGrid::sortOrder() const
+{
+    return m_model->sortOrder();
+}
+
+void ContactGrid::headerClicked(int logicalIndex)
+{
+    const ContactField field = m_model->fieldAt(logicalIndex);
+    const bool turn = m_model->sortField() == field && m_model->sortOrder() == Qt::AscendingOrder;
+    sortBy(field, turn ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+// --- selection and current contact ---
+
+QList<qint32> ContactGrid::selectedIds() const
+{
+    return m_model->idsIn(m_view->selectionModel()->selection());
+}
+
+int ContactGrid::selectedCount() const
+{
+    return int(selectedIds().size());
+}
+
+void ContactGrid::selectIds(const QList<qint32> &ids)
+{
+    selectTableRows(m_table.rowsOf(ids));
+}
+
+void ContactGrid::selectTableRows(const QList<int> &rows)
+{
+    m_model->openGroupsOf(rows);
+    m_view->selectionModel()->select(m_model->selectionOfTableRows(rows),
+                                     QItemSelectionModel::ClearAndSelect);
+}
+
+QModelIndex ContactGrid::revealTableRow(int tableRow)
+{
+    if (tableRow < 0)
+        return {};
+    m_model->openGroupsOf({tableRow});
+    return m_model->indexOfTableRow(tableRow, firstShownColumn());
+}
+
+int ContactGrid::firstShownColumn() const
+{
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        if (!m_header->isSectionHidden(m_header->logicalIndex(visual)))
+            return m_header->logicalIndex(visual);
+    }
+    return 0;
+}
+
+std::optional<qint32> ContactGrid::currentId() const
+{
+    return m_model->idAt(m_view->currentIndex());
+}
+
+void ContactGrid::setCurrentId(qint32 id)
+{
+    const std::optional<int> row = m_table.locate(id);
+    if (!row)
+        return;
+    const QModelIndex index = revealTableRow(*row);
+    if (!index.isValid())
+        return;
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_view->scrollTo(index);
+}
+
+bool ContactGrid::manyRowsSelected() const
+{
+    int rows = 0;
+    for (const QItemSelectionRange &range : m_view->selectionModel()->selection()) {
+        rows += range.height();
+        if (rows > 1)
+            return true;
+    }
+    return false;
+}
+
+void ContactGrid::makeCurrent(const QModelIndex &index, bool select)
+{
+    m_movingCursor = true;
+    m_view->selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows
+                                                            : QItemSelectionModel::NoUpdate);
+    m_movingCursor = false;
+    m_view->scrollTo(index);
+}
+
+void ContactGrid::followTableCursor(int tableRow)
+{
+    if (!isEnabled() || !isVisible()) {
+        m_cursorPending = true;
+        return;
+    }
+    if (tableRow < 0 || m_model->tableRow(m_view->currentIndex()) == tableRow)
+        return;
+    const QModelIndex index = revealTableRow(tableRow);
+    if (!index.isValid())
+        return;
+    // A selection of several rows is the user's work for a command and stays; a single selected row
+    // goes with the cursor.
+    makeCurrent(index, !manyRowsSelected());
+}
+
+void ContactGrid::catchUpWithTableCursor()
+{
+    if (std::exchange(m_cursorPending, false))
+        followTableCursor(m_table.recNo());
+}
+
+void ContactGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        catchUpWithTableCursor();
+}
+
+void ContactGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    catchUpWithTableCursor();
+}
+
+void ContactGrid::moveTableCursor(const QModelIndex &current)
+{
+    if (m_movingCursor || m_model->isFollowingTable())
+        return;
+    const int row = m_model->tableRow(current);
+    if (row < 0 || row == m_table.recNo())
+        return;
+    m_movingCursor = true;
+    m_table.setRecNo(row);
+    m_movingCursor = false;
+}
+
+void ContactGrid::rememberSelection()
+{
+    // Emitted before anything changes, so the rows are still those the selection refers to.
+    m_rememberedIds = selectedIds();
+}
+
+void ContactGrid::restoreSelection()
+{
+    // The selected contacts that are still there stay selected; when none are (a deletion of the
+    // selection), nothing is, so a second deletion cannot hit a row the user did not choose. Only a grid
+    // that had no selection at all selects its current row.
+    const QList<qint32> ids = std::exchange(m_rememberedIds, {});
+    const std::optional<QList<int>> rows = std::exchange(m_rememberedRows, std::nullopt);
+    if (!ids.isEmpty())
+        selectTableRows(rows ? *rows : m_table.rowsOf(ids));
+    const QModelIndex current = revealTableRow(m_table.recNo());
+    if (current.isValid())
+        makeCurrent(current, ids.isEmpty());
+}
+
+// --- column widths ---
+
+bool ContactGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContactGrid::fitColumns()
+{
+    const int width = m_view->viewport()->width();
+    if (width <= 0)
+        return;
+    std::vector<int> shown;
+    double total = 0;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (!m_header->isSectionHidden(logical)) {
+            shown.push_back(logical);
+            total += m_widthShares[size_t(logical)];
+        }
+    }
+    if (shown.empty() || total <= 0)
+        return;
+    m_fitting = true;
+    int used = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int logical = shown[i];
+        int size = i + 1 == shown.size() ? width - used
+                                         : int(std::floor(width * m_widthShares[size_t(logical)] / total));
+        used += size;
+        m_header->resizeSection(logical, std::max(size, m_header->minimumSectionSize()));
+    }
+    m_fitting = false;
+}
+
+void ContactGrid::sectionResized(int logicalIndex)
+{
+    if (m_fitting || m_header->isSectionHidden(logicalIndex))
+        return;
+    // The user's widths become the shares the grid keeps when it is resized.
+    for (int logical = 0; logical < m_header->count(); ++logical) {
+        if (!m_header->isSectionHidden(logical))
+            m_widthShares[size_t(logical)] = std::max(1, m_header->sectionSize(logical));
+    }
+}

@@ -1,0 +1,78 @@
+#include "core/config/DataFolder.h"
+#include "gui/mainwindow/QtInteraction.h"
+#include "core/model/DataModule.h"
+#include "gui/mainwindow/MainWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <memory>
+
+namespace {
+struct Arguments
+{
+    QString dataDir;
+    QString startupCsv;
+};
+
+// Parses the command line; --help and --version print and exit here, before any window system is needed.
+Arguments parseArguments(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Editor of the digital contact list of DMR radios."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder of Config.xml, CountryCode.xml and Languages.xml "
+                                                    "(default: the folder of the executable)."),
+                                     QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.addPositionalArgument(QStringLiteral("csv"), QStringLiteral("A CSV file to open at start."),
+                                 QStringLiteral("[csv]"));
+    parser.process(app);
+    return {parser.value(dataDir), parser.positionalArguments().value(0)};
+}
+
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version" || arg == "--help-all") {
+            QCoreApplication app(argc, argv);
+            setIdentity();
+            parseArguments(app); // prints and exits
+        }
+    }
+
+    QApplication app(argc, argv);
+    setIdentity();
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    const Arguments arguments = parseArguments(app);
+
+    const DataFolder folder =
+        arguments.dataDir.isEmpty() ? DataFolder::besideExecutable() : DataFolder(arguments.dataDir);
+
+    QtInteraction ui;
+    int result = 0;
+    {
+        TDM dm(folder, ui);
+        DM = &dm;
+        {
+            TFMain window(dm, ui, arguments.startupCsv);
+            FMain = &window;
+            ui.setParentWidget(&window);
+            window.show();
+            result = QApplication::exec();
+            ui.setParentWidget(nullptr);
+            FMain = nullptr;
+        }
+        DM = nullptr;
+    }
+    return result;
+}
