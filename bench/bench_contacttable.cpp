@@ -37,14 +37,14 @@ std::vector<Contact> makeContacts(bool ascending)
     std::vector<Contact> contacts(Contacts);
     for (int i = 0; i < Contacts; ++i) {
         Contact &c = contacts[i];
-        c.intID = ids[i];
-        c.Skupina = GroupRule::fromId(ids[i]);
-        c.Name1 = first[i % first.size()];
-        c.Name2 = last[i % last.size()];
-        c.City = cities[i % cities.size()];
-        c.State = QStringLiteral("State %1").arg(i % 50);
-        c.CSign = QStringLiteral("OK%1AB").arg(i % 10);
-        c.Country = QStringLiteral("Czech Republic");
+        c.id = ids[i];
+        c.group = GroupRule::fromId(ids[i]);
+        c.firstName = first[i % first.size()];
+        c.lastName = last[i % last.size()];
+        c.city = cities[i % cities.size()];
+        c.state = QStringLiteral("State %1").arg(i % 50);
+        c.callSign = QStringLiteral("OK%1AB").arg(i % 10);
+        c.country = QStringLiteral("Czech Republic");
     }
     return contacts;
 }
@@ -53,8 +53,8 @@ qint64 textBytes(const std::vector<Contact> &contacts)
 {
     qint64 units = 0;
     for (const Contact &c : contacts)
-        units += c.Name1.size() + c.Name2.size() + c.City.size() + c.State.size() + c.CSign.size() +
-                 c.Country.size() + c.Remarks.size();
+        units += c.firstName.size() + c.lastName.size() + c.city.size() + c.state.size() + c.callSign.size() +
+                 c.country.size() + c.remarks.size();
     return units * qint64(sizeof(QChar));
 }
 
@@ -62,12 +62,12 @@ double loadMs(ContactTable &table, const std::vector<Contact> &contacts)
 {
     QElapsedTimer timer;
     timer.start();
-    table.disableControls();
+    table.suspendListeners();
     for (const Contact &c : contacts) {
         if (!table.appendRecord(c))
             qFatal("unexpected duplicate");
     }
-    table.enableControls();
+    table.resumeListeners();
     return timer.nsecsElapsed() / 1e6;
 }
 } // namespace
@@ -102,14 +102,14 @@ int main()
         timer.start();
         qint64 found = 0;
         for (const Contact &c : random)
-            found += table.locate(c.intID).has_value();
+            found += table.locate(c.id).has_value();
         out << "locate: " << timer.nsecsElapsed() / double(Contacts) << " ns per ID (" << found
             << " found)\n";
 
         timer.restart();
         qint64 sum = 0;
         for (int row = 0; row < table.count(); ++row)
-            sum += table.value(row, ContactField::Name2).toString().size();
+            sum += table.value(row, ContactField::LastName).toString().size();
         out << "read one text column of every row: " << timer.nsecsElapsed() / 1e6 << " ms\n";
     }
     return 0;

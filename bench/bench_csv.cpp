@@ -7,14 +7,14 @@
 //   bench_csv --write-user-list PATH [USERS]   only writes the generated user list to PATH
 #include "RadioIdFileGenerator.h"
 
-#include "core/model/CodeNameTable.h"
-#include "core/model/ContactTable.h"
-#include "core/interaction/NullProgress.h"
-#include "core/model/DataModule.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/model/DataModule.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -114,8 +114,8 @@ int main(int argc, char **argv)
     CodeNameTable types;
     CodeNameTable alerts;
     for (int code = 0; code < 3; ++code) {
-        types.append(code, TDM::callTypeName(code));
-        alerts.append(code, TDM::callAlertName(code));
+        types.append(code, DataModule::callTypeName(code));
+        alerts.append(code, DataModule::callAlertName(code));
     }
     ContactTable table(&types, &alerts);
     const Seconds readList = best([&] { read(CsvFamily::BlueDV, userList, table, users); });

@@ -3,11 +3,11 @@
 // a single insert into a sorted grid, and the memory the grid's model and view cost per row beyond the
 // table's own. Each timed step ends with the grid painted. `--shuffled` loads the contacts in random ID
 // order instead of ascending.
-#include "core/model/CodeNameTable.h"
-#include "gui/grid/ContactGrid.h"
 #include "core/grid/ContactGridModel.h"
+#include "core/model/CodeNameTable.h"
 #include "core/model/ContactTable.h"
 #include "core/model/GroupRule.h"
+#include "gui/grid/ContactGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,28 +67,29 @@ std::vector<Contact> makeContacts(bool shuffled)
             continue;
         used.insert(id);
         Contact c;
-        c.intID = id;
-        c.Skupina = GroupRule::fromId(id);
-        c.CAlert = 0;
-        c.CType = int(random.bounded(3));
-        c.Name1 = first[random.bounded(first.size())];
-        c.Name2 = name(random, syllables, 2 + int(random.bounded(3)));
-        c.City = cities[random.bounded(cities.size())];
-        c.CSign = QStringLiteral("OK%1%2").arg(random.bounded(10)).arg(name(random, syllables, 1).toUpper());
-        c.State = QStringLiteral("State %1").arg(random.bounded(60));
-        c.Country = QStringLiteral("Country %1").arg(random.bounded(40));
+        c.id = id;
+        c.group = GroupRule::fromId(id);
+        c.callAlert = 0;
+        c.callType = int(random.bounded(3));
+        c.firstName = first[random.bounded(first.size())];
+        c.lastName = name(random, syllables, 2 + int(random.bounded(3)));
+        c.city = cities[random.bounded(cities.size())];
+        c.callSign =
+            QStringLiteral("OK%1%2").arg(random.bounded(10)).arg(name(random, syllables, 1).toUpper());
+        c.state = QStringLiteral("State %1").arg(random.bounded(60));
+        c.country = QStringLiteral("Country %1").arg(random.bounded(40));
         contacts.push_back(c);
     }
     if (!shuffled) {
         std::sort(contacts.begin(), contacts.end(),
-                  [](const Contact &a, const Contact &b) { return *a.intID < *b.intID; });
+                  [](const Contact &a, const Contact &b) { return *a.id < *b.id; });
     }
     return contacts;
 }
 
 void load(ContactTable &table, const std::vector<Contact> &contacts)
 {
-    table.disableControls();
+    table.suspendListeners();
     for (const Contact &c : contacts) {
         if (!table.appendRecord(c))
             qFatal("unexpected duplicate");
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
         const size_t loaded = heapInUse();
 
         const double resetMs = timed([&] {
-            table.enableControls();
+            table.resumeListeners();
             paint(grid.view());
         });
         const double bytesPerRow = double(heapInUse() - loaded) / Contacts;
@@ -152,11 +153,11 @@ int main(int argc, char **argv)
             paint(grid.view());
         });
         const double name2Ms = timed([&] {
-            grid.sortBy(ContactField::Name2, Qt::AscendingOrder);
+            grid.sortBy(ContactField::LastName, Qt::AscendingOrder);
             paint(grid.view());
         });
         const double name2DescMs = timed([&] {
-            grid.sortBy(ContactField::Name2, Qt::DescendingOrder);
+            grid.sortBy(ContactField::LastName, Qt::DescendingOrder);
             paint(grid.view());
         });
         const double cityMs = timed([&] {
@@ -164,20 +165,20 @@ int main(int argc, char **argv)
             paint(grid.view());
         });
         const double idDescMs = timed([&] {
-            grid.sortBy(ContactField::intID, Qt::DescendingOrder);
+            grid.sortBy(ContactField::Id, Qt::DescendingOrder);
             paint(grid.view());
         });
         const double idMs = timed([&] {
-            grid.sortBy(ContactField::intID, Qt::AscendingOrder);
+            grid.sortBy(ContactField::Id, Qt::AscendingOrder);
             paint(grid.view());
         });
 
-        grid.sortBy(ContactField::Name2, Qt::AscendingOrder);
+        grid.sortBy(ContactField::LastName, Qt::AscendingOrder);
         paint(grid.view());
         Contact extra;
-        extra.intID = 9990001;
-        extra.Skupina = 999;
-        extra.Name2 = QStringLiteral("Middleton");
+        extra.id = 9990001;
+        extra.group = 999;
+        extra.lastName = QStringLiteral("Middleton");
         const double insertMs = timed([&] {
             if (!table.appendRecord(extra))
                 qFatal("unexpected duplicate");
@@ -189,7 +190,7 @@ int main(int argc, char **argv)
         });
 
         const double groupMs = timed([&] {
-            grid.groupBy(ContactField::Skupina);
+            grid.groupBy(ContactField::Group);
             paint(grid.view());
         });
         const double expandMs = timed([&] {
@@ -200,14 +201,14 @@ int main(int argc, char **argv)
             grid.groupBy(std::nullopt);
             paint(grid.view());
         });
-        grid.sortBy(ContactField::intID, Qt::AscendingOrder);
+        grid.sortBy(ContactField::Id, Qt::AscendingOrder);
         const double groupCityMs = timed([&] {
             grid.groupBy(ContactField::City);
             paint(grid.view());
         });
         // Nearly every last name is a group of its own: the most groups a grouping makes.
         const double groupName2Ms = timed([&] {
-            grid.groupBy(ContactField::Name2);
+            grid.groupBy(ContactField::LastName);
             paint(grid.view());
         });
         grid.groupBy(std::nullopt);
@@ -236,12 +237,12 @@ int main(int argc, char **argv)
         ContactGrid grid(table, nullptr);
         grid.resize(1300, 700);
         grid.show();
-        grid.groupBy(ContactField::Skupina);
-        grid.sortBy(ContactField::Name2, Qt::AscendingOrder);
+        grid.groupBy(ContactField::Group);
+        grid.sortBy(ContactField::LastName, Qt::AscendingOrder);
         paint(grid.view());
         load(table, contacts);
         const size_t loaded = heapInUse();
-        table.enableControls();
+        table.resumeListeners();
         grid.setAllGroupsOpen(true);
         paint(grid.view());
         out << "grouped, sorted, all groups open: view and model memory "

@@ -3,11 +3,11 @@
 // deletion of the selection. Each timed step ends with the window's pending events handled (the grid
 // reset and repainted). "Longest pause" is the longest time the window's event loop did not run during
 // the step, which is what the user feels as a frozen window.
-#include "gui/grid/ContactGrid.h"
 #include "core/grid/ContactGridModel.h"
-#include "core/model/GroupRule.h"
 #include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
+#include "core/model/GroupRule.h"
+#include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
 
 #include <QAction>
@@ -75,7 +75,7 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-void trigger(TFMain &window, const char *command)
+void trigger(MainWindow &window, const char *command)
 {
     window.findChild<QAction *>(QLatin1String(command))->trigger();
 }
@@ -87,7 +87,7 @@ struct Timing
 };
 
 // Runs a window command to its end.
-Timing timedCommand(TFMain &window, const char *command)
+Timing timedCommand(MainWindow &window, const char *command)
 {
     Heartbeat heartbeat;
     QElapsedTimer timer;
@@ -114,24 +114,24 @@ int main(int argc, char **argv)
         QFile(dir.filePath(QLatin1String(name))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     AgreeingInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
-    TFMain window(dm, ui, {});
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, {});
     window.show();
     settle();
 
-    ContactTable &table = dm.tblDCL;
-    table.disableControls();
+    ContactTable &table = dm.contacts;
+    table.suspendListeners();
     for (int i = 0; i < Contacts; ++i) {
         Contact c;
-        c.intID = 2300000 + i * 3;
-        c.Skupina = GroupRule::fromId(*c.intID);
-        c.Name1 = QStringLiteral("Name %1").arg(i % 977);
-        c.City = QStringLiteral("City %1").arg(i % 211);
-        c.CType = 0;
-        c.CAlert = 0;
+        c.id = 2300000 + i * 3;
+        c.group = GroupRule::fromId(*c.id);
+        c.firstName = QStringLiteral("Name %1").arg(i % 977);
+        c.city = QStringLiteral("City %1").arg(i % 211);
+        c.callType = 0;
+        c.callAlert = 0;
         (void)table.appendRecord(c);
     }
-    table.enableControls();
+    table.resumeListeners();
     settle();
 
     ContactGrid *grid = window.contactGrid();
@@ -161,16 +161,16 @@ int main(int argc, char **argv)
     const bool allGone = table.count() == 0;
 
     // A scattered selection (every other contact of a fresh list) is many separate ranges for the view.
-    table.disableControls();
+    table.suspendListeners();
     QList<qint32> everyOther;
     for (int i = 0; i < Contacts; ++i) {
         Contact c;
-        c.intID = 2300000 + i;
+        c.id = 2300000 + i;
         (void)table.appendRecord(c);
         if (i % 2 == 0)
-            everyOther << *c.intID;
+            everyOther << *c.id;
     }
-    table.enableControls();
+    table.resumeListeners();
     settle();
     timer.restart();
     grid->selectIds(everyOther);
@@ -191,7 +191,7 @@ int main(int argc, char **argv)
     out << "delete " << everyOther.size() << " scattered rows of " << Contacts << ": " << timing.elapsed
         << " ms (longest pause " << timing.pause << " ms); " << table.count() << " left\n";
     const bool scatteredOk = table.count() == Contacts - everyOther.size();
-    table.emptyTable();
+    table.clear();
 
     if (!ui.messages.isEmpty())
         out << "messages: " << ui.messages.join(QStringLiteral(" | ")) << "\n";

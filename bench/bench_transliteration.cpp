@@ -113,10 +113,10 @@ qint64 removeDiacritics(const std::vector<Row> &rows)
 {
     qint64 units = 0;
     for (const Row &row : rows)
-        units += Transliteration::RemoveDiacritics(row.name).size() +
-                 Transliteration::RemoveDiacritics(row.city).size() +
-                 Transliteration::RemoveDiacritics(row.state).size() +
-                 Transliteration::RemoveDiacritics(row.country).size();
+        units += Transliteration::transliterate(row.name).size() +
+                 Transliteration::transliterate(row.city).size() +
+                 Transliteration::transliterate(row.state).size() +
+                 Transliteration::transliterate(row.country).size();
     return units;
 }
 } // namespace

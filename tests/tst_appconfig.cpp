@@ -143,9 +143,9 @@ void TestAppConfig::loadFailureLeavesNothingToUse()
     QVERIFY(!config.hasConfig());
     QCOMPARE(config.read(GlobalSettings::Language), 0);
     QCOMPARE(config.read(GlobalSettings::Diacritics), false);
-    QCOMPARE(config.read(GlobalSettings::LenStringLimit), true);
-    QCOMPARE(config.read(GlobalSettings::LenStringLimitValue), 16);
-    QCOMPARE(config.read(GlobalSettings::SelDevice), std::nullopt);
+    QCOMPARE(config.read(GlobalSettings::LengthLimitOn), true);
+    QCOMPARE(config.read(GlobalSettings::LengthLimit), 16);
+    QCOMPARE(config.read(GlobalSettings::SelectedDevice), std::nullopt);
     QVERIFY(!config.hasDevice());
     QVERIFY(config.profiles().isEmpty());
 
@@ -164,9 +164,9 @@ void TestAppConfig::readsGlobalSettings()
     QVERIFY(config.hasConfig());
     QCOMPARE(config.read(GlobalSettings::Language), 1);
     QCOMPARE(config.read(GlobalSettings::Diacritics), true);
-    QCOMPARE(config.read(GlobalSettings::LenStringLimit), false);
-    QCOMPARE(config.read(GlobalSettings::LenStringLimitValue), 99);
-    QCOMPARE(config.read(GlobalSettings::SelDevice), std::optional<qint32>(0x14));
+    QCOMPARE(config.read(GlobalSettings::LengthLimitOn), false);
+    QCOMPARE(config.read(GlobalSettings::LengthLimit), 99);
+    QCOMPARE(config.read(GlobalSettings::SelectedDevice), std::optional<qint32>(0x14));
     QCOMPARE(config.readGlobalInteger("Unknown"), std::nullopt);
     QCOMPARE(config.readGlobalInteger("Nothing"), std::nullopt);
 }
@@ -224,9 +224,9 @@ void TestAppConfig::globalFallbacks()
     QVERIFY(appConfig.load(placeConfig(config)));
     QCOMPARE(appConfig.read(GlobalSettings::Language), language);
     QCOMPARE(appConfig.read(GlobalSettings::Diacritics), diacritics);
-    QCOMPARE(appConfig.read(GlobalSettings::LenStringLimit), limit);
-    QCOMPARE(appConfig.read(GlobalSettings::LenStringLimitValue), limitValue);
-    QCOMPARE(appConfig.read(GlobalSettings::SelDevice), selDevice);
+    QCOMPARE(appConfig.read(GlobalSettings::LengthLimitOn), limit);
+    QCOMPARE(appConfig.read(GlobalSettings::LengthLimit), limitValue);
+    QCOMPARE(appConfig.read(GlobalSettings::SelectedDevice), selDevice);
 }
 
 void TestAppConfig::writeChangesOnlyThatValue()
@@ -235,7 +235,7 @@ void TestAppConfig::writeChangesOnlyThatValue()
     AppConfig config;
     QVERIFY(config.load(path));
     QVERIFY(config.write(GlobalSettings::Diacritics, false));
-    QVERIFY(config.write(GlobalSettings::SelDevice, 60));
+    QVERIFY(config.write(GlobalSettings::SelectedDevice, 60));
 
     QByteArray expected = readBytes(fixturePath);
     expected.replace("<Diacritics>True</Diacritics>", "<Diacritics>0</Diacritics>");
@@ -245,7 +245,7 @@ void TestAppConfig::writeChangesOnlyThatValue()
     AppConfig reloaded;
     QVERIFY(reloaded.load(path));
     QCOMPARE(reloaded.read(GlobalSettings::Diacritics), false);
-    QCOMPARE(reloaded.read(GlobalSettings::SelDevice), std::optional<qint32>(60));
+    QCOMPARE(reloaded.read(GlobalSettings::SelectedDevice), std::optional<qint32>(60));
     QCOMPARE(reloaded.profiles().size(), 3);
 }
 
@@ -277,7 +277,7 @@ void TestAppConfig::writeKeepsFileLayout()
     const QString path = placeConfig(original);
     AppConfig config;
     QVERIFY(config.load(path));
-    QVERIFY(config.write(GlobalSettings::LenStringLimitValue, 24));
+    QVERIFY(config.write(GlobalSettings::LengthLimit, 24));
 
     QByteArray expected = original;
     expected.replace("<LenStringLimitValue>99<", "<LenStringLimitValue>24<");
@@ -341,12 +341,12 @@ void TestAppConfig::writeTypedSettings()
     const QString path = placeConfig();
     AppConfig config;
     QVERIFY(config.load(path));
-    QVERIFY(config.write(GlobalSettings::LenStringLimit, true));
-    QVERIFY(config.write(GlobalSettings::LenStringLimitValue, 40));
+    QVERIFY(config.write(GlobalSettings::LengthLimitOn, true));
+    QVERIFY(config.write(GlobalSettings::LengthLimit, 40));
     QVERIFY(config.write(GlobalSettings::Language, 0));
-    QVERIFY(config.write(GlobalSettings::SelDevice, 30));
+    QVERIFY(config.write(GlobalSettings::SelectedDevice, 30));
     // Nothing to remember: the remembered tag stays as it was.
-    QVERIFY(!config.write(GlobalSettings::SelDevice, std::nullopt));
+    QVERIFY(!config.write(GlobalSettings::SelectedDevice, std::nullopt));
 
     const QByteArray saved = readBytes(path);
     QVERIFY(saved.contains("<LenStringLimit>-1</LenStringLimit>"));

@@ -1,5 +1,5 @@
-#include "cli/CliApp.h"
 #include "ShippedDataFolder.h"
+#include "cli/CliApp.h"
 
 #include <QtTest>
 

@@ -25,9 +25,9 @@ public:
 Contact contact(qint32 id, const QString &name = {})
 {
     Contact c;
-    c.intID = id;
-    c.Skupina = GroupRule::fromId(id);
-    c.Name1 = name;
+    c.id = id;
+    c.group = GroupRule::fromId(id);
+    c.firstName = name;
     return c;
 }
 
@@ -88,17 +88,17 @@ void TestContactTable::textsAreCutToTheirWidth()
     ContactTable table;
     table.open();
     Contact c = contact(2300001);
-    c.Name1 = QString(45, u'a');
-    c.CSign = QStringLiteral("OK1ABCDEFG");
+    c.firstName = QString(45, u'a');
+    c.callSign = QStringLiteral("OK1ABCDEFG");
     // 39 letters and then a character outside the basic plane: the pair counts as one character.
-    c.City = QString(39, u'x') + QString::fromUtf8("\xF0\x9F\x93\xBB") + QStringLiteral("yz");
-    c.Remarks = QString::fromUtf8("Žluťoučký kůň");
+    c.city = QString(39, u'x') + QString::fromUtf8("\xF0\x9F\x93\xBB") + QStringLiteral("yz");
+    c.remarks = QString::fromUtf8("Žluťoučký kůň");
     QVERIFY(table.appendRecord(c));
     const Contact stored = table.record(0);
-    QCOMPARE(stored.Name1, QString(40, u'a'));
-    QCOMPARE(stored.CSign, QStringLiteral("OK1ABCDE"));
-    QCOMPARE(stored.City, QString(39, u'x') + QString::fromUtf8("\xF0\x9F\x93\xBB"));
-    QCOMPARE(stored.Remarks, QString::fromUtf8("Žluťoučký kůň"));
+    QCOMPARE(stored.firstName, QString(40, u'a'));
+    QCOMPARE(stored.callSign, QStringLiteral("OK1ABCDE"));
+    QCOMPARE(stored.city, QString(39, u'x') + QString::fromUtf8("\xF0\x9F\x93\xBB"));
+    QCOMPARE(stored.remarks, QString::fromUtf8("Žluťoučký kůň"));
 
     // The edit buffer cuts as well.
     table.edit();
@@ -117,8 +117,8 @@ void TestContactTable::contactsStayInIdOrder()
     QCOMPARE(idsOf(table), (QList<qint32>{9, 91, 2300001, 3100005}));
     QCOMPARE(listener.events,
              (QStringList{"ins?0", "ins0", "ins?0", "ins0", "ins?1", "ins1", "ins?0", "ins0"}));
-    QCOMPARE(table.record(1).Skupina, std::optional<qint32>(91));
-    QCOMPARE(table.recNo(), 0); // the last one stored is current
+    QCOMPARE(table.record(1).group, std::optional<qint32>(91));
+    QCOMPARE(table.currentRow(), 0); // the last one stored is current
 }
 
 void TestContactTable::duplicateIdIsRefusedAndNothingChanges()
@@ -134,21 +134,21 @@ void TestContactTable::duplicateIdIsRefusedAndNothingChanges()
     QVERIFY(table.lastError().contains("2300001"));
 
     table.append();
-    table.setField(ContactField::intID, 2310002);
-    table.setField(ContactField::Name1, "Third");
+    table.setField(ContactField::Id, 2310002);
+    table.setField(ContactField::FirstName, "Third");
     QVERIFY(!table.post());
     QCOMPARE(table.state(), ContactTable::State::Insert);
     table.cancel();
 
-    QVERIFY(table.setRecNo(0));
+    QVERIFY(table.setCurrentRow(0));
     table.edit();
-    table.setField(ContactField::intID, 2310002);
+    table.setField(ContactField::Id, 2310002);
     QVERIFY(!table.post());
     table.cancel();
 
     QCOMPARE(table.count(), 2);
-    QCOMPARE(table.record(0).Name1, QStringLiteral("Jan"));
-    QCOMPARE(table.record(1).Name1, QStringLiteral("Eva"));
+    QCOMPARE(table.record(0).firstName, QStringLiteral("Jan"));
+    QCOMPARE(table.record(1).firstName, QStringLiteral("Eva"));
     QVERIFY(listener.events.isEmpty());
 }
 
@@ -158,10 +158,10 @@ void TestContactTable::contactWithoutIdSortsFirstAndOnlyOnce()
     table.open();
     QVERIFY(table.appendRecord(contact(5)));
     Contact noId;
-    noId.Name1 = "nobody";
+    noId.firstName = "nobody";
     QVERIFY(table.appendRecord(noId));
     QCOMPARE(table.idAt(0), std::nullopt);
-    QCOMPARE(table.value(0, ContactField::Skupina), QVariant());
+    QCOMPARE(table.value(0, ContactField::Group), QVariant());
     QVERIFY(!table.appendRecord(noId));
     QCOMPARE(table.locate(std::nullopt), std::optional<int>(0));
 }
@@ -176,18 +176,18 @@ void TestContactTable::lookupNames()
     ContactTable table(&types, &alerts);
     table.open();
     Contact c = contact(1);
-    c.CType = 1;
-    c.CAlert = 2;
+    c.callType = 1;
+    c.callAlert = 2;
     Contact unknown = contact(2);
-    unknown.CType = 7;
+    unknown.callType = 7;
     QVERIFY(table.appendRecord(c));
     QVERIFY(table.appendRecord(unknown));
     QVERIFY(table.appendRecord(contact(3)));
-    QCOMPARE(table.value(0, ContactField::lookupCType).toString(), QStringLiteral("Group Call"));
-    QCOMPARE(table.value(0, ContactField::lookupCAlert).toString(), QStringLiteral("Online Alert"));
-    QCOMPARE(table.value(1, ContactField::lookupCType).toString(), QString());
-    QCOMPARE(table.value(2, ContactField::lookupCType).toString(), QString());
-    QCOMPARE(table.value(2, ContactField::CType), QVariant());
+    QCOMPARE(table.value(0, ContactField::CallTypeName).toString(), QStringLiteral("Group Call"));
+    QCOMPARE(table.value(0, ContactField::CallAlertName).toString(), QStringLiteral("Online Alert"));
+    QCOMPARE(table.value(1, ContactField::CallTypeName).toString(), QString());
+    QCOMPARE(table.value(2, ContactField::CallTypeName).toString(), QString());
+    QCOMPARE(table.value(2, ContactField::CallType), QVariant());
 }
 
 void TestContactTable::locateAndNearest()
@@ -202,10 +202,10 @@ void TestContactTable::locateAndNearest()
     QCOMPARE(table.findNearest(250), 2);
     QCOMPARE(table.findNearest(50), 0);
     QCOMPARE(table.findNearest(301), 3);
-    QVERIFY(table.locateAndMove(300));
-    QCOMPARE(table.recNo(), 2);
-    QVERIFY(!table.locateAndMove(301));
-    QCOMPARE(table.recNo(), 2);
+    QVERIFY(table.moveTo(300));
+    QCOMPARE(table.currentRow(), 2);
+    QVERIFY(!table.moveTo(301));
+    QCOMPARE(table.currentRow(), 2);
 }
 
 void TestContactTable::editMovesContactWhenIdChanges()
@@ -217,13 +217,13 @@ void TestContactTable::editMovesContactWhenIdChanges()
     RecordingListener listener;
     table.addListener(&listener);
 
-    QVERIFY(table.setRecNo(0));
+    QVERIFY(table.setCurrentRow(0));
     table.edit();
-    table.setField(ContactField::intID, 2300001);
-    table.setField(ContactField::Skupina, 230);
+    table.setField(ContactField::Id, 2300001);
+    table.setField(ContactField::Group, 230);
     QVERIFY(table.post());
     QCOMPARE(idsOf(table), (QList<qint32>{2, 3, 2300001}));
-    QCOMPARE(table.recNo(), 2);
+    QCOMPARE(table.currentRow(), 2);
     QCOMPARE(listener.events, (QStringList{"rem?0", "rem0", "ins?2", "ins2"}));
 
     listener.events.clear();
@@ -231,7 +231,7 @@ void TestContactTable::editMovesContactWhenIdChanges()
     table.setField(ContactField::City, "Praha");
     QVERIFY(table.post());
     QCOMPARE(listener.events, (QStringList{"chg2"}));
-    QCOMPARE(table.record(2).City, QStringLiteral("Praha"));
+    QCOMPARE(table.record(2).city, QStringLiteral("Praha"));
 }
 
 void TestContactTable::cursorWalksInIdOrder()
@@ -239,20 +239,20 @@ void TestContactTable::cursorWalksInIdOrder()
     ContactTable table;
     table.open();
     table.first();
-    QVERIFY(table.eof());
-    QCOMPARE(table.recNo(), -1);
+    QVERIFY(table.atEnd());
+    QCOMPARE(table.currentRow(), -1);
     for (qint32 id : {30, 10, 20})
         QVERIFY(table.appendRecord(contact(id)));
     QList<qint32> seen;
-    for (table.first(); !table.eof(); table.next())
-        seen << *table.current().intID;
+    for (table.first(); !table.atEnd(); table.next())
+        seen << *table.current().id;
     QCOMPARE(seen, (QList<qint32>{10, 20, 30}));
 
-    table.setRecNo(1);
+    table.setCurrentRow(1);
     table.deleteCurrent();
     QCOMPARE(idsOf(table), (QList<qint32>{10, 30}));
-    QCOMPARE(*table.current().intID, 30);
-    table.emptyTable();
+    QCOMPARE(*table.current().id, 30);
+    table.clear();
     QCOMPARE(table.count(), 0);
     QVERIFY(table.isOpen());
 }
@@ -278,7 +278,7 @@ void TestContactTable::bulkLoadGivesOneResetAndChecksDuplicates()
     RecordingListener listener;
     table.addListener(&listener);
 
-    table.disableControls();
+    table.suspendListeners();
     QList<qint32> expected{1000};
     int refused = -1;
     for (int i = 0; i < ids.size(); ++i) {
@@ -288,14 +288,14 @@ void TestContactTable::bulkLoadGivesOneResetAndChecksDuplicates()
         }
         expected << ids[i];
     }
-    table.enableControls();
+    table.resumeListeners();
 
     QCOMPARE(refused, refusedAt);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(idsOf(table), expected);
     QCOMPARE(listener.events, (QStringList{"reset?", "reset"}));
     if (refused < 0)
-        QCOMPARE(*table.current().intID, ids.last());
+        QCOMPARE(*table.current().id, ids.last());
 }
 
 void TestContactTable::removeAndBulkWriteByIds()
@@ -305,10 +305,10 @@ void TestContactTable::removeAndBulkWriteByIds()
     QList<qint32> ids;
     for (int i = 0; i < 1000; ++i)
         ids << QRandomGenerator::global()->bounded(1, 9999999);
-    table.disableControls();
+    table.suspendListeners();
     for (qint32 id : ids)
         (void)table.appendRecord(contact(id));
-    table.enableControls();
+    table.resumeListeners();
     const int before = table.count();
     const qint32 keep = *table.idAt(before / 2);
 
@@ -324,7 +324,7 @@ void TestContactTable::removeAndBulkWriteByIds()
     QCOMPARE(table.count(), before - odd.size());
     QVERIFY(table.locate(keep));
     for (int row = 0; row < table.count(); ++row)
-        QVERIFY(table.record(row).Remarks.isEmpty());
+        QVERIFY(table.record(row).remarks.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestContactTable)

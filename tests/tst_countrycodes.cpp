@@ -50,7 +50,7 @@ void TestCountryCodes::load()
     QCOMPARE(table.loadFromFile(path), loaded);
     QList<qint32> read;
     for (int i = 0; i < table.count(); ++i)
-        read.append(table.row(i).Code);
+        read.append(table.row(i).code);
     QCOMPARE(read, codes);
 }
 
@@ -59,12 +59,12 @@ void TestCountryCodes::rowsOfAFile()
     CountryCodeTable table;
     QVERIFY(table.loadFromFile(countryFixture("valid.xml")));
     QCOMPARE(table.count(), 7);
-    QCOMPARE(table.row(0).Country, QStringLiteral("Czech Republic"));
-    QCOMPARE(table.row(1).Country, QStringLiteral("Slovakia")); // entry element of another name, code "$E7"
+    QCOMPARE(table.row(0).country, QStringLiteral("Czech Republic"));
+    QCOMPARE(table.row(1).country, QStringLiteral("Slovakia")); // entry element of another name, code "$E7"
     // 45 characters, cut to 40.
-    QCOMPARE(table.row(4).Country, QStringLiteral("Svatý Kryštof a Nevis, Svatá Lucie, Gren"));
-    QCOMPARE(table.row(5).Country, QString()); // no Country attribute
-    QCOMPARE(table.row(6).Country, QStringLiteral("Österreich"));
+    QCOMPARE(table.row(4).country, QStringLiteral("Svatý Kryštof a Nevis, Svatá Lucie, Gren"));
+    QCOMPARE(table.row(5).country, QString()); // no Country attribute
+    QCOMPARE(table.row(6).country, QStringLiteral("Österreich"));
 }
 
 void TestCountryCodes::reloadReplacesRows()

@@ -1,10 +1,10 @@
 #include "ScriptedInteraction.h"
-#include "core/model/GroupRule.h"
-#include "core/interaction/NullProgress.h"
 #include "core/config/RadioProfileNode.h"
-#include "core/model/DataModule.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/CsvHeaderProbe.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/DataModule.h"
+#include "core/model/GroupRule.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,7 +52,7 @@ public:
                       profile(30, "BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
                       profile(40, "Other BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
                       profile(20, "Small", "No.|Radio ID|Callsign|Name", 100) + "</Device></Config>");
-        dm = std::make_unique<TDM>(DataFolder(m_dir.path()), ui);
+        dm = std::make_unique<DataModule>(DataFolder(m_dir.path()), ui);
         select(0);
         commands = std::make_unique<CsvFileCommands>(*dm, ui, progress);
         commands->today = [] {
@@ -62,26 +62,26 @@ public:
 
     void select(int index)
     {
-        const RadioProfileNode node = dm->DocXMLConfig.profiles().at(index);
+        const RadioProfileNode node = dm->config.profiles().at(index);
         dm->loadProfile(node, *node.tag);
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     void addContacts(int count)
     {
-        dm->tblDCL.disableControls();
+        dm->contacts.suspendListeners();
         for (int i = 0; i < count; ++i) {
             Contact c;
-            c.intID = 2300000 + i;
-            c.Skupina = GroupRule::fromId(*c.intID);
-            c.Name1 = QStringLiteral("Name %1").arg(i);
-            (void)dm->tblDCL.appendRecord(c);
+            c.id = 2300000 + i;
+            c.group = GroupRule::fromId(*c.id);
+            c.firstName = QStringLiteral("Name %1").arg(i);
+            (void)dm->contacts.appendRecord(c);
         }
-        dm->tblDCL.enableControls();
+        dm->contacts.resumeListeners();
     }
 
     ScriptedInteraction ui;
     NullProgress progress;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DataModule> dm;
     std::unique_ptr<CsvFileCommands> commands;
 
 private:
@@ -162,7 +162,7 @@ void TestCsvCommands::openAsksOnlyBeforeReplacingAList()
 {
     Fixture f;
     // Empty list: straight to the dialog, which the user cancels.
-    f.commands->actDclOpenCsvExecute();
+    f.commands->openCsv();
     QCOMPARE(f.ui.shown.size(), 1);
     QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::OpenFile);
     QCOMPARE(f.ui.shown.first().text, QString::fromUtf8("DAReri *.csv|*.csv|Všechno *.*|*.*"));
@@ -171,13 +171,13 @@ void TestCsvCommands::openAsksOnlyBeforeReplacingAList()
     f.ui.shown.clear();
     f.ui.unanswered.clear();
     f.ui.yesAnswers.enqueue(false);
-    f.commands->actDclOpenCsvExecute();
+    f.commands->openCsv();
     QCOMPARE(f.ui.texts(), QStringList{"The table is not empty. Delete all existing items?"});
 
     // Yes, then a cancelled dialog: the list stays.
     f.ui.yesAnswers.enqueue(true);
-    f.commands->actDclOpenCsvExecute();
-    QCOMPARE(f.dm->tblDCL.count(), 3);
+    f.commands->openCsv();
+    QCOMPARE(f.dm->contacts.count(), 3);
 }
 
 void TestCsvCommands::openRecognisesTheFamily_data()
@@ -222,24 +222,24 @@ void TestCsvCommands::openRecognisesTheFamily()
     Fixture f;
     for (int i = 0; i < 2; ++i) {
         Contact c;
-        c.intID = 100 + i;
-        c.Name1 = QStringLiteral("Old %1").arg(i + 1);
-        QVERIFY(f.dm->tblDCL.appendRecord(c));
+        c.id = 100 + i;
+        c.firstName = QStringLiteral("Old %1").arg(i + 1);
+        QVERIFY(f.dm->contacts.appendRecord(c));
     }
     writeFile(f.path("file.csv"), file);
     f.ui.yesAnswers.enqueue(true);
     for (bool answer : answers)
         f.ui.yesAnswers.enqueue(answer);
     f.ui.fileAnswers.enqueue(f.path("file.csv"));
-    f.commands->actDclOpenCsvExecute();
+    f.commands->openCsv();
 
     QStringList expected{"The table is not empty. Delete all existing items?",
                          "DAReri *.csv|*.csv|Všechno *.*|*.*"};
     QCOMPARE(f.ui.texts(), expected + texts);
     QCOMPARE(f.ui.unanswered, QStringList());
-    QCOMPARE(f.dm->tblDCL.count(), contacts);
-    QCOMPARE(f.dm->tblDCL.record(0).Name1, firstName);
-    QCOMPARE(f.dm->profile.SelDeviceTag, 10); // opening never changes the selected radio
+    QCOMPARE(f.dm->contacts.count(), contacts);
+    QCOMPARE(f.dm->contacts.record(0).firstName, firstName);
+    QCOMPARE(f.dm->profile.tag, 10); // opening never changes the selected radio
 }
 
 void TestCsvCommands::readFailureKeepsRowsAndSays()
@@ -251,7 +251,7 @@ void TestCsvCommands::readFailureKeepsRowsAndSays()
     f.select(2);
     f.commands->startupOpen(f.path("dup.csv"));
     QCOMPARE(f.ui.messages(), QStringList{"An error occurred while reading. Not all items were loaded."});
-    QCOMPARE(f.dm->tblDCL.count(), 2);
+    QCOMPARE(f.dm->contacts.count(), 2);
 }
 
 void TestCsvCommands::startupOpenAsksNothingFirst()
@@ -263,28 +263,28 @@ void TestCsvCommands::startupOpenAsksNothingFirst()
               "Radio ID,Callsign,Name,City,State,Country,Remarks\r\n2300001,OK1AB,Jan,Brno,,CZ,\r\n");
     f.commands->startupOpen(f.path("rt.csv"));
     QCOMPARE(f.ui.texts(), QStringList());
-    QCOMPARE(f.dm->tblDCL.count(), 1);
-    QCOMPARE(f.dm->tblDCL.record(0).City, QStringLiteral("Brno"));
+    QCOMPARE(f.dm->contacts.count(), 1);
+    QCOMPARE(f.dm->contacts.record(0).city, QStringLiteral("Brno"));
 }
 
 void TestCsvCommands::saveChecksAndProposes()
 {
     Fixture f;
-    f.commands->actDclSaveCsvExecute();
+    f.commands->saveCsv();
     QCOMPARE(f.ui.texts(), QStringList{"The database is empty."});
 
     f.select(4); // MaxRec 100
     f.addContacts(103);
     f.ui.shown.clear();
-    f.commands->actDclSaveCsvExecute();
+    f.commands->saveCsv();
     QCOMPARE(f.ui.texts(),
              QStringList{"The number of entries in the database is greater than the limit of 100 for "
                          "device: Small. You must delete 3 entries."});
 
-    f.dm->tblDCL.removeIds({2300000, 2300001, 2300002});
+    f.dm->contacts.removeIds({2300000, 2300001, 2300002});
     f.ui.shown.clear();
     f.ui.fileAnswers.enqueue(f.path("saved"));
-    f.commands->actDclSaveCsvExecute();
+    f.commands->saveCsv();
     QCOMPARE(f.ui.shown.size(), 1);
     QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::SaveFile);
     QCOMPARE(f.ui.shown.first().detail, QStringLiteral("20260307_DAReri"));
@@ -300,13 +300,13 @@ void TestCsvCommands::saveOverwriteQuestion()
     writeFile(f.path("old.csv"), "keep me");
     f.ui.fileAnswers.enqueue(f.path("old.csv"));
     f.ui.yesAnswers.enqueue(false);
-    f.commands->actDclSaveCsvExecute();
+    f.commands->saveCsv();
     QCOMPARE(f.ui.texts().last(), QStringLiteral("The file already exists. Do you want to overwrite it?"));
     QCOMPARE(readFile(f.path("old.csv")), QByteArray("keep me"));
 
     f.ui.fileAnswers.enqueue(f.path("old.csv"));
     f.ui.yesAnswers.enqueue(true);
-    f.commands->actDclSaveCsvExecute();
+    f.commands->saveCsv();
     QVERIFY(readFile(f.path("old.csv")).startsWith("\xEF\xBB\xBF"));
 }
 
@@ -316,10 +316,10 @@ void TestCsvCommands::convertsBetweenFamilies()
     writeFile(f.path("in.csv"), blueDvHeader + "2300001,OK1AB,Jan,Novák,Praha,,Czech Republic\r\n");
     f.ui.yesAnswers.enqueue(true);
     f.ui.fileAnswers.enqueue(f.path("in.csv"));
-    f.commands->actDclOpenCsvExecute(); // BlueDV file while an AT radio is selected
-    QCOMPARE(f.dm->tblDCL.count(), 1);
+    f.commands->openCsv(); // BlueDV file while an AT radio is selected
+    QCOMPARE(f.dm->contacts.count(), 1);
     f.ui.fileAnswers.enqueue(f.path("out.csv"));
-    f.commands->actDclSaveCsvExecute();
+    f.commands->saveCsv();
     const QByteArray written = readFile(f.path("out.csv"));
     QVERIFY(written.startsWith(QByteArray("\xEF\xBB\xBF" + atHeader)));
     QVERIFY(written.contains("\"1\",\"2300001\",\"OK1AB\",\"Jan Novak\",\"Praha\""));

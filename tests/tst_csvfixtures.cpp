@@ -1,14 +1,14 @@
 // Every folder under fixtures/csv is one case: `input` is read with one family's reader, the table is written
 // with another family's writer, and the bytes must equal `expected`. `settings` names the families, the
 // output transforms and, for a file that must fail, the line where reading stops.
-#include "core/model/CodeNameTable.h"
-#include "core/model/ContactTable.h"
-#include "core/interaction/NullProgress.h"
-#include "core/model/DataModule.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/model/DataModule.h"
 
 #include <QDir>
 #include <QSettings>
@@ -63,8 +63,8 @@ void TestCsvFixtures::readThenWrite()
     CodeNameTable types;
     CodeNameTable alerts;
     for (int code = 0; code < 3; ++code) {
-        types.append(code, TDM::callTypeName(code));
-        alerts.append(code, TDM::callAlertName(code));
+        types.append(code, DataModule::callTypeName(code));
+        alerts.append(code, DataModule::callAlertName(code));
     }
     ContactTable table(&types, &alerts);
     NullProgress progress;

@@ -1,10 +1,10 @@
+#include "core/csv/CsvFamily.h"
+#include "core/csv/CsvReader.h"
+#include "core/interaction/NullProgress.h"
 #include "core/model/CodeNameTable.h"
 #include "core/model/ContactTable.h"
 #include "core/model/ContactTableListener.h"
-#include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
-#include "core/csv/CsvFamily.h"
-#include "core/csv/CsvReader.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -19,9 +19,9 @@ QString number(std::optional<qint32> value)
 // A contact as one line, "-" for a number without a value, so a failing case shows every field.
 QString describe(const Contact &c)
 {
-    return QStringList{number(c.intID), number(c.Skupina), c.CSign,   c.Name1,   c.Name2,
-                       c.City,          c.State,           c.Country, c.Remarks, number(c.CType),
-                       number(c.CAlert)}
+    return QStringList{
+        number(c.id), number(c.group), c.callSign, c.firstName,        c.lastName,         c.city,
+        c.state,      c.country,       c.remarks,  number(c.callType), number(c.callAlert)}
         .join(u'|');
 }
 
@@ -36,7 +36,7 @@ QStringList describeAll(const ContactTable &table)
 Contact withId(qint32 id)
 {
     Contact c;
-    c.intID = id;
+    c.id = id;
     return c;
 }
 
@@ -88,8 +88,8 @@ public:
     TestCsvReader()
     {
         for (int code = 0; code < 3; ++code) {
-            m_types.append(code, TDM::callTypeName(code));
-            m_alerts.append(code, TDM::callAlertName(code));
+            m_types.append(code, DataModule::callTypeName(code));
+            m_alerts.append(code, DataModule::callAlertName(code));
         }
     }
 
@@ -281,8 +281,8 @@ void TestCsvReader::failureKeepsRowsAbove()
     for (int row = 0; row < table.count(); ++row)
         ids << table.idAt(row).value_or(-1);
     QCOMPARE(ids, kept);
-    QCOMPARE(table.recNo(), kept.isEmpty() ? -1 : 0);
-    QVERIFY(!table.controlsDisabled());
+    QCOMPARE(table.currentRow(), kept.isEmpty() ? -1 : 0);
+    QVERIFY(!table.listenersSuspended());
 }
 
 void TestCsvReader::lineEndsAndByteOrderMark_data()
@@ -363,9 +363,9 @@ void TestCsvReader::largeFiles()
     QCOMPARE(table.count(), expected);
     for (int row = 0; row < expected; ++row) {
         const Contact c = table.record(row);
-        QCOMPARE(c.intID, std::optional<qint32>(1000000 + row));
-        QCOMPARE(c.Name1, nameOf(row).left(40));
-        QCOMPARE(c.Name2, QString());
+        QCOMPARE(c.id, std::optional<qint32>(1000000 + row));
+        QCOMPARE(c.firstName, nameOf(row).left(40));
+        QCOMPARE(c.lastName, QString());
     }
 }
 
@@ -386,16 +386,16 @@ void TestCsvReader::loadIsOneResetWithFirstContactCurrent()
     ContactTable table(&m_types, &m_alerts);
     for (qint32 id : {5, 6, 7})
         QVERIFY(table.appendRecord(withId(id)));
-    table.setRecNo(2);
+    table.setCurrentRow(2);
     ResetCounter listener;
     table.addListener(&listener);
     NullProgress progress;
     CsvReader::read(CsvFamily::BlueDV, withHeader(CsvFamily::BlueDV, lines), table, progress);
     QCOMPARE(listener.events, QStringList({"reset?", "reset"}));
     QCOMPARE(table.count(), count);
-    QCOMPARE(table.recNo(), 0);
+    QCOMPARE(table.currentRow(), 0);
     QCOMPARE(listener.current, 0);
-    QCOMPARE(table.current().intID, std::optional<qint32>(2300001));
+    QCOMPARE(table.current().id, std::optional<qint32>(2300001));
     table.removeListener(&listener);
 }
 

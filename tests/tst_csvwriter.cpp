@@ -1,11 +1,11 @@
-#include "core/model/CodeNameTable.h"
-#include "core/model/ContactTable.h"
-#include "core/interaction/NullProgress.h"
-#include "core/model/DataModule.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/model/DataModule.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,9 +31,9 @@ std::optional<qint32> numberFrom(const QString &text)
 // number without a value.
 QString describe(const Contact &c)
 {
-    return QStringList{number(c.intID), number(c.Skupina), c.CSign,   c.Name1,   c.Name2,
-                       c.City,          c.State,           c.Country, c.Remarks, number(c.CType),
-                       number(c.CAlert)}
+    return QStringList{
+        number(c.id), number(c.group), c.callSign, c.firstName,        c.lastName,         c.city,
+        c.state,      c.country,       c.remarks,  number(c.callType), number(c.callAlert)}
         .join(u'|');
 }
 
@@ -43,17 +43,17 @@ Contact contactFrom(const QString &description)
     if (v.size() != 11)
         qFatal("not a contact: %s", qPrintable(description));
     Contact c;
-    c.intID = numberFrom(v[0]);
-    c.Skupina = numberFrom(v[1]);
-    c.CSign = v[2];
-    c.Name1 = v[3];
-    c.Name2 = v[4];
-    c.City = v[5];
-    c.State = v[6];
-    c.Country = v[7];
-    c.Remarks = v[8];
-    c.CType = numberFrom(v[9]);
-    c.CAlert = numberFrom(v[10]);
+    c.id = numberFrom(v[0]);
+    c.group = numberFrom(v[1]);
+    c.callSign = v[2];
+    c.firstName = v[3];
+    c.lastName = v[4];
+    c.city = v[5];
+    c.state = v[6];
+    c.country = v[7];
+    c.remarks = v[8];
+    c.callType = numberFrom(v[9]);
+    c.callAlert = numberFrom(v[10]);
     return c;
 }
 
@@ -128,8 +128,8 @@ public:
     TestCsvWriter()
     {
         for (int code = 0; code < 3; ++code) {
-            m_types.append(code, TDM::callTypeName(code));
-            m_alerts.append(code, TDM::callAlertName(code));
+            m_types.append(code, DataModule::callTypeName(code));
+            m_alerts.append(code, DataModule::callAlertName(code));
         }
     }
 
@@ -380,19 +380,19 @@ void TestCsvWriter::currentContactStays()
 {
     ContactTable table(&m_types, &m_alerts);
     fill(table, {"1|1||||||||0|0", "2|2||||||||0|0", "3|3||||||||0|0"});
-    QVERIFY(table.setRecNo(1));
+    QVERIFY(table.setCurrentRow(1));
     write(CsvFamily::AT, table, OutputTransform(false, true, 16));
-    QCOMPARE(table.recNo(), 1);
+    QCOMPARE(table.currentRow(), 1);
 }
 
 void TestCsvWriter::deviceFailureIsReported()
 {
     ContactTable table(&m_types, &m_alerts);
-    table.disableControls();
+    table.suspendListeners();
     for (int i = 0; i < 5000; ++i)
         QVERIFY(table.appendRecord(
             contactFrom(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
-    table.enableControls();
+    table.resumeListeners();
 
     FailingDevice device(100 * 1024);
     NullProgress progress;
@@ -429,11 +429,11 @@ void TestCsvWriter::failedReplaceKeepsEarlierFile()
     }
 
     ContactTable table(&m_types, &m_alerts);
-    table.disableControls();
+    table.suspendListeners();
     for (int i = 0; i < 5000; ++i)
         QVERIFY(table.appendRecord(
             contactFrom(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
-    table.enableControls();
+    table.resumeListeners();
 
     NullProgress progress;
     QString error;

@@ -35,31 +35,31 @@ void TestDataModule::startsWithShippedFiles()
 {
     ShippedDataFolder dir;
     ScriptedInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
+    DataModule dm(DataFolder(dir.path()), ui);
 
     QCOMPARE(ui.texts(), QStringList());
-    QVERIFY(dm.DocXMLConfig.hasConfig());
-    QCOMPARE(dm.tblCountryCode.countryOf(230), std::optional<QString>("Czech Republic"));
-    QCOMPARE(dm.tblCType.count(), 3);
-    QCOMPARE(dm.tblCType.nameOf(2), QStringLiteral("All Call"));
-    QCOMPARE(dm.tblCAlert.nameOf(2), QStringLiteral("Online Alert"));
-    QVERIFY(dm.tblDCL.isOpen());
-    QCOMPARE(dm.tblDCL.count(), 0);
-    QVERIFY(!dm.tblBM.isOpen());
+    QVERIFY(dm.config.hasConfig());
+    QCOMPARE(dm.countryCodes.countryOf(230), std::optional<QString>("Czech Republic"));
+    QCOMPARE(dm.callTypes.count(), 3);
+    QCOMPARE(dm.callTypes.nameOf(2), QStringLiteral("All Call"));
+    QCOMPARE(dm.callAlerts.nameOf(2), QStringLiteral("Online Alert"));
+    QVERIFY(dm.contacts.isOpen());
+    QCOMPARE(dm.contacts.count(), 0);
+    QVERIFY(!dm.userList.isOpen());
 
     // The contact list names call types and alerts through the lookup tables.
     Contact contact;
-    contact.intID = 2300001;
-    contact.CType = 1;
-    contact.CAlert = 1;
-    QVERIFY(dm.tblDCL.appendRecord(contact));
-    QCOMPARE(dm.tblDCL.value(0, ContactField::lookupCType).toString(), QStringLiteral("Group Call"));
-    QCOMPARE(dm.tblDCL.value(0, ContactField::lookupCAlert).toString(), QStringLiteral("Ring"));
+    contact.id = 2300001;
+    contact.callType = 1;
+    contact.callAlert = 1;
+    QVERIFY(dm.contacts.appendRecord(contact));
+    QCOMPARE(dm.contacts.value(0, ContactField::CallTypeName).toString(), QStringLiteral("Group Call"));
+    QCOMPARE(dm.contacts.value(0, ContactField::CallAlertName).toString(), QStringLiteral("Ring"));
 
     dm.readOutputSettings();
-    QCOMPARE(dm.SelDiacritics, false);
-    QCOMPARE(dm.SelLenStringLimit, true);
-    QCOMPARE(dm.SelLenStringLimitValue, 16);
+    QCOMPARE(dm.keepDiacritics, false);
+    QCOMPARE(dm.limitLength, true);
+    QCOMPARE(dm.lengthLimit, 16);
 }
 
 void TestDataModule::loadFailures_data()
@@ -98,18 +98,18 @@ void TestDataModule::loadFailures()
         writeFile(dir.filePath("Config.xml"), configFile);
 
     ScriptedInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
+    DataModule dm(DataFolder(dir.path()), ui);
     QCOMPARE(ui.messages(), messages);
-    QCOMPARE(dm.tblCountryCode.count(), countries);
-    QCOMPARE(dm.tblCountryCode.isOpen(), messages.isEmpty() || messages == QStringList{configMessage});
+    QCOMPARE(dm.countryCodes.count(), countries);
+    QCOMPARE(dm.countryCodes.isOpen(), messages.isEmpty() || messages == QStringList{configMessage});
     // Whatever failed, the store is usable.
-    QCOMPARE(dm.tblCType.count(), 3);
-    QVERIFY(dm.tblDCL.isOpen());
-    QCOMPARE(dm.SelLang, 0);
+    QCOMPARE(dm.callTypes.count(), 3);
+    QVERIFY(dm.contacts.isOpen());
+    QCOMPARE(dm.language, 0);
     if (configFile.isEmpty()) {
         dm.readOutputSettings();
-        QCOMPARE(dm.SelLenStringLimitValue, 16);
-        QCOMPARE(dm.SelLenStringLimit, true);
+        QCOMPARE(dm.lengthLimit, 16);
+        QCOMPARE(dm.limitLength, true);
     }
 }
 
@@ -121,11 +121,11 @@ void TestDataModule::outputSettingsFallBack()
                                           "<LenStringLimit>maybe</LenStringLimit>"
                                           "<LenStringLimitValue>99</LenStringLimitValue></Global></Config>");
     ScriptedInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
+    DataModule dm(DataFolder(dir.path()), ui);
     dm.readOutputSettings();
-    QCOMPARE(dm.SelDiacritics, true);
-    QCOMPARE(dm.SelLenStringLimit, true);
-    QCOMPARE(dm.SelLenStringLimitValue, 99); // taken as written
+    QCOMPARE(dm.keepDiacritics, true);
+    QCOMPARE(dm.limitLength, true);
+    QCOMPARE(dm.lengthLimit, 99); // taken as written
     QCOMPARE(ui.texts(), QStringList());
 }
 
@@ -136,10 +136,10 @@ void TestDataModule::failedSettingWriteNamesTheSetting()
     const QByteArray config = "<Config><Global><Language>0</Language></Global></Config>";
     writeFile(dir.filePath("Config.xml"), config);
     ScriptedInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
+    DataModule dm(DataFolder(dir.path()), ui);
 
-    QVERIFY(dm.writeSetting("Language", "1", dm.lang.msgErrLang));
-    QVERIFY(!dm.writeSetting("Diacritics", "-1", dm.lang.msgErrDia));
+    QVERIFY(dm.writeSetting("Language", "1", dm.texts.languageNotSavedMessage));
+    QVERIFY(!dm.writeSetting("Diacritics", "-1", dm.texts.diacriticsNotSavedMessage));
     QCOMPARE(ui.messages(),
              QStringList{"Incorrect structure of the Config.xml file. Diacritic information cannot "
                          "be saved."});

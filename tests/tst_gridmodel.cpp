@@ -1,11 +1,11 @@
-#include "core/model/CodeNameTable.h"
+#include "core/config/CountryCodeTable.h"
 #include "core/grid/ColumnRanks.h"
 #include "core/grid/ContactGridModel.h"
-#include "core/model/ContactTable.h"
 #include "core/grid/CountFormat.h"
-#include "core/config/CountryCodeTable.h"
-#include "core/model/GroupRule.h"
 #include "core/grid/TextOrder.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
+#include "core/model/GroupRule.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -19,12 +19,12 @@ namespace {
 Contact contact(qint32 id, const QString &name2 = {}, const QString &city = {})
 {
     Contact c;
-    c.intID = id;
-    c.Skupina = GroupRule::fromId(id);
-    c.Name2 = name2;
-    c.City = city;
-    c.CType = 0;
-    c.CAlert = 0;
+    c.id = id;
+    c.group = GroupRule::fromId(id);
+    c.lastName = name2;
+    c.city = city;
+    c.callType = 0;
+    c.callAlert = 0;
     return c;
 }
 
@@ -200,24 +200,24 @@ void TestGridModel::columnsAndCells_data()
     QTest::addColumn<int>("alignment");
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int centre = Qt::AlignCenter;
-    QTest::newRow("group") << Field::Skupina << "230"
+    QTest::newRow("group") << Field::Group << "230"
                            << "" << centre;
-    QTest::newRow("ID") << Field::intID << "2300001"
+    QTest::newRow("ID") << Field::Id << "2300001"
                         << "" << left;
-    QTest::newRow("alert code") << Field::CAlert << "1"
+    QTest::newRow("alert code") << Field::CallAlert << "1"
                                 << "" << centre;
-    QTest::newRow("alert name") << Field::lookupCAlert << "Ring"
+    QTest::newRow("alert name") << Field::CallAlertName << "Ring"
                                 << "" << centre;
-    QTest::newRow("first name") << Field::Name1 << "Jan"
+    QTest::newRow("first name") << Field::FirstName << "Jan"
                                 << "" << left;
-    QTest::newRow("last name") << Field::Name2 << QString::fromUtf8("Novák") << "" << left;
+    QTest::newRow("last name") << Field::LastName << QString::fromUtf8("Novák") << "" << left;
     QTest::newRow("city") << Field::City << "Praha"
                           << "" << left;
-    QTest::newRow("type code") << Field::CType << "2"
+    QTest::newRow("type code") << Field::CallType << "2"
                                << "" << centre;
-    QTest::newRow("type name") << Field::lookupCType << "All Call"
+    QTest::newRow("type name") << Field::CallTypeName << "All Call"
                                << "" << centre;
-    QTest::newRow("call sign") << Field::CSign << "OK1ABC"
+    QTest::newRow("call sign") << Field::CallSign << "OK1ABC"
                                << "" << left;
     QTest::newRow("state") << Field::State << "Bohemia"
                            << "" << left;
@@ -236,13 +236,13 @@ void TestGridModel::columnsAndCells()
 
     Store store;
     Contact c = contact(2300001, QString::fromUtf8("Novák"), "Praha");
-    c.Name1 = "Jan";
-    c.CAlert = 1;
-    c.CType = 2;
-    c.CSign = "OK1ABC";
-    c.State = "Bohemia";
-    c.Country = "Czech Republic";
-    c.Remarks = "club";
+    c.firstName = "Jan";
+    c.callAlert = 1;
+    c.callType = 2;
+    c.callSign = "OK1ABC";
+    c.state = "Bohemia";
+    c.country = "Czech Republic";
+    c.remarks = "club";
     store.add({c, Contact()}); // the contact without any value sorts first
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -275,14 +275,14 @@ void TestGridModel::sorting_data()
     // order in both directions.
     QTest::newRow("ID order") << std::optional<Field>() << asc
                               << QList<qint32>{2300001, 2300002, 2300003, 2300004, 2620001, 3100001, 3100002};
-    QTest::newRow("ID descending") << std::optional<Field>(Field::intID) << desc
+    QTest::newRow("ID descending") << std::optional<Field>(Field::Id) << desc
                                    << QList<qint32>{3100002, 3100001, 2620001, 2300004,
                                                     2300003, 2300002, 2300001};
-    QTest::newRow("last name") << std::optional<Field>(Field::Name2) << asc
+    QTest::newRow("last name") << std::optional<Field>(Field::LastName) << asc
                                << QList<qint32>{2300004, 2300001, 3100002, 2620001,
                                                 2300003, 2300002, 3100001};
     QTest::newRow("last name descending")
-        << std::optional<Field>(Field::Name2) << desc
+        << std::optional<Field>(Field::LastName) << desc
         << QList<qint32>{3100001, 2300002, 2300003, 2620001, 3100002, 2300001, 2300004};
     QTest::newRow("city, empty first")
         << std::optional<Field>(Field::City) << asc
@@ -290,13 +290,13 @@ void TestGridModel::sorting_data()
     QTest::newRow("city descending, ties in ID order")
         << std::optional<Field>(Field::City) << desc
         << QList<qint32>{2300001, 2300003, 2620001, 3100001, 3100002, 2300002, 2300004};
-    QTest::newRow("group number") << std::optional<Field>(Field::Skupina) << asc
+    QTest::newRow("group number") << std::optional<Field>(Field::Group) << asc
                                   << QList<qint32>{2300001, 2300002, 2300003, 2300004,
                                                    2620001, 3100001, 3100002};
     QTest::newRow("group number descending")
-        << std::optional<Field>(Field::Skupina) << desc
+        << std::optional<Field>(Field::Group) << desc
         << QList<qint32>{3100001, 3100002, 2620001, 2300001, 2300002, 2300003, 2300004};
-    QTest::newRow("type name") << std::optional<Field>(Field::lookupCType) << asc
+    QTest::newRow("type name") << std::optional<Field>(Field::CallTypeName) << asc
                                << QList<qint32>{2300003, 2300001, 2300002, 2300004,
                                                 2620001, 3100001, 3100002};
 }
@@ -310,8 +310,8 @@ void TestGridModel::sorting()
     Store store;
     store.addNames();
     // Two contacts with other call types, so the looked-up names decide.
-    QCOMPARE(store.table.setFieldForIds({2300001}, Field::CType, 1), 1);
-    QCOMPARE(store.table.setFieldForIds({2300003}, Field::CType, 2), 1);
+    QCOMPARE(store.table.setFieldForIds({2300001}, Field::CallType, 1), 1);
+    QCOMPARE(store.table.setFieldForIds({2300003}, Field::CallType, 2), 1);
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy layoutChanges(&model, &QAbstractItemModel::layoutChanged);
@@ -326,12 +326,12 @@ void TestGridModel::sorting()
     QCOMPARE(resets.count(), 0);
 
     // The sort outlives a reload of the table.
-    store.table.disableControls();
-    store.table.emptyTable();
+    store.table.suspendListeners();
+    store.table.clear();
     store.addNames();
-    QCOMPARE(store.table.setFieldForIds({2300001}, Field::CType, 1), 1);
-    QCOMPARE(store.table.setFieldForIds({2300003}, Field::CType, 2), 1);
-    store.table.enableControls();
+    QCOMPARE(store.table.setFieldForIds({2300001}, Field::CallType, 1), 1);
+    QCOMPARE(store.table.setFieldForIds({2300003}, Field::CallType, 2), 1);
+    store.table.resumeListeners();
     QCOMPARE(layout(model), expected);
 
     // The header's sort() reaches the same order.
@@ -371,15 +371,15 @@ void TestGridModel::textOrder()
         shuffled << 2300000 + (i * 7) % int(expected.size()); // a store order unlike the expected one
     for (int i = 0; i < expected.size(); ++i) {
         Contact c = contact(shuffled[i], expected[i]);
-        c.Name2 = ContactFields::cutToWidth(expected[i], 40);
+        c.lastName = ContactFields::cutToWidth(expected[i], 40);
         store.add({c});
     }
-    const ColumnRanks ranks = ColumnRanks::compute(store.table, Field::Name2);
+    const ColumnRanks ranks = ColumnRanks::compute(store.table, Field::LastName);
     QCOMPARE(ranks.count(), quint32(expected.size() - 1)); // two texts are the same
     QStringList sorted(expected.size());
     for (int row = 0; row < store.table.count(); ++row) {
         const quint32 rank = ranks.rankOf(row);
-        const QString text = store.table.value(row, Field::Name2).toString();
+        const QString text = store.table.value(row, Field::LastName).toString();
         QVERIFY(sorted[rank].isEmpty() || sorted[rank] == text);
         sorted[rank] = text;
     }
@@ -390,7 +390,7 @@ void TestGridModel::textOrder()
     QCOMPARE(sorted, distinct);
     // Single comparisons, which place a new contact in a sorted grid, agree with the bulk order.
     for (int i = 1; i < expected.size(); ++i) {
-        const int order = ColumnRanks::compareValues(expected[i - 1], expected[i], Field::Name2);
+        const int order = ColumnRanks::compareValues(expected[i - 1], expected[i], Field::LastName);
         QVERIFY2(expected[i - 1] == expected[i] ? order == 0 : order < 0, qPrintable(expected[i]));
         QCOMPARE(TextOrder::compare(expected[i], expected[i - 1]), -order);
     }
@@ -405,19 +405,19 @@ void TestGridModel::sortKeepsPersistentIndexes()
     const QPersistentModelIndex smith = model.index(5, 3); // 3100001, in a column other than the first
     QCOMPARE(smith.data(ContactGridModel::ContactIdRole).toInt(), 3100001);
 
-    model.sortBy(Field::Name2, Qt::AscendingOrder);
+    model.sortBy(Field::LastName, Qt::AscendingOrder);
     QCOMPARE(smith.row(), 6);
     QCOMPARE(smith.column(), 3);
     QCOMPARE(smith.data(ContactGridModel::ContactIdRole).toInt(), 3100001);
 
-    model.groupBy(Field::Skupina);
+    model.groupBy(Field::Group);
     model.setAllGroupsOpen(true);
     const QPersistentModelIndex group310 = model.index(7, 0);
     const QPersistentModelIndex cooper = model.index(8, 0);
     QCOMPARE(group310.data(ContactGridModel::RawValueRole).toInt(), 310);
     QCOMPARE(cooper.data(ContactGridModel::ContactIdRole).toInt(), 3100002);
     // Sorting by the grouping column downwards turns the groups round; inside a group ties keep ID order.
-    model.sortBy(Field::Skupina, Qt::DescendingOrder);
+    model.sortBy(Field::Group, Qt::DescendingOrder);
     QCOMPARE(group310.row(), 0);
     QCOMPARE(cooper.row(), 2);
     QCOMPARE(cooper.data(ContactGridModel::ContactIdRole).toInt(), 3100002);
@@ -436,13 +436,13 @@ void TestGridModel::grouping()
     store.addNames();
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setHeaderData(model.columnOf(Field::Skupina), Qt::Horizontal, QStringLiteral("Group"));
+    model.setHeaderData(model.columnOf(Field::Group), Qt::Horizontal, QStringLiteral("Group"));
     model.setGroupFormat(QStringLiteral("Count in group: # ### ##0"));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
 
-    model.groupBy(Field::Skupina);
+    model.groupBy(Field::Group);
     QCOMPARE(resets.count(), 1);
-    QCOMPARE(model.groupField(), std::optional<Field>(Field::Skupina));
+    QCOMPARE(model.groupField(), std::optional<Field>(Field::Group));
     // The groups start closed.
     QCOMPARE(shown(model), (QStringList{"[230:4]", "[262:1]", "[310:2]"}));
     QVERIFY(!model.indexOfTableRow(*store.table.locate(2620001)).isValid());
@@ -456,13 +456,13 @@ void TestGridModel::grouping()
     QVERIFY(model.index(0, 1).data().isNull()); // the text stands in the first column only
 
     // Inside the groups the sort applies; the groups keep the order of their values.
-    model.sortBy(Field::Name2, Qt::DescendingOrder);
+    model.sortBy(Field::LastName, Qt::DescendingOrder);
     QCOMPARE(layout(model), (QStringList{"[230:4]", "2300002", "2300003", "2300001", "2300004", "[262:1]",
                                          "2620001", "[310:2]", "3100001", "3100002"}));
 
     // A two-line caption names the group on one line; a new count format shows at once.
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    model.setHeaderData(model.columnOf(Field::Skupina), Qt::Horizontal, QStringLiteral("Country\r\nCode"));
+    model.setHeaderData(model.columnOf(Field::Group), Qt::Horizontal, QStringLiteral("Country\r\nCode"));
     model.setGroupFormat(QStringLiteral("# ##0 rows"));
     QCOMPARE(changes.count(), 2);
     QCOMPARE(first.data().toString(), QStringLiteral("Country Code: 230 (4 rows)"));
@@ -481,13 +481,13 @@ void TestGridModel::regroupingKeepsTheSort_data()
     QTest::addColumn<std::optional<Field>>("second");
     const auto none = std::optional<Field>();
     QTest::newRow("sorted flat to grouped")
-        << Field::Name2 << Qt::AscendingOrder << none << std::optional<Field>(Field::Skupina);
+        << Field::LastName << Qt::AscendingOrder << none << std::optional<Field>(Field::Group);
     QTest::newRow("grouped by the sort column to flat")
         << Field::City << Qt::DescendingOrder << std::optional<Field>(Field::City) << none;
-    QTest::newRow("grouped to flat") << Field::Name2 << Qt::DescendingOrder
-                                     << std::optional<Field>(Field::Skupina) << none;
+    QTest::newRow("grouped to flat") << Field::LastName << Qt::DescendingOrder
+                                     << std::optional<Field>(Field::Group) << none;
     QTest::newRow("one grouping to another")
-        << Field::Name2 << Qt::AscendingOrder << std::optional<Field>(Field::Skupina)
+        << Field::LastName << Qt::AscendingOrder << std::optional<Field>(Field::Group)
         << std::optional<Field>(Field::City);
 }
 
@@ -529,7 +529,7 @@ void TestGridModel::openAndClosedGroups()
     Store store;
     store.addNames();
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
-    model.groupBy(Field::Skupina);
+    model.groupBy(Field::Group);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
@@ -552,14 +552,14 @@ void TestGridModel::openAndClosedGroups()
     QCOMPARE(inserts.count(), 0);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), 0);
-    QVERIFY(store.table.locateAndMove(2300001));
+    QVERIFY(store.table.moveTo(2300001));
     store.table.deleteCurrent();
     QCOMPARE(removals.count(), 0);
     QCOMPARE(shown(model), (QStringList{"[230:4]", "[262:1]", "2620001", "[310:2]"}));
     // A new value is a new, closed group; the last contact of a group takes its row along.
     QVERIFY(store.table.appendRecord(contact(2400001, "Lind")));
     QCOMPARE(shown(model), (QStringList{"[230:4]", "[240:1]", "[262:1]", "2620001", "[310:2]"}));
-    QVERIFY(store.table.locateAndMove(2620001));
+    QVERIFY(store.table.moveTo(2620001));
     store.table.deleteCurrent();
     QCOMPARE(removals.count(), 1);
     QCOMPARE(removals.first().at(1).toInt(), 2);
@@ -636,10 +636,10 @@ void TestGridModel::singleChangesArriveAtTheirRows_data()
     // Insert 2300005 "Bauer" (Brno); then remove 3100001 Smith. Grouped, every group is open.
     QTest::newRow("ID order") << std::optional<Field>() << std::optional<Field>() << 4 << 6;
     QTest::newRow("sorted by last name")
-        << std::optional<Field>() << std::optional<Field>(Field::Name2) << 1 << 7;
-    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina) << std::optional<Field>() << 5 << 9;
+        << std::optional<Field>() << std::optional<Field>(Field::LastName) << 1 << 7;
+    QTest::newRow("grouped") << std::optional<Field>(Field::Group) << std::optional<Field>() << 5 << 9;
     QTest::newRow("grouped and sorted")
-        << std::optional<Field>(Field::Skupina) << std::optional<Field>(Field::Name2) << 2 << 10;
+        << std::optional<Field>(Field::Group) << std::optional<Field>(Field::LastName) << 2 << 10;
 }
 
 void TestGridModel::singleChangesArriveAtTheirRows()
@@ -674,7 +674,7 @@ void TestGridModel::singleChangesArriveAtTheirRows()
     QCOMPARE(inserts.first().at(2).toInt(), insertedRow);
     QCOMPARE(shown(model), fresh());
 
-    QVERIFY(store.table.locateAndMove(3100001));
+    QVERIFY(store.table.moveTo(3100001));
     store.table.deleteCurrent();
     QCOMPARE(removals.count(), 1);
     QCOMPARE(removals.first().at(1).toInt(), removedRow);
@@ -683,16 +683,16 @@ void TestGridModel::singleChangesArriveAtTheirRows()
 
     // A new name moves the row to its sorted place; in ID order it only changes.
     changes.clear();
-    QCOMPARE(store.table.setFieldForIds({2300004}, Field::Name2, QStringLiteral("Zeman")), 1);
-    QCOMPARE(moves.count(), sort == Field::Name2 ? 1 : 0);
+    QCOMPARE(store.table.setFieldForIds({2300004}, Field::LastName, QStringLiteral("Zeman")), 1);
+    QCOMPARE(moves.count(), sort == Field::LastName ? 1 : 0);
     QVERIFY(!changes.isEmpty());
     QCOMPARE(shown(model), fresh());
 
     // A new ID is a removal and an insert.
-    QVERIFY(store.table.locateAndMove(2300002));
+    QVERIFY(store.table.moveTo(2300002));
     store.table.edit();
-    store.table.setField(Field::intID, 3100009);
-    store.table.setField(Field::Skupina, 310);
+    store.table.setField(Field::Id, 3100009);
+    store.table.setField(Field::Group, 310);
     QVERIFY(store.table.post());
     QCOMPARE(shown(model), fresh());
     QCOMPARE(resets.count(), 0);
@@ -705,14 +705,14 @@ void TestGridModel::randomEditsKeepTheOrder_data()
     QTest::addColumn<Qt::SortOrder>("order");
     const auto none = std::optional<Field>();
     QTest::newRow("ID order") << none << none << Qt::AscendingOrder;
-    QTest::newRow("ID descending") << none << std::optional<Field>(Field::intID) << Qt::DescendingOrder;
+    QTest::newRow("ID descending") << none << std::optional<Field>(Field::Id) << Qt::DescendingOrder;
     QTest::newRow("by city") << none << std::optional<Field>(Field::City) << Qt::AscendingOrder;
     QTest::newRow("by group number, descending")
-        << none << std::optional<Field>(Field::Skupina) << Qt::DescendingOrder;
+        << none << std::optional<Field>(Field::Group) << Qt::DescendingOrder;
     QTest::newRow("grouped by group number")
-        << std::optional<Field>(Field::Skupina) << none << Qt::AscendingOrder;
+        << std::optional<Field>(Field::Group) << none << Qt::AscendingOrder;
     QTest::newRow("grouped by city, sorted by name")
-        << std::optional<Field>(Field::City) << std::optional<Field>(Field::Name2) << Qt::DescendingOrder;
+        << std::optional<Field>(Field::City) << std::optional<Field>(Field::LastName) << Qt::DescendingOrder;
     QTest::newRow("grouped and sorted by city")
         << std::optional<Field>(Field::City) << std::optional<Field>(Field::City) << Qt::DescendingOrder;
 }
@@ -758,20 +758,20 @@ void TestGridModel::randomEditsKeepTheOrder()
             (void)store.table.appendRecord(randomContact());
             break;
         case 1:
-            QVERIFY(store.table.setRecNo(row));
+            QVERIFY(store.table.setCurrentRow(row));
             store.table.deleteCurrent();
             break;
         case 2: {
             const qint32 id = *store.table.idAt(row);
-            const Field field = random.bounded(2) ? Field::City : Field::Name2;
+            const Field field = random.bounded(2) ? Field::City : Field::LastName;
             const QStringList &values = field == Field::City ? cities : names;
             QCOMPARE(store.table.setFieldForIds({id}, field, values[random.bounded(values.size())]), 1);
             break;
         }
         case 3:
-            QVERIFY(store.table.setRecNo(row));
+            QVERIFY(store.table.setCurrentRow(row));
             store.table.edit();
-            store.table.setField(Field::intID,
+            store.table.setField(Field::Id,
                                  2300000 + qint32(random.bounded(3)) * 10000 + qint32(random.bounded(40)));
             if (!store.table.post())
                 store.table.cancel();
@@ -807,14 +807,14 @@ void TestGridModel::bulkWorkIsOneReset()
     Store store;
     store.addNames();
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
-    model.sortBy(Field::Name2);
+    model.sortBy(Field::LastName);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
 
-    store.table.disableControls();
+    store.table.suspendListeners();
     QCOMPARE(aboutToReset.count(), 1);
     // While the table works nothing is shown, so nothing is read.
     QCOMPARE(model.rowCount(), 0);
@@ -822,7 +822,7 @@ void TestGridModel::bulkWorkIsOneReset()
     for (qint32 id = 4000001; id <= 4000100; ++id)
         QVERIFY(store.table.appendRecord(contact(id, QStringLiteral("Name %1").arg(5000000 - id))));
     QCOMPARE(model.rowCount(), 0);
-    store.table.enableControls();
+    store.table.resumeListeners();
     QCOMPARE(resets.count(), 1);
     QCOMPARE(model.rowCount(), 107);
     QCOMPARE(model.index(0, 0).data(ContactGridModel::ContactIdRole).toInt(), 2300004); // Adams, still sorted
@@ -836,7 +836,7 @@ void TestGridModel::bulkWorkIsOneReset()
     QCOMPARE(removals.count(), 0);
     QCOMPARE(model.rowCount(), 104);
 
-    store.table.emptyTable();
+    store.table.clear();
     QCOMPARE(resets.count(), 4);
     QCOMPARE(model.rowCount(), 0);
 }
@@ -849,7 +849,7 @@ void TestGridModel::selectedIds_data()
     QTest::addColumn<int>("ranges");
     QTest::newRow("sorted") << std::optional<Field>() << QList<qint32>{3100001, 2300004, 2300001}
                             << QList<qint32>{2300004, 2300001, 3100001} << 2;
-    QTest::newRow("grouped") << std::optional<Field>(Field::Skupina)
+    QTest::newRow("grouped") << std::optional<Field>(Field::Group)
                              << QList<qint32>{3100001, 2300004, 2300001, 3100002}
                              << QList<qint32>{2300004, 2300001, 3100002, 3100001} << 2;
 }
@@ -866,7 +866,7 @@ void TestGridModel::selectedIds()
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.groupBy(group);
-    model.sortBy(Field::Name2);
+    model.sortBy(Field::LastName);
     model.setAllGroupsOpen(true);
 
     const QItemSelection selection = model.selectionOfTableRows(store.table.rowsOf(picked));
@@ -933,13 +933,13 @@ void TestGridModel::groupCellHint()
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setCountryTable(&countries);
-    const QModelIndex cell = model.indexOfTableRow(*store.table.locate(id), model.columnOf(Field::Skupina));
+    const QModelIndex cell = model.indexOfTableRow(*store.table.locate(id), model.columnOf(Field::Group));
     QCOMPARE(cell.data(Qt::ToolTipRole), hint);
     // Other cells have no hint of their own.
-    QVERIFY(cell.siblingAtColumn(model.columnOf(Field::Name2)).data(Qt::ToolTipRole).isNull());
+    QVERIFY(cell.siblingAtColumn(model.columnOf(Field::LastName)).data(Qt::ToolTipRole).isNull());
 
     // A group row of the group column names its country as well.
-    model.groupBy(Field::Skupina);
+    model.groupBy(Field::Group);
     QCOMPARE(groupRowOf(model, id).data(Qt::ToolTipRole), hint);
 }
 
@@ -949,17 +949,17 @@ void TestGridModel::tableCursorIsReported()
     store.addNames();
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.groupBy(Field::Skupina);
-    model.sortBy(Field::Name2);
+    model.groupBy(Field::Group);
+    model.sortBy(Field::LastName);
     QSignalSpy cursor(&model, &ContactGridModel::tableCurrentChanged);
 
-    QVERIFY(store.table.locateAndMove(2300002)); // novak: fourth in group 230 by name
+    QVERIFY(store.table.moveTo(2300002)); // novak: fourth in group 230 by name
     QCOMPARE(cursor.count(), 1);
-    QCOMPARE(cursor.first().first().toInt(), store.table.recNo());
+    QCOMPARE(cursor.first().first().toInt(), store.table.currentRow());
     // A contact of a closed group has no row until its group opens.
-    QVERIFY(!model.indexOfTableRow(store.table.recNo()).isValid());
-    model.openGroupsOf({store.table.recNo()});
-    const QModelIndex index = model.indexOfTableRow(store.table.recNo());
+    QVERIFY(!model.indexOfTableRow(store.table.currentRow()).isValid());
+    model.openGroupsOf({store.table.currentRow()});
+    const QModelIndex index = model.indexOfTableRow(store.table.currentRow());
     QCOMPARE(index.row(), 4);
     QCOMPARE(model.idAt(index), std::optional<qint32>(2300002));
     QCOMPARE(shown(model),

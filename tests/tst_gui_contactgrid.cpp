@@ -1,10 +1,10 @@
+#include "core/grid/ContactGridModel.h"
+#include "core/model/ContactTable.h"
+#include "core/model/GroupRule.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/grid/ContactGridFooter.h"
 #include "gui/grid/ContactGridGroupBox.h"
 #include "gui/grid/ContactGridHeader.h"
-#include "core/grid/ContactGridModel.h"
-#include "core/model/ContactTable.h"
-#include "core/model/GroupRule.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -22,9 +22,9 @@ namespace {
 Contact contact(qint32 id, const QString &name2)
 {
     Contact c;
-    c.intID = id;
-    c.Skupina = GroupRule::fromId(id);
-    c.Name2 = name2;
+    c.id = id;
+    c.group = GroupRule::fromId(id);
+    c.lastName = name2;
     return c;
 }
 
@@ -109,9 +109,9 @@ void TestContactGrid::partsAreNamedAfterTheGrid()
     QVERIFY(grid.findChild<QWidget *>(QStringLiteral("gridBMGroupByBox")));
     QVERIFY(grid.findChild<QWidget *>(QStringLiteral("gridBMFooter")));
     // The codes behind the looked-up names are hidden.
-    QVERIFY(grid.view()->isColumnHidden(grid.model()->columnOf(Field::CAlert)));
-    QVERIFY(grid.view()->isColumnHidden(grid.model()->columnOf(Field::CType)));
-    QVERIFY(!grid.view()->isColumnHidden(grid.model()->columnOf(Field::lookupCType)));
+    QVERIFY(grid.view()->isColumnHidden(grid.model()->columnOf(Field::CallAlert)));
+    QVERIFY(grid.view()->isColumnHidden(grid.model()->columnOf(Field::CallType)));
+    QVERIFY(!grid.view()->isColumnHidden(grid.model()->columnOf(Field::CallTypeName)));
     QCOMPARE(grid.view()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(grid.view()->selectionBehavior(), QAbstractItemView::SelectRows);
 }
@@ -120,11 +120,11 @@ void TestContactGrid::headerPaintsColoursAndFrame()
 {
     Fixture f;
     const QColor highlight(0xCA, 0xF7, 0xDC);
-    f.grid->setHeaderColor(Field::Name1, highlight);
-    f.grid->setColumnCaption(Field::lookupCAlert, QStringLiteral("Call\r\nAlert"));
-    QCOMPARE(f.grid->headerColor(Field::Name1), highlight);
+    f.grid->setHeaderColor(Field::FirstName, highlight);
+    f.grid->setColumnCaption(Field::CallAlertName, QStringLiteral("Call\r\nAlert"));
+    QCOMPARE(f.grid->headerColor(Field::FirstName), highlight);
     const QColor neutral = f.header->palette().color(QPalette::Button);
-    QCOMPARE(f.grid->headerColor(Field::Name2), neutral);
+    QCOMPARE(f.grid->headerColor(Field::LastName), neutral);
     QCOMPARE(f.header->height(), 40);
 
     const QImage image = f.header->viewport()->grab().toImage();
@@ -133,8 +133,8 @@ void TestContactGrid::headerPaintsColoursAndFrame()
         return QRect(f.header->sectionViewportPosition(logical), 0, f.header->sectionSize(logical),
                      f.header->height());
     };
-    const QRect name1 = section(Field::Name1);
-    const QRect name2 = section(Field::Name2);
+    const QRect name1 = section(Field::FirstName);
+    const QRect name2 = section(Field::LastName);
     QVERIFY(near(image.pixel(name1.left() + 3, 3), highlight.rgb()));
     QVERIFY(near(image.pixel(name2.left() + 3, 3), neutral.rgb()));
     // A green frame on all four sides.
@@ -154,12 +154,12 @@ void TestContactGrid::headerPaintsColoursAndFrame()
         }
         return false;
     };
-    QVERIFY(hasMaroon(section(Field::intID)));
+    QVERIFY(hasMaroon(section(Field::Id)));
     QVERIFY(!hasMaroon(section(Field::City)));
 
     // Back to neutral.
-    f.grid->setHeaderColor(Field::Name1, QColor());
-    QCOMPARE(f.grid->headerColor(Field::Name1), neutral);
+    f.grid->setHeaderColor(Field::FirstName, QColor());
+    QCOMPARE(f.grid->headerColor(Field::FirstName), neutral);
 }
 
 void TestContactGrid::headerClickSorts()
@@ -175,15 +175,15 @@ void TestContactGrid::headerClickSorts()
         return f.view->model()->index(0, 0).data(ContactGridModel::ContactIdRole).toInt();
     };
 
-    clickHeader(Field::Name2);
-    QCOMPARE(f.grid->sortedBy(), std::optional<Field>(Field::Name2));
+    clickHeader(Field::LastName);
+    QCOMPARE(f.grid->sortedBy(), std::optional<Field>(Field::LastName));
     QCOMPARE(f.grid->sortOrder(), Qt::AscendingOrder);
     QCOMPARE(firstId(), 3100002); // Adams
-    clickHeader(Field::Name2);
+    clickHeader(Field::LastName);
     QCOMPARE(f.grid->sortOrder(), Qt::DescendingOrder);
     QCOMPARE(firstId(), 2300005); // Young
-    clickHeader(Field::intID);
-    QCOMPARE(f.grid->sortedBy(), std::optional<Field>(Field::intID));
+    clickHeader(Field::Id);
+    QCOMPARE(f.grid->sortedBy(), std::optional<Field>(Field::Id));
     QCOMPARE(firstId(), 2300001);
     QVERIFY(!f.header->isSortIndicatorShown());
 }
@@ -218,8 +218,8 @@ void TestContactGrid::rowColours()
 void TestContactGrid::columnsShareTheWidth()
 {
     Fixture f;
-    const int name1 = f.view->columnWidth(f.column(Field::Name1));
-    const int name2 = f.view->columnWidth(f.column(Field::Name2));
+    const int name1 = f.view->columnWidth(f.column(Field::FirstName));
+    const int name2 = f.view->columnWidth(f.column(Field::LastName));
     QVERIFY(qAbs(double(name1) / name2 - 164.0 / 148.0) < 0.02);
     int total = 0;
     for (int column = 0; column < f.view->model()->columnCount(); ++column) {
@@ -231,7 +231,7 @@ void TestContactGrid::columnsShareTheWidth()
     f.window.resize(800, 400);
     QTRY_COMPARE(f.view->viewport()->width(),
                  800 - 2 * f.view->frameWidth() - f.view->verticalHeader()->width());
-    QVERIFY(f.view->columnWidth(f.column(Field::Name1)) < name1);
+    QVERIFY(f.view->columnWidth(f.column(Field::FirstName)) < name1);
 }
 
 void TestContactGrid::emptyTextShowsOnlyWithoutRows()
@@ -259,19 +259,19 @@ void TestContactGrid::footerCountsUnderTheIdColumn()
     QVERIFY(f.table.appendRecord(contact(2300100, "New")));
     QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 4"));
 
-    f.table.disableControls();
+    f.table.suspendListeners();
     for (qint32 id = 4000000; id < 4001230; ++id)
         QVERIFY(f.table.appendRecord(contact(id, "Bulk")));
-    f.table.enableControls();
+    f.table.resumeListeners();
     QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 1 234"));
     // Grouping counts the contacts, not the group rows.
-    f.grid->groupBy(Field::Skupina);
+    f.grid->groupBy(Field::Group);
     QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 1 234"));
 
-    const int id = f.column(Field::intID);
+    const int id = f.column(Field::Id);
     QCOMPARE(footer->cellRect().left(),
              f.view->viewport()->geometry().left() + f.header->sectionViewportPosition(id));
-    f.table.emptyTable();
+    f.table.clear();
     QCOMPARE(f.grid->footerText(), QStringLiteral("Count: 0"));
 }
 
@@ -280,17 +280,17 @@ void TestContactGrid::groupingByApiAndByTheBox()
     Fixture f;
     auto *box = f.window.findChild<ContactGridGroupBox *>(QStringLiteral("gridDCLGroupByBox"));
     QVERIFY(box);
-    f.grid->SetGroupByBoxCaption(QStringLiteral("Drag a column header here to group by that column"));
-    f.grid->setColumnCaption(Field::Skupina, QStringLiteral("Group"));
+    f.grid->setGroupByBoxCaption(QStringLiteral("Drag a column header here to group by that column"));
+    f.grid->setColumnCaption(Field::Group, QStringLiteral("Group"));
     f.grid->setGroupFormat(QStringLiteral("Count in group: # ### ##0"));
     QCOMPARE(f.grid->groupByBoxCaption(),
              QStringLiteral("Drag a column header here to group by that column"));
     QVERIFY(f.grid->isGroupByBoxVisible());
 
-    f.grid->groupBy(Field::Skupina);
-    QCOMPARE(f.grid->groupedBy(), std::optional<Field>(Field::Skupina));
+    f.grid->groupBy(Field::Group);
+    QCOMPARE(f.grid->groupedBy(), std::optional<Field>(Field::Group));
     QCOMPARE(box->groupingCaption(), QStringLiteral("Group"));
-    QVERIFY(f.view->isColumnHidden(f.column(Field::Skupina)));
+    QVERIFY(f.view->isColumnHidden(f.column(Field::Group)));
     QCOMPARE(f.view->model()->rowCount(), 5); // the current contact's group opens: [230] and three, [310]
     // The current cell leaves the hidden column, or the keys could not move it.
     QVERIFY(!f.view->isColumnHidden(f.view->currentIndex().column()));
@@ -302,7 +302,7 @@ void TestContactGrid::groupingByApiAndByTheBox()
     // The close mark ends the grouping.
     QTest::mouseClick(box, Qt::LeftButton, {}, box->closeRect().center());
     QCOMPARE(f.grid->groupedBy(), std::nullopt);
-    QVERIFY(!f.view->isColumnHidden(f.column(Field::Skupina)));
+    QVERIFY(!f.view->isColumnHidden(f.column(Field::Group)));
     QVERIFY(box->groupingCaption().isEmpty());
 
     // A header dropped into the box groups by its column; a column of another grid is refused.
@@ -322,8 +322,8 @@ void TestContactGrid::groupingByApiAndByTheBox()
     auto *otherHeader = static_cast<ContactGridHeader *>(other.view()->horizontalHeader());
     QVERIFY(!drop(otherHeader->dragData(f.column(Field::City))));
     QCOMPARE(f.grid->groupedBy(), std::nullopt);
-    QVERIFY(drop(f.header->dragData(f.column(Field::Name2))));
-    QCOMPARE(f.grid->groupedBy(), std::optional<Field>(Field::Name2));
+    QVERIFY(drop(f.header->dragData(f.column(Field::LastName))));
+    QCOMPARE(f.grid->groupedBy(), std::optional<Field>(Field::LastName));
 
     f.grid->setGroupByBoxVisible(false);
     QVERIFY(!box->isVisible());
@@ -332,29 +332,29 @@ void TestContactGrid::groupingByApiAndByTheBox()
 void TestContactGrid::currentContactFollowsTheTable()
 {
     Fixture f;
-    f.grid->sortBy(Field::Name2, Qt::AscendingOrder);
+    f.grid->sortBy(Field::LastName, Qt::AscendingOrder);
     f.grid->setCurrentId(3100004);
-    QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(3100004));
+    QCOMPARE(f.table.idAt(f.table.currentRow()), std::optional<qint32>(3100004));
     QCOMPARE(f.grid->selectedIds(), QList<qint32>{3100004});
 
-    QVERIFY(f.table.locateAndMove(2300003));
+    QVERIFY(f.table.moveTo(2300003));
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300003));
     QCOMPARE(f.grid->selectedIds(), QList<qint32>{2300003}); // a single selection follows
 
     // Clicking a row moves the table's cursor, so the record editor edits what the user sees.
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.cellCentre(f.rowOf(2300005)));
-    QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(2300005));
+    QCOMPARE(f.table.idAt(f.table.currentRow()), std::optional<qint32>(2300005));
 
     // A long operation walks the table with the grid disabled; the grid catches up when it comes back.
     f.grid->setEnabled(false);
-    QVERIFY(f.table.locateAndMove(3100002));
+    QVERIFY(f.table.moveTo(3100002));
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300005));
     f.grid->setEnabled(true);
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(3100002));
-    QVERIFY(f.table.locateAndMove(2300005));
+    QVERIFY(f.table.moveTo(2300005));
 
     // A new contact becomes current in its sorted place; in a grouped grid its group opens.
-    f.grid->groupBy(Field::Skupina);
+    f.grid->groupBy(Field::Group);
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300005));
     QCOMPARE(f.view->model()->rowCount(), 5); // [230] Novak, Smith, Young, [310]
     QVERIFY(f.table.appendRecord(contact(3100010, "Carter")));
@@ -366,7 +366,7 @@ void TestContactGrid::currentContactFollowsTheTable()
 void TestContactGrid::selectionSurvivesBulkWork()
 {
     Fixture f;
-    f.grid->sortBy(Field::Name2, Qt::DescendingOrder);
+    f.grid->sortBy(Field::LastName, Qt::DescendingOrder);
     f.grid->setCurrentId(2300001);
     f.grid->selectIds({3100002, 2300003, 3100004});
     QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002})); // Smith, Brown, Adams
@@ -378,7 +378,7 @@ void TestContactGrid::selectionSurvivesBulkWork()
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
 
     // Regrouping keeps them too.
-    f.grid->groupBy(Field::Skupina);
+    f.grid->groupBy(Field::Group);
     QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002}));
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
 
@@ -399,11 +399,11 @@ void TestContactGrid::doubleClickAndContextMenu()
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, row);
     QCOMPARE(edits.count(), 1);
-    QCOMPARE(f.table.idAt(f.table.recNo()), std::optional<qint32>(2300003));
+    QCOMPARE(f.table.idAt(f.table.currentRow()), std::optional<qint32>(2300003));
 
     // On a group row a double click, anywhere along it, opens or closes the group instead; so do a click
     // on its indicator and the arrow keys.
-    f.grid->groupBy(Field::Skupina);
+    f.grid->groupBy(Field::Group);
     f.grid->setAllGroupsOpen(false);
     ContactGridModel *model = f.grid->model();
     const QPersistentModelIndex group = model->index(1, 0);
@@ -447,8 +447,8 @@ void TestContactGrid::randomWorkKeepsCursorAndSelection()
     // selection survives the table's bulk work for the contacts still there.
     Fixture f(40);
     QRandomGenerator random(11);
-    const QList<std::optional<Field>> groupings{std::nullopt, Field::Skupina, Field::City, Field::Name2};
-    const QList<Field> sorts{Field::intID, Field::Name2, Field::City, Field::Skupina};
+    const QList<std::optional<Field>> groupings{std::nullopt, Field::Group, Field::City, Field::LastName};
+    const QList<Field> sorts{Field::Id, Field::LastName, Field::City, Field::Group};
     const QStringList cities{"Praha", "Brno", "", "Denver"};
     ContactGridModel *model = f.grid->model();
     // A grid that had no selection selects its current contact after the table's bulk work; one whose
@@ -515,7 +515,7 @@ void TestContactGrid::randomWorkKeepsCursorAndSelection()
             break;
         case 7: {
             const QList<qint32> before = f.grid->selectedIds();
-            const Field field = random.bounded(2) ? Field::City : Field::Name2;
+            const Field field = random.bounded(2) ? Field::City : Field::LastName;
             if (before.size() > 1) {
                 (void)f.table.setFieldForIds(before, field, cities[random.bounded(cities.size())]);
                 QVERIFY2(sameSelection(before, before),
@@ -543,7 +543,7 @@ void TestContactGrid::randomWorkKeepsCursorAndSelection()
         // cursor where it was.
         const std::optional<qint32> shown = f.grid->currentId();
         if (shown)
-            QVERIFY2(shown == f.table.idAt(f.table.recNo()),
+            QVERIFY2(shown == f.table.idAt(f.table.currentRow()),
                      qPrintable(QStringLiteral("step %1: %2").arg(step).arg(what)));
         if (f.view->currentIndex().isValid())
             QVERIFY(!f.view->isColumnHidden(f.view->currentIndex().column()));

@@ -1,12 +1,12 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "gui/grid/ContactGrid.h"
 #include "core/grid/ContactGridModel.h"
-#include "core/model/GroupRule.h"
 #include "core/model/DataModule.h"
-#include "gui/mainwindow/MainWindow.h"
+#include "core/model/GroupRule.h"
 #include "gui/dialogs/BulkChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
+#include "gui/grid/ContactGrid.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,13 +25,13 @@ namespace {
 Contact contact(qint32 id, const QString &name, const QString &remarks = {})
 {
     Contact c;
-    c.intID = id;
-    c.Skupina = GroupRule::fromId(id);
-    c.Name1 = name;
-    c.City = QStringLiteral("City %1").arg(id);
-    c.Remarks = remarks.isNull() ? QStringLiteral("note %1").arg(id) : remarks;
-    c.CType = 1;
-    c.CAlert = 0;
+    c.id = id;
+    c.group = GroupRule::fromId(id);
+    c.firstName = name;
+    c.city = QStringLiteral("City %1").arg(id);
+    c.remarks = remarks.isNull() ? QStringLiteral("note %1").arg(id) : remarks;
+    c.callType = 1;
+    c.callAlert = 0;
     return c;
 }
 
@@ -49,14 +49,14 @@ struct Fixture
     explicit Fixture(const QList<Contact> &contacts = {}) : dm(DataFolder(dir.path()), ui), window(dm, ui, {})
     {
         for (const Contact &c : contacts)
-            QVERIFY(dm.tblDCL.appendRecord(c));
+            QVERIFY(dm.contacts.appendRecord(c));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
     ShippedDataFolder dir;
     ScriptedInteraction ui;
-    TDM dm;
-    TFMain window;
+    DataModule dm;
+    MainWindow window;
 
     ContactGrid *grid() const { return window.contactGrid(); }
     void trigger(const char *command)
@@ -69,19 +69,19 @@ struct Fixture
     void arrange(Arrangement arrangement)
     {
         if (arrangement == Arrangement::SortedByNameDescending)
-            grid()->sortBy(ContactField::Name1, Qt::DescendingOrder);
+            grid()->sortBy(ContactField::FirstName, Qt::DescendingOrder);
         else if (arrangement == Arrangement::GroupedByGroup)
-            grid()->groupBy(ContactField::Skupina);
+            grid()->groupBy(ContactField::Group);
     }
     QList<qint32> ids() const
     {
         QList<qint32> result;
-        for (int row = 0; row < dm.tblDCL.count(); ++row)
-            result << *dm.tblDCL.idAt(row);
+        for (int row = 0; row < dm.contacts.count(); ++row)
+            result << *dm.contacts.idAt(row);
         return result;
     }
-    Contact byId(qint32 id) const { return dm.tblDCL.record(dm.tblDCL.locate(id).value_or(-1)); }
-    std::optional<qint32> tableCurrentId() const { return dm.tblDCL.idAt(dm.tblDCL.recNo()); }
+    Contact byId(qint32 id) const { return dm.contacts.record(dm.contacts.locate(id).value_or(-1)); }
+    std::optional<qint32> tableCurrentId() const { return dm.contacts.idAt(dm.contacts.currentRow()); }
 };
 
 // Runs `drive` on the modal dialog that the next command opens. `opened` tells afterwards whether one did;
@@ -284,7 +284,7 @@ void TestEditCommands::deleteAll()
     f.ui.yesAnswers.enqueue(yes);
     f.trigger("actDclDelAllRec");
     QCOMPARE(f.ui.texts(), texts);
-    QCOMPARE(f.dm.tblDCL.count(), left);
+    QCOMPARE(f.dm.contacts.count(), left);
     QCOMPARE(f.grid()->model()->rowCount(), left);
 }
 
@@ -376,7 +376,7 @@ void TestEditCommands::dialogLooksAndTexts()
     QCOMPARE(alertHeading, QStringLiteral("Call Alert"));
     const QColor info = QToolTip::palette().color(QPalette::ToolTipBase);
     QCOMPARE(before, (QList<QColor>{info, info}));
-    QCOMPARE(after, (QList<QColor>{TFDCLEdit::changedColor, info}));
+    QCOMPARE(after, (QList<QColor>{ContactEditDialog::changedColor, info}));
     QCOMPARE(textColor, QColor(0x80, 0x00, 0x00));
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
@@ -387,7 +387,7 @@ void TestEditCommands::dialogLooksAndTexts()
 void TestEditCommands::dialogFollowsLanguage()
 {
     Fixture f(fiveContacts);
-    f.window.SetLang(1);
+    f.window.setLanguage(1);
     QString title;
     QString name1;
     QString save;
@@ -401,7 +401,7 @@ void TestEditCommands::dialogFollowsLanguage()
     });
     f.trigger("actDCLEdit");
     QVERIFY(driver.opened());
-    QCOMPARE(title, f.dm.lang.lookup(u"Window", u"wndEdit").value());
+    QCOMPARE(title, f.dm.texts.lookup(u"Window", u"wndEdit").value());
     QCOMPARE(name1, QStringLiteral("Jméno:"));
     QCOMPARE(save, QStringLiteral("Uložit"));
     QCOMPARE(idLabel, QStringLiteral("TG/DMR ID:"));
@@ -438,15 +438,15 @@ void TestEditCommands::insertAndSave()
     f.trigger("actDCLInsert");
     QVERIFY(driver.opened());
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(f.dm.tblDCL.state(), ContactTable::State::Browse);
+    QCOMPARE(f.dm.contacts.state(), ContactTable::State::Browse);
     if (stored) {
         QCOMPARE(f.ui.texts(), QStringList());
-        QCOMPARE(f.dm.tblDCL.count(), 6);
+        QCOMPARE(f.dm.contacts.count(), 6);
         const Contact saved = f.byId(id.toInt());
-        QCOMPARE(saved.Name1, QStringLiteral("Zdenek"));
-        QCOMPARE(saved.Skupina, group);
-        QCOMPARE(saved.CType, 0);
-        QCOMPARE(saved.CAlert, std::nullopt);
+        QCOMPARE(saved.firstName, QStringLiteral("Zdenek"));
+        QCOMPARE(saved.group, group);
+        QCOMPARE(saved.callType, 0);
+        QCOMPARE(saved.callAlert, std::nullopt);
         QCOMPARE(f.tableCurrentId(), id.toInt());
         QTRY_COMPARE(f.grid()->currentId(), id.toInt());
     } else {
@@ -468,9 +468,9 @@ void TestEditCommands::idChangeMovesContactAndSetsGroup()
     QVERIFY(driver.opened());
     QCOMPARE(f.ids(), (QList<qint32>{100, 300, 2300001, 2309999, 2620002}));
     const Contact moved = f.byId(2309999);
-    QCOMPARE(moved.Skupina, 230);
-    QCOMPARE(moved.Name1, QStringLiteral("Bara"));
-    QCOMPARE(moved.Remarks, QStringLiteral("note 200"));
+    QCOMPARE(moved.group, 230);
+    QCOMPARE(moved.firstName, QStringLiteral("Bara"));
+    QCOMPARE(moved.remarks, QStringLiteral("note 200"));
     QTRY_COMPARE(f.grid()->currentId(), 2309999);
 
     // Changing it to a taken ID is refused and keeps its earlier values.
@@ -482,19 +482,19 @@ void TestEditCommands::idChangeMovesContactAndSetsGroup()
     f.trigger("actDCLEdit");
     QVERIFY(again.opened());
     QCOMPARE(f.ui.messages(), QStringList{"Enter numeric TG/DMR ID, it cannot be empty."});
-    QCOMPARE(f.byId(2309999).City, QStringLiteral("City 200"));
+    QCOMPARE(f.byId(2309999).city, QStringLiteral("City 200"));
     QCOMPARE(f.byId(100), contact(100, "Adam"));
 }
 
 void TestEditCommands::saveWithoutChangeLeavesContact()
 {
     Contact odd = contact(300, "Cyril");
-    odd.Skupina = 7; // a group the ID would not give: an untouched contact keeps it
+    odd.group = 7; // a group the ID would not give: an untouched contact keeps it
     Fixture f({contact(100, "Adam"), odd});
     f.grid()->setCurrentId(300);
     RecordEditSession::Mode mode = RecordEditSession::Mode::New;
     ModalDriver driver([&](QDialog *d) {
-        mode = static_cast<TFDCLEdit *>(d)->mode();
+        mode = static_cast<ContactEditDialog *>(d)->mode();
         click(d, "btnSave");
     });
     f.trigger("actDCLEdit");
@@ -535,7 +535,7 @@ void TestEditCommands::cancelAndCloseDiscardChanges()
     QVERIFY(driver.opened());
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(f.ui.texts(), QStringList());
-    QCOMPARE(f.dm.tblDCL.state(), ContactTable::State::Browse);
+    QCOMPARE(f.dm.contacts.state(), ContactTable::State::Browse);
     QCOMPARE(f.ids(), (QList<qint32>{100, 200, 300, 2300001, 2620002}));
     QCOMPARE(f.byId(300), contact(300, "Cyril"));
 }
@@ -663,11 +663,11 @@ void TestEditCommands::bulkWriteText()
                                : command.endsWith("State") ? ContactField::State
                                                            : ContactField::Country;
     for (const Contact &before : contacts) {
-        const bool hit = yes && chosen.contains(*before.intID);
+        const bool hit = yes && chosen.contains(*before.id);
         Contact expected = before;
         if (hit)
             expected.setValue(field, value);
-        QCOMPARE(f.byId(*before.intID), expected);
+        QCOMPARE(f.byId(*before.id), expected);
     }
     QTRY_VERIFY(f.grid()->isEnabled());
     QCOMPARE(f.grid()->selectedIds(), selectedBefore);
@@ -726,7 +726,7 @@ void TestEditCommands::bulkChoice()
             captions << button->text() + (button->isChecked() ? QStringLiteral("*") : QString());
         for (const QString &name : clicks)
             QTest::mouseClick(child<QRadioButton>(d, name.toLatin1().constData()), Qt::LeftButton);
-        selectedInt = d->property("SelectedInt");
+        selectedInt = d->property("selectedCode");
         if (close == QLatin1String("save"))
             click(d, "btnSave");
         else if (close == QLatin1String("close"))
@@ -744,9 +744,9 @@ void TestEditCommands::bulkChoice()
     QCOMPARE(f.ui.texts(), QStringList{question});
     for (const Contact &before : fiveContacts) {
         Contact expected = before;
-        if (yes && chosen.contains(*before.intID))
-            (callType ? expected.CType : expected.CAlert) = code;
-        QCOMPARE(f.byId(*before.intID), expected);
+        if (yes && chosen.contains(*before.id))
+            (callType ? expected.callType : expected.callAlert) = code;
+        QCOMPARE(f.byId(*before.id), expected);
     }
     QTRY_VERIFY(f.grid()->isEnabled());
     QList<qint32> selectedAfter = f.grid()->selectedIds();

@@ -1,9 +1,9 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "gui/grid/ContactGrid.h"
-#include "gui/navbar/NavBar.h"
 #include "core/model/DataModule.h"
+#include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/navbar/NavBar.h"
 
 #include <QAction>
 #include <QLabel>
@@ -44,8 +44,8 @@ struct Fixture
     {
     }
     ScriptedInteraction ui;
-    TDM dm;
-    TFMain window;
+    DataModule dm;
+    MainWindow window;
 
     NavBar *nav() const { return window.findChild<NavBar *>("dxNavBar1"); }
     QString panel(int number) const { return window.statusPanel(number)->text(); }
@@ -90,7 +90,7 @@ void TestMainWindow::startsWithShippedSettings()
     ShippedDataFolder dir;
     Fixture f(dir);
     QCOMPARE(f.ui.texts(), QStringList());
-    QCOMPARE(f.window.windowTitle(), Lang::englishTitle());
+    QCOMPARE(f.window.windowTitle(), InterfaceTexts::englishTitle());
     QCOMPARE(f.panel(2), QStringLiteral(" Digital Contact List Database"));
     QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
     QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : No"));
@@ -102,9 +102,9 @@ void TestMainWindow::startsWithShippedSettings()
     QCOMPARE(f.nav()->itemMark("itFSetNone"), NavMark::Selected);
     QVERIFY(!f.nav()->isItemEnabled("itFSetCzSk"));
     QVERIFY(!f.nav()->isGroupExpanded("grFilter"));
-    QCOMPARE(f.dm.profile.SelDeviceTag, 10);
-    QCOMPARE(f.dm.profile.SelMaxRec, 200000);
-    QCOMPARE(f.dm.profile.SelCsvVal2, QStringLiteral("radio id"));
+    QCOMPARE(f.dm.profile.tag, 10);
+    QCOMPARE(f.dm.profile.maxRecords, 200000);
+    QCOMPARE(f.dm.profile.csvHeader2, QStringLiteral("radio id"));
 }
 
 void TestMainWindow::switchesAndTheirConfig()
@@ -114,11 +114,11 @@ void TestMainWindow::switchesAndTheirConfig()
     Fixture f(dir);
     f.window.show();
     f.click("itDclDiacritics");
-    QCOMPARE(f.dm.SelDiacritics, true);
+    QCOMPARE(f.dm.keepDiacritics, true);
     QCOMPARE(f.nav()->itemMark("itDclDiacritics"), NavMark::SwitchedOn);
     QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : Yes"));
     f.click("itDclLenStrLimit");
-    QCOMPARE(f.dm.SelLenStringLimit, false);
+    QCOMPARE(f.dm.limitLength, false);
     QCOMPARE(f.panel(5), QStringLiteral(" Outputs with length limits: No"));
 
     const QByteArray after = readFile(dir.file("Config.xml"));
@@ -131,8 +131,8 @@ void TestMainWindow::switchesAndTheirConfig()
     QVERIFY(original.load(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/Config.xml")));
     QCOMPARE(reread.profiles().size(), original.profiles().size());
     QCOMPARE(reread.profiles().last().hint, original.profiles().last().hint);
-    QCOMPARE(reread.read(GlobalSettings::SelDevice), original.read(GlobalSettings::SelDevice));
-    QCOMPARE(reread.read(GlobalSettings::LenStringLimitValue), 16);
+    QCOMPARE(reread.read(GlobalSettings::SelectedDevice), original.read(GlobalSettings::SelectedDevice));
+    QCOMPARE(reread.read(GlobalSettings::LengthLimit), 16);
     QCOMPARE(reread.webAddress("BrandMeister"), original.webAddress("BrandMeister"));
     QCOMPARE(reread.filterList("FEurope"), original.filterList("FEurope"));
     QVERIFY(after.contains("<!--"));
@@ -150,7 +150,7 @@ void TestMainWindow::readOnlyConfigKeepsNewSettingForTheRun()
     f.click("itDclDiacritics");
     QCOMPARE(f.ui.messages(), QStringList{"Incorrect structure of the Config.xml file. Diacritic information "
                                           "cannot be saved."});
-    QCOMPARE(f.dm.SelDiacritics, true);
+    QCOMPARE(f.dm.keepDiacritics, true);
     QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : Yes"));
     QCOMPARE(readFile(dir.file("Config.xml")), before);
 }
@@ -181,13 +181,13 @@ void TestMainWindow::limitValue()
     const QByteArray written = readFile(dir.file("Config.xml"));
     if (accepted) {
         QCOMPARE(f.ui.messages(), QStringList());
-        QCOMPARE(f.dm.SelLenStringLimitValue, answer.toInt());
+        QCOMPARE(f.dm.lengthLimit, answer.toInt());
         QCOMPARE(f.panel(6), " Letter limit: " + answer);
         QVERIFY(written.contains(
             QByteArray("<LenStringLimitValue>" + answer.toLatin1() + "</LenStringLimitValue>")));
     } else {
         QCOMPARE(f.ui.messages(), QStringList{"You must enter a number between 8 and 40."});
-        QCOMPARE(f.dm.SelLenStringLimitValue, 16);
+        QCOMPARE(f.dm.lengthLimit, 16);
         QCOMPARE(f.panel(6), QStringLiteral(" Letter limit: 16"));
         QVERIFY(written.contains("<LenStringLimitValue>16</LenStringLimitValue>"));
     }
@@ -208,14 +208,14 @@ void TestMainWindow::profileSelectionCarriesSerialGroup()
                 profile(60, "NoParity", "<Serial BaudRate=\"9600\" DataBits=\"4\" StopBits=\"3\"/>")));
     Fixture f(dir);
     f.window.show();
-    QCOMPARE(f.dm.profile.SelBaudRate, 115200);
+    QCOMPARE(f.dm.profile.baudRate, 115200);
     f.click("itSelDevice2");
-    QCOMPARE(f.dm.profile.SelDeviceTag, 60);
-    QCOMPARE(f.dm.profile.SelDeviceStr, QStringLiteral("NoParity"));
-    QCOMPARE(f.dm.profile.SelBaudRate, 0);
-    QCOMPARE(f.dm.profile.SelDataBits, 4);
-    QCOMPARE(f.dm.profile.SelParity, 1);
-    QCOMPARE(f.dm.profile.SelStopBits, 1);
+    QCOMPARE(f.dm.profile.tag, 60);
+    QCOMPARE(f.dm.profile.name, QStringLiteral("NoParity"));
+    QCOMPARE(f.dm.profile.baudRate, 0);
+    QCOMPARE(f.dm.profile.dataBits, 4);
+    QCOMPARE(f.dm.profile.parity, 1);
+    QCOMPARE(f.dm.profile.stopBits, 1);
     QCOMPARE(f.nav()->itemMark("itSelDevice1"), NavMark::None);
     QCOMPARE(f.nav()->itemMark("itSelDevice2"), NavMark::Selected);
     QCOMPARE(f.panel(3), QStringLiteral(" Device: NoParity"));
@@ -238,13 +238,13 @@ void TestMainWindow::elevenProfilesOfferTen()
     for (int i = 1; i <= 10; ++i)
         QVERIFY(f.nav()->isItemVisible(QStringLiteral("itSelDevice%1").arg(i)));
     QCOMPARE(f.nav()->itemMark("itSelDevice10"), NavMark::Selected);
-    QCOMPARE(f.dm.profile.SelDeviceStr, QStringLiteral("P10"));
+    QCOMPARE(f.dm.profile.name, QStringLiteral("P10"));
 
     // Selecting another profile works without a further error.
     f.window.show();
     f.ui.shown.clear();
     f.click("itSelDevice3");
-    QCOMPARE(f.dm.profile.SelDeviceTag, 300);
+    QCOMPARE(f.dm.profile.tag, 300);
     QCOMPARE(f.ui.texts(), QStringList());
 }
 
@@ -257,7 +257,7 @@ void TestMainWindow::selDeviceNamingNoProfile()
     QVERIFY(f.nav()->isItemVisible("itSelDevice1"));
     for (const QString &item : f.nav()->itemNames("grDevice"))
         QCOMPARE(f.nav()->itemMark(item), NavMark::None);
-    QCOMPARE(f.dm.profile.SelDeviceTag, 0);
+    QCOMPARE(f.dm.profile.tag, 0);
     QCOMPARE(f.panel(3), QStringLiteral(" Device: "));
     QCOMPARE(f.window.FClId, f.window.palette().color(QPalette::Button));
 }
@@ -279,14 +279,15 @@ void TestMainWindow::headerColoursFollowFamily_data()
     QTest::addColumn<int>("tag");
     QTest::addColumn<QList<ContactField>>("highlighted");
     using F = ContactField;
-    QTest::newRow("AT") << 20 << QList<F>{F::Skupina,     F::intID, F::lookupCAlert, F::Name1,   F::City,
-                                          F::lookupCType, F::CSign, F::State,        F::Country, F::Remarks};
-    QTest::newRow("BlueDV") << 30 << QList<F>{F::Skupina, F::intID, F::Name1, F::Name2,
-                                              F::City,    F::CSign, F::State, F::Country};
-    QTest::newRow("Baofeng") << 40 << QList<F>{F::Skupina, F::intID, F::Name1, F::Name2,
-                                               F::City,    F::CSign, F::State, F::Country};
-    QTest::newRow("RT-4D") << 60 << QList<F>{F::Skupina, F::intID, F::Name1,   F::City,
-                                             F::CSign,   F::State, F::Country, F::Remarks};
+    QTest::newRow("AT") << 20
+                        << QList<F>{F::Group,        F::Id,       F::CallAlertName, F::FirstName, F::City,
+                                    F::CallTypeName, F::CallSign, F::State,         F::Country,   F::Remarks};
+    QTest::newRow("BlueDV") << 30 << QList<F>{F::Group, F::Id,       F::FirstName, F::LastName,
+                                              F::City,  F::CallSign, F::State,     F::Country};
+    QTest::newRow("Baofeng") << 40 << QList<F>{F::Group, F::Id,       F::FirstName, F::LastName,
+                                               F::City,  F::CallSign, F::State,     F::Country};
+    QTest::newRow("RT-4D") << 60 << QList<F>{F::Group,    F::Id,    F::FirstName, F::City,
+                                             F::CallSign, F::State, F::Country,   F::Remarks};
     QTest::newRow("none") << 0 << QList<F>{};
 }
 
@@ -296,11 +297,11 @@ void TestMainWindow::headerColoursFollowFamily()
     QFETCH(QList<ContactField>, highlighted);
     ShippedDataFolder dir;
     Fixture f(dir);
-    f.window.SetColumnColor(tag);
+    f.window.colourHeaders(tag);
     const QColor neutral = f.window.palette().color(QPalette::Button);
     for (ContactField field :
-         {ContactField::Skupina, ContactField::intID, ContactField::lookupCAlert, ContactField::Name1,
-          ContactField::Name2, ContactField::City, ContactField::lookupCType, ContactField::CSign,
+         {ContactField::Group, ContactField::Id, ContactField::CallAlertName, ContactField::FirstName,
+          ContactField::LastName, ContactField::City, ContactField::CallTypeName, ContactField::CallSign,
           ContactField::State, ContactField::Country, ContactField::Remarks}) {
         const QColor expected = highlighted.contains(field) ? highlight : neutral;
         QCOMPARE(f.window.contactGrid()->headerColor(field), expected);
@@ -313,27 +314,27 @@ void TestMainWindow::languageSwitchRewritesTexts()
     Fixture f(dir);
     f.window.show();
     f.click("itLangCz");
-    QCOMPARE(f.window.windowTitle(), Lang::czechTitle());
-    QCOMPARE(f.dm.SelLang, 1);
+    QCOMPARE(f.window.windowTitle(), InterfaceTexts::czechTitle());
+    QCOMPARE(f.dm.language, 1);
     QVERIFY(readFile(dir.file("Config.xml")).contains("<Language>1</Language>"));
-    const QString czDevice = f.dm.lang.sbDevice;
+    const QString czDevice = f.dm.texts.deviceStatus;
     QVERIFY(czDevice != QStringLiteral(" Device: "));
     QCOMPARE(f.panel(3), czDevice + QStringLiteral("D878UV"));
-    QCOMPARE(f.panel(2), f.dm.lang.sbDcl);
-    QCOMPARE(f.panel(4), f.dm.lang.sbDiacritics + f.dm.lang.sbNo);
+    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(4), f.dm.texts.diacriticsStatus + f.dm.texts.noText);
     QVERIFY(f.nav()->itemCaption("itDclDiacritics") != QStringLiteral("Diacritics"));
-    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::Name1), QStringLiteral("Jméno"));
+    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::FirstName), QStringLiteral("Jméno"));
     QAction *open = f.window.findChild<QAction *>("actDclOpenCsv");
     QVERIFY(open);
     QVERIFY(open->text() != QStringLiteral("Open csv File"));
 
     f.click("itLangEn");
-    QCOMPARE(f.window.windowTitle(), Lang::englishTitle());
+    QCOMPARE(f.window.windowTitle(), InterfaceTexts::englishTitle());
     QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
     QCOMPARE(open->text(), QStringLiteral("Open csv File"));
-    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::lookupCAlert),
+    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::CallAlertName),
              QStringLiteral("Call\r\nAlert"));
-    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::Name1), QStringLiteral("First\r\nName"));
+    QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::FirstName), QStringLiteral("First\r\nName"));
     QCOMPARE(f.ui.texts(), QStringList());
 }
 
@@ -352,13 +353,14 @@ void TestMainWindow::captionWordRules()
     Fixture f(dir);
     f.window.show();
     ContactGrid *grid = f.window.contactGrid();
-    QCOMPARE(grid->columnCaption(ContactField::Name1), QStringLiteral("First\r\nName"));
+    QCOMPARE(grid->columnCaption(ContactField::FirstName), QStringLiteral("First\r\nName"));
     f.click("itLangCz");
-    QCOMPARE(grid->columnCaption(ContactField::lookupCAlert), QStringLiteral("Upozornění\r\nna volání"));
-    QCOMPARE(grid->columnCaption(ContactField::Name1), QStringLiteral("First\r\nName")); // three words: kept
-    QCOMPARE(grid->columnCaption(ContactField::Name2), QStringLiteral("Příjmení"));
-    QCOMPARE(grid->columnCaption(ContactField::lookupCType), QStringLiteral("Call\r\nType"));
-    QCOMPARE(grid->columnCaption(ContactField::CSign), QStringLiteral("Volací\r\nznačka"));
+    QCOMPARE(grid->columnCaption(ContactField::CallAlertName), QStringLiteral("Upozornění\r\nna volání"));
+    QCOMPARE(grid->columnCaption(ContactField::FirstName),
+             QStringLiteral("First\r\nName")); // three words: kept
+    QCOMPARE(grid->columnCaption(ContactField::LastName), QStringLiteral("Příjmení"));
+    QCOMPARE(grid->columnCaption(ContactField::CallTypeName), QStringLiteral("Call\r\nType"));
+    QCOMPARE(grid->columnCaption(ContactField::CallSign), QStringLiteral("Volací\r\nznačka"));
 }
 
 void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
@@ -376,8 +378,8 @@ void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
         Fixture f(dir);
         f.window.show();
         Contact contact;
-        contact.intID = 2300001;
-        QVERIFY(f.dm.tblDCL.appendRecord(contact));
+        contact.id = 2300001;
+        QVERIFY(f.dm.contacts.appendRecord(contact));
         f.ui.yesAnswers.enqueue(false);
         f.window.close();
         QCOMPARE(f.ui.texts(), QStringList{"The table is not empty. Save to csv file?"});
@@ -448,10 +450,10 @@ void TestMainWindow::startupOpen()
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     QTRY_COMPARE(f.ui.texts(), texts);
-    QTRY_COMPARE(f.dm.tblDCL.count(), contacts);
+    QTRY_COMPARE(f.dm.contacts.count(), contacts);
     QCOMPARE(f.window.contactGrid()->footerText(), QStringLiteral("Count: %1").arg(contacts));
     if (contacts > 0)
-        QCOMPARE(f.dm.tblDCL.record(0).City, QStringLiteral("Brno"));
+        QCOMPARE(f.dm.contacts.record(0).city, QStringLiteral("Brno"));
     f.ui.yesAnswers.enqueue(false); // the save offer on closing
 }
 

@@ -2,9 +2,9 @@
 // VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README shows them from docs/).
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "gui/grid/ContactGrid.h"
-#include "core/model/GroupRule.h"
 #include "core/model/DataModule.h"
+#include "core/model/GroupRule.h"
+#include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
 
 #include <QLabel>
@@ -20,25 +20,25 @@ void fillContacts(ContactTable &table)
     const QStringList cities{"Praha", "Brno", "Ostrava", "Plzeň", "Liberec", "Olomouc", "České Budějovice"};
     const QStringList states{"Praha", "Jihomoravský", "Moravskoslezský", "Plzeňský", "Liberecký"};
     const QStringList skCities{"Bratislava", "Košice", "Žilina", "Nitra"};
-    table.disableControls();
+    table.suspendListeners();
     for (int i = 0; i < 320; ++i) {
         Contact c;
         const bool slovak = i % 5 == 4;
         const qint32 id = (slovak ? 2310000 : 2300000) + 37 * i + 11;
-        c.intID = id;
-        c.Skupina = GroupRule::fromId(id);
-        c.Name1 = first[i % first.size()];
-        c.Name2 = last[(i / 3) % last.size()];
-        c.City = slovak ? skCities[i % skCities.size()] : cities[i % cities.size()];
-        c.State = slovak ? QString() : states[i % states.size()];
-        c.CSign = (slovak ? QStringLiteral("OM") : QStringLiteral("OK")) + QString::number(1 + i % 9) +
-                  QChar(u'A' + i % 26) + QChar(u'A' + (i * 7) % 26) + QChar(u'A' + (i * 3) % 26);
-        c.Country = slovak ? QStringLiteral("Slovakia") : QStringLiteral("Czech Republic");
-        c.CType = 0;
-        c.CAlert = i % 17 == 0 ? 1 : 0;
+        c.id = id;
+        c.group = GroupRule::fromId(id);
+        c.firstName = first[i % first.size()];
+        c.lastName = last[(i / 3) % last.size()];
+        c.city = slovak ? skCities[i % skCities.size()] : cities[i % cities.size()];
+        c.state = slovak ? QString() : states[i % states.size()];
+        c.callSign = (slovak ? QStringLiteral("OM") : QStringLiteral("OK")) + QString::number(1 + i % 9) +
+                     QChar(u'A' + i % 26) + QChar(u'A' + (i * 7) % 26) + QChar(u'A' + (i * 3) % 26);
+        c.country = slovak ? QStringLiteral("Slovakia") : QStringLiteral("Czech Republic");
+        c.callType = 0;
+        c.callAlert = i % 17 == 0 ? 1 : 0;
         (void)table.appendRecord(c);
     }
-    table.enableControls();
+    table.resumeListeners();
 }
 } // namespace
 
@@ -75,9 +75,9 @@ void TestScreenshots::mainWindow()
     dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
 
     ScriptedInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
-    TFMain window(dm, ui, QString());
-    fillContacts(dm.tblDCL);
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
+    fillContacts(dm.contacts);
     window.resize(1393, 721);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

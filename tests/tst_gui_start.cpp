@@ -21,9 +21,9 @@ void TestStart::appliesStoredLanguage_data()
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("activity");
-    QTest::newRow("English") << QByteArray("0") << Lang::englishTitle()
+    QTest::newRow("English") << QByteArray("0") << InterfaceTexts::englishTitle()
                              << QStringLiteral(" Digital Contact List Database");
-    QTest::newRow("Czech") << QByteArray("1") << Lang::czechTitle() << QString();
+    QTest::newRow("Czech") << QByteArray("1") << InterfaceTexts::czechTitle() << QString();
 }
 
 void TestStart::appliesStoredLanguage()
@@ -35,8 +35,8 @@ void TestStart::appliesStoredLanguage()
     dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
 
     ScriptedInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
-    TFMain window(dm, ui, QString());
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), title);

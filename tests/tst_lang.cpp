@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using TextMember = QString Lang::*;
+using TextMember = QString InterfaceTexts::*;
 Q_DECLARE_METATYPE(TextMember)
 
 namespace {
@@ -66,14 +66,14 @@ QString shown(const std::optional<QString> &text)
 }
 
 // Every keyed variable of the language, as it stands now.
-QStringList variableTexts(const Lang &lang)
+QStringList variableTexts(const InterfaceTexts &texts)
 {
-    QStringList texts;
+    QStringList values;
     for (const TextTable::Entry &entry : TextTable::entries()) {
         if (entry.variable)
-            texts << lang.*entry.variable;
+            values << texts.*entry.variable;
     }
-    return texts;
+    return values;
 }
 
 // What the variables hold when every key is missing.
@@ -173,97 +173,97 @@ void TestLang::tableKeysAreUnique()
     }
 }
 
-#define TEXT_VARIABLE(name) QTest::newRow(#name) << &Lang::name
+#define TEXT_VARIABLE(key, member) QTest::newRow(key) << &InterfaceTexts::member
 
 void TestLang::everyTextVariableIsFedByItsKey_data()
 {
     QTest::addColumn<TextMember>("member");
-    TEXT_VARIABLE(wndEdit);
-    TEXT_VARIABLE(wndWeb);
-    TEXT_VARIABLE(wndCType);
-    TEXT_VARIABLE(wndCAlert);
-    TEXT_VARIABLE(sbYes);
-    TEXT_VARIABLE(sbNo);
-    TEXT_VARIABLE(sbFileDown);
-    TEXT_VARIABLE(sbRecLoad);
-    TEXT_VARIABLE(sbFileBM);
-    TEXT_VARIABLE(sbFApply);
-    TEXT_VARIABLE(sbFileLoad);
-    TEXT_VARIABLE(sbDcl);
-    TEXT_VARIABLE(sbDclLoadDev);
-    TEXT_VARIABLE(sbPrepData);
-    TEXT_VARIABLE(sbDclWriteDev);
-    TEXT_VARIABLE(sbDevice);
-    TEXT_VARIABLE(sbRecAdd);
-    TEXT_VARIABLE(sbDiacritics);
-    TEXT_VARIABLE(sbLenStringLimit);
-    TEXT_VARIABLE(sbLenStringLimitValue);
-    TEXT_VARIABLE(dlgOpenCsvFilter);
-    TEXT_VARIABLE(dlgSaveCsvFilter);
-    TEXT_VARIABLE(dlgDelAllRec);
-    TEXT_VARIABLE(dlgDelSelRec1);
-    TEXT_VARIABLE(dlgDelSelRec2);
-    TEXT_VARIABLE(dlgDelTable);
-    TEXT_VARIABLE(dlgSaveCsv);
-    TEXT_VARIABLE(dlgAddRec);
-    TEXT_VARIABLE(dlgDetDev);
-    TEXT_VARIABLE(dlgSelDev);
-    TEXT_VARIABLE(dlgReadDev);
-    TEXT_VARIABLE(dlgWriteDev);
-    TEXT_VARIABLE(msgErrReady);
-    TEXT_VARIABLE(msgErrSerial);
-    TEXT_VARIABLE(msgErrPort);
-    TEXT_VARIABLE(msgErrCrc1);
-    TEXT_VARIABLE(msgErrCrc2);
-    TEXT_VARIABLE(msgErrTimeout);
-    TEXT_VARIABLE(msgCheckCfg);
-    TEXT_VARIABLE(msgErrRead);
-    TEXT_VARIABLE(msgErrWrite);
-    TEXT_VARIABLE(msgErrSize);
-    TEXT_VARIABLE(msgDev);
-    TEXT_VARIABLE(msgSelDev);
-    TEXT_VARIABLE(msgErrSearch);
-    TEXT_VARIABLE(msgWarrn);
-    TEXT_VARIABLE(msgErrCfg);
-    TEXT_VARIABLE(msgErrCsvUnknown);
-    TEXT_VARIABLE(msgErrCsv);
-    TEXT_VARIABLE(msgTryBm);
-    TEXT_VARIABLE(msgTryHam);
-    TEXT_VARIABLE(msgTryOds);
-    TEXT_VARIABLE(msgErrDia);
-    TEXT_VARIABLE(msgErrLang);
-    TEXT_VARIABLE(msgErrLimit);
-    TEXT_VARIABLE(msgErrLimitVal);
-    TEXT_VARIABLE(msgErrDevUnknown);
-    TEXT_VARIABLE(msgErrDev);
-    TEXT_VARIABLE(msgErrDbLimit);
-    TEXT_VARIABLE(msgErrDbDev);
-    TEXT_VARIABLE(msgErrDbMust);
-    TEXT_VARIABLE(msgErrDbRec);
-    TEXT_VARIABLE(msgErrDbCount);
-    TEXT_VARIABLE(msgErrDCL);
-    TEXT_VARIABLE(msgErrUtf8);
-    TEXT_VARIABLE(msgWarnMultiEdit);
-    TEXT_VARIABLE(msgWarnFirst);
-    TEXT_VARIABLE(msgWarnBulk1);
-    TEXT_VARIABLE(msgWarnBulk2);
-    TEXT_VARIABLE(msgWarnBulk3);
-    TEXT_VARIABLE(msgWarnBulk4);
-    TEXT_VARIABLE(msgWarnFileExist);
-    TEXT_VARIABLE(msgInfoCsv);
-    TEXT_VARIABLE(msgQstCsv);
-    TEXT_VARIABLE(inqDclName);
-    TEXT_VARIABLE(inqDclCity);
-    TEXT_VARIABLE(inqDclState);
-    TEXT_VARIABLE(inqDclCountry);
-    TEXT_VARIABLE(inqDclRemarks);
-    TEXT_VARIABLE(inqDclCType);
-    TEXT_VARIABLE(inqDclCAlert);
-    TEXT_VARIABLE(InqNewValue);
-    TEXT_VARIABLE(inqHeaderValue);
-    TEXT_VARIABLE(inqPromptValue);
-    TEXT_VARIABLE(inqHeaderID);
-    TEXT_VARIABLE(inqPromptID);
+    TEXT_VARIABLE("wndEdit", editWindowTitle);
+    TEXT_VARIABLE("wndWeb", webWindowTitle);
+    TEXT_VARIABLE("wndCType", callTypeWindowTitle);
+    TEXT_VARIABLE("wndCAlert", callAlertWindowTitle);
+    TEXT_VARIABLE("sbYes", yesText);
+    TEXT_VARIABLE("sbNo", noText);
+    TEXT_VARIABLE("sbFileDown", downloadingStatus);
+    TEXT_VARIABLE("sbRecLoad", loadingDownloadStatus);
+    TEXT_VARIABLE("sbFileBM", downloadedListStatus);
+    TEXT_VARIABLE("sbFApply", filteringStatus);
+    TEXT_VARIABLE("sbFileLoad", loadingFileStatus);
+    TEXT_VARIABLE("sbDcl", contactListStatus);
+    TEXT_VARIABLE("sbDclLoadDev", readingDeviceStatus);
+    TEXT_VARIABLE("sbPrepData", preparingDataStatus);
+    TEXT_VARIABLE("sbDclWriteDev", writingDeviceStatus);
+    TEXT_VARIABLE("sbDevice", deviceStatus);
+    TEXT_VARIABLE("sbRecAdd", addingContactsStatus);
+    TEXT_VARIABLE("sbDiacritics", diacriticsStatus);
+    TEXT_VARIABLE("sbLenStringLimit", lengthLimitOnStatus);
+    TEXT_VARIABLE("sbLenStringLimitValue", lengthLimitStatus);
+    TEXT_VARIABLE("dlgOpenCsvFilter", openCsvFilter);
+    TEXT_VARIABLE("dlgSaveCsvFilter", saveCsvFilter);
+    TEXT_VARIABLE("dlgDelAllRec", deleteAllQuestion);
+    TEXT_VARIABLE("dlgDelSelRec1", deleteSelectedQuestion1);
+    TEXT_VARIABLE("dlgDelSelRec2", deleteSelectedQuestion2);
+    TEXT_VARIABLE("dlgDelTable", replaceListQuestion);
+    TEXT_VARIABLE("dlgSaveCsv", saveOnCloseQuestion);
+    TEXT_VARIABLE("dlgAddRec", addToListQuestion);
+    TEXT_VARIABLE("dlgDetDev", detectedDeviceText);
+    TEXT_VARIABLE("dlgSelDev", notSelectedDeviceText);
+    TEXT_VARIABLE("dlgReadDev", continueReadingQuestion);
+    TEXT_VARIABLE("dlgWriteDev", continueWritingQuestion);
+    TEXT_VARIABLE("msgErrReady", notAvailableMessage);
+    TEXT_VARIABLE("msgErrSerial", noSerialPortsMessage);
+    TEXT_VARIABLE("msgErrPort", portOpenFailedMessage);
+    TEXT_VARIABLE("msgErrCrc1", checksumErrorsMessage1);
+    TEXT_VARIABLE("msgErrCrc2", checksumErrorsMessage2);
+    TEXT_VARIABLE("msgErrTimeout", downloadFailedMessage);
+    TEXT_VARIABLE("msgCheckCfg", checkConfigMessage);
+    TEXT_VARIABLE("msgErrRead", readErrorMessage);
+    TEXT_VARIABLE("msgErrWrite", writeErrorMessage);
+    TEXT_VARIABLE("msgErrSize", imageTooLargeMessage);
+    TEXT_VARIABLE("msgDev", deviceMessage);
+    TEXT_VARIABLE("msgSelDev", selectedDeviceMessage);
+    TEXT_VARIABLE("msgErrSearch", notFoundMessage);
+    TEXT_VARIABLE("msgWarrn", limitRangeMessage);
+    TEXT_VARIABLE("msgErrCfg", configStructureMessage);
+    TEXT_VARIABLE("msgErrCsvUnknown", unknownCsvMessage);
+    TEXT_VARIABLE("msgErrCsv", unsupportedCsvMessage);
+    TEXT_VARIABLE("msgTryBm", tryUserListAddressMessage);
+    TEXT_VARIABLE("msgTryHam", tryHamDmrAddressMessage);
+    TEXT_VARIABLE("msgTryOds", tryOdskaAddressMessage);
+    TEXT_VARIABLE("msgErrDia", diacriticsNotSavedMessage);
+    TEXT_VARIABLE("msgErrLang", languageNotSavedMessage);
+    TEXT_VARIABLE("msgErrLimit", lengthLimitOnNotSavedMessage);
+    TEXT_VARIABLE("msgErrLimitVal", lengthLimitNotSavedMessage);
+    TEXT_VARIABLE("msgErrDevUnknown", unknownDeviceMessage);
+    TEXT_VARIABLE("msgErrDev", noDeviceInfoMessage);
+    TEXT_VARIABLE("msgErrDbLimit", overLimitMessage1);
+    TEXT_VARIABLE("msgErrDbDev", overLimitMessage2);
+    TEXT_VARIABLE("msgErrDbMust", overLimitMessage3);
+    TEXT_VARIABLE("msgErrDbRec", overLimitMessage4);
+    TEXT_VARIABLE("msgErrDbCount", emptyListMessage);
+    TEXT_VARIABLE("msgErrDCL", noContactListMessage);
+    TEXT_VARIABLE("msgErrUtf8", notUtf8Message);
+    TEXT_VARIABLE("msgWarnMultiEdit", selectOneMessage);
+    TEXT_VARIABLE("msgWarnFirst", selectMoreMessage);
+    TEXT_VARIABLE("msgWarnBulk1", bulkQuestion1);
+    TEXT_VARIABLE("msgWarnBulk2", bulkQuestion2);
+    TEXT_VARIABLE("msgWarnBulk3", bulkQuestion3);
+    TEXT_VARIABLE("msgWarnBulk4", bulkQuestion4);
+    TEXT_VARIABLE("msgWarnFileExist", overwriteQuestion);
+    TEXT_VARIABLE("msgInfoCsv", csvIntendedForMessage);
+    TEXT_VARIABLE("msgQstCsv", openAnywayQuestion);
+    TEXT_VARIABLE("inqDclName", namePrompt);
+    TEXT_VARIABLE("inqDclCity", cityPrompt);
+    TEXT_VARIABLE("inqDclState", statePrompt);
+    TEXT_VARIABLE("inqDclCountry", countryPrompt);
+    TEXT_VARIABLE("inqDclRemarks", remarksPrompt);
+    TEXT_VARIABLE("inqDclCType", callTypePrompt);
+    TEXT_VARIABLE("inqDclCAlert", callAlertPrompt);
+    TEXT_VARIABLE("InqNewValue", newValuePrompt);
+    TEXT_VARIABLE("inqHeaderValue", lengthLimitCaption);
+    TEXT_VARIABLE("inqPromptValue", lengthLimitPrompt);
+    TEXT_VARIABLE("inqHeaderID", searchCaption);
+    TEXT_VARIABLE("inqPromptID", searchPrompt);
 }
 
 #undef TEXT_VARIABLE
@@ -275,22 +275,22 @@ void TestLang::everyTextVariableIsFedByItsKey()
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");
     QVERIFY2(entry->variable == member, "the key feeds another variable");
-    const Lang lang(path());
-    QCOMPARE(lang.*member, entry->builtIn);
-    QVERIFY(!(lang.*member).isEmpty() || QLatin1StringView(entry->key) == "msgErrCrc1");
+    const InterfaceTexts texts(path());
+    QCOMPARE(texts.*member, entry->builtIn);
+    QVERIFY(!(texts.*member).isEmpty() || QLatin1StringView(entry->key) == "msgErrCrc1");
 }
 
 void TestLang::unkeyedVariablesStartFixed()
 {
-    const Lang lang(path());
-    QCOMPARE(lang.wndMainCapt,
+    const InterfaceTexts texts(path());
+    QCOMPARE(texts.mainWindowTitle,
              QStringLiteral("Velmora Ver." VELMORA_VERSION " - contact list editor for DMR radios"));
-    QCOMPARE(Lang::englishTitle(), lang.wndMainCapt);
-    QCOMPARE(Lang::czechTitle(), QStringLiteral("Velmora Ver." VELMORA_VERSION
-                                                " - editor seznamu kontaktů pro radiostanice DMR"));
-    QCOMPARE(lang.msgErrXmlLang,
+    QCOMPARE(InterfaceTexts::englishTitle(), texts.mainWindowTitle);
+    QCOMPARE(InterfaceTexts::czechTitle(), QStringLiteral("Velmora Ver." VELMORA_VERSION
+                                                          " - editor seznamu kontaktů pro radiostanice DMR"));
+    QCOMPARE(texts.missingLanguagesFileMessage,
              QStringLiteral("Languages.xml does not exist. The program will only use English."));
-    QCOMPARE(lang.msgErrFileLang,
+    QCOMPARE(texts.noLanguagesMessage,
              QStringLiteral("Error: File Languages.xml does not contain languages data. The "
                             "program will only use English."));
 }
@@ -361,9 +361,9 @@ void TestLang::builtInTexts()
     QFETCH(QString, expected);
     QCOMPARE(TextTable::builtIn(section, key), expected);
     // Before any language is applied, every key reads as its built-in text.
-    const Lang lang(path());
-    QCOMPARE(shown(lang.lookup(section, key)), shown(std::nullopt));
-    QCOMPARE(lang.text(section, key), expected);
+    const InterfaceTexts texts(path());
+    QCOMPARE(shown(texts.lookup(section, key)), shown(std::nullopt));
+    QCOMPARE(texts.text(section, key), expected);
 }
 
 void TestLang::builtInOfUnknownKeyIsNull()
@@ -405,15 +405,16 @@ void TestLang::unusableFile()
     if (exists)
         write(content);
 
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
+    texts.load(1, ui);
+    texts.applyTextVariables();
 
-    QCOMPARE(ui.texts(), QStringList{rootMissing ? lang.msgErrFileLang : lang.msgErrXmlLang});
-    QCOMPARE(lang.wndMainCapt, Lang::englishTitle());
-    QCOMPARE(shown(lang.lookup(u"Msg", u"msgErrCfg")), shown(std::nullopt));
-    QCOMPARE(variableTexts(lang), builtInVariableTexts());
+    QCOMPARE(ui.texts(),
+             QStringList{rootMissing ? texts.noLanguagesMessage : texts.missingLanguagesFileMessage});
+    QCOMPARE(texts.mainWindowTitle, InterfaceTexts::englishTitle());
+    QCOMPARE(shown(texts.lookup(u"Msg", u"msgErrCfg")), shown(std::nullopt));
+    QCOMPARE(variableTexts(texts), builtInVariableTexts());
 }
 
 void TestLang::failedReloadKeepsPreviousLanguage_data()
@@ -431,18 +432,18 @@ void TestLang::failedReloadKeepsPreviousLanguage()
     QFETCH(bool, rootMissing);
     write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:")) +
                         fullLanguage(QStringLiteral("Czech"), QStringLiteral("cs:"))));
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
+    texts.load(1, ui);
+    texts.applyTextVariables();
     QCOMPARE(ui.texts(), QStringList());
-    QCOMPARE(lang.sbDevice, QStringLiteral("cs:sbDevice"));
+    QCOMPARE(texts.deviceStatus, QStringLiteral("cs:sbDevice"));
 
     if (broken.isEmpty())
         QVERIFY(QFile::remove(path()));
     else
         write(broken);
-    lang.Intro(0, ui);
+    texts.load(0, ui);
     // Another document of the same size now takes the memory a wrongly freed one would have left, so texts
     // read through a stale node show up as this one's.
     const QString otherPath = m_dir.filePath(QStringLiteral("Other.xml"));
@@ -451,40 +452,41 @@ void TestLang::failedReloadKeepsPreviousLanguage()
     other.write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("xx:")) +
                               fullLanguage(QStringLiteral("Czech"), QStringLiteral("yy:"))));
     other.close();
-    Lang otherLang(otherPath);
+    InterfaceTexts otherLang(otherPath);
     ScriptedInteraction otherUi;
-    otherLang.Intro(1, otherUi);
-    lang.applyTextVariables();
+    otherLang.load(1, otherUi);
+    texts.applyTextVariables();
 
-    QCOMPARE(ui.texts(), QStringList{rootMissing ? lang.msgErrFileLang : lang.msgErrXmlLang});
-    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
-    QCOMPARE(lang.sbDevice, QStringLiteral("cs:sbDevice"));
-    QCOMPARE(lang.text(u"NavBar", u"grLang"), QStringLiteral("cs:grLang"));
-    QCOMPARE(lang.InqNewValue, QStringLiteral("cs:InqNewValue"));
+    QCOMPARE(ui.texts(),
+             QStringList{rootMissing ? texts.noLanguagesMessage : texts.missingLanguagesFileMessage});
+    QCOMPARE(texts.mainWindowTitle, InterfaceTexts::czechTitle());
+    QCOMPARE(texts.deviceStatus, QStringLiteral("cs:sbDevice"));
+    QCOMPARE(texts.text(u"NavBar", u"grLang"), QStringLiteral("cs:grLang"));
+    QCOMPARE(texts.newValuePrompt, QStringLiteral("cs:InqNewValue"));
 }
 
 void TestLang::onlyEnglishWithCzechSelected()
 {
     write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:"))));
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
+    texts.load(1, ui);
+    texts.applyTextVariables();
 
     QCOMPARE(ui.texts(), QStringList());
-    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
-    QCOMPARE(variableTexts(lang), builtInVariableTexts());
-    QCOMPARE(lang.text(u"Menu", u"DclOpenCsv"), QStringLiteral("Open csv File"));
+    QCOMPARE(texts.mainWindowTitle, InterfaceTexts::czechTitle());
+    QCOMPARE(variableTexts(texts), builtInVariableTexts());
+    QCOMPARE(texts.text(u"Menu", u"DclOpenCsv"), QStringLiteral("Open csv File"));
 }
 
 void TestLang::czechWithoutMsgSection()
 {
     write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:")) +
                         fullLanguage(QStringLiteral("Czech"), QStringLiteral("cs:"), QStringLiteral("Msg"))));
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
+    texts.load(1, ui);
+    texts.applyTextVariables();
 
     QCOMPARE(ui.texts(), QStringList());
     QStringList expected;
@@ -494,10 +496,10 @@ void TestLang::czechWithoutMsgSection()
         const QString key = QString::fromLatin1(entry.key);
         const QString text = section == u"Msg" ? entry.builtIn : QStringLiteral("cs:") + key;
         expected << key + u'=' + text;
-        actual << key + u'=' + lang.text(section, key);
+        actual << key + u'=' + texts.text(section, key);
         if (entry.variable) {
             expected << key + u'=' + text;
-            actual << key + u'=' + lang.*entry.variable;
+            actual << key + u'=' + texts.*entry.variable;
         }
     }
     QCOMPARE(actual, expected);
@@ -508,11 +510,11 @@ void TestLang::languageIndex_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
-    QTest::newRow("0 English") << 0 << "en:sbYes" << Lang::englishTitle();
-    QTest::newRow("1 Czech") << 1 << "cs:sbYes" << Lang::czechTitle();
+    QTest::newRow("0 English") << 0 << "en:sbYes" << InterfaceTexts::englishTitle();
+    QTest::newRow("1 Czech") << 1 << "cs:sbYes" << InterfaceTexts::czechTitle();
     // Any other index reads English and leaves the Czech title of the language before.
-    QTest::newRow("2") << 2 << "en:sbYes" << Lang::czechTitle();
-    QTest::newRow("-1") << -1 << "en:sbYes" << Lang::czechTitle();
+    QTest::newRow("2") << 2 << "en:sbYes" << InterfaceTexts::czechTitle();
+    QTest::newRow("-1") << -1 << "en:sbYes" << InterfaceTexts::czechTitle();
 }
 
 void TestLang::languageIndex()
@@ -522,15 +524,15 @@ void TestLang::languageIndex()
     QFETCH(QString, title);
     write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:")) +
                         fullLanguage(QStringLiteral("Czech"), QStringLiteral("cs:"))));
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    lang.Intro(index, ui);
-    lang.applyTextVariables();
+    texts.load(1, ui);
+    texts.load(index, ui);
+    texts.applyTextVariables();
 
     QCOMPARE(ui.texts(), QStringList());
-    QCOMPARE(lang.sbYes, text);
-    QCOMPARE(lang.wndMainCapt, title);
+    QCOMPARE(texts.yesText, text);
+    QCOMPARE(texts.mainWindowTitle, title);
 }
 
 void TestLang::lookupRules_data()
@@ -614,14 +616,14 @@ void TestLang::lookupRules()
     QFETCH(bool, found);
     QFETCH(QString, expected);
     write(languagesFile(languages));
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
+    texts.load(1, ui);
 
     QCOMPARE(ui.texts(), QStringList());
-    QCOMPARE(shown(lang.lookup(section, key)),
+    QCOMPARE(shown(texts.lookup(section, key)),
              shown(found ? std::optional<QString>(expected) : std::nullopt));
-    QCOMPARE(lang.text(section, key), found ? expected : TextTable::builtIn(section, key));
+    QCOMPARE(texts.text(section, key), found ? expected : TextTable::builtIn(section, key));
 }
 
 void TestLang::switchingRereadsFile()
@@ -633,26 +635,26 @@ void TestLang::switchingRereadsFile()
                              czech(QStringLiteral("<StatusBar><sbYes>") + QString::fromUtf8(czechText) +
                                    QStringLiteral("</sbYes></StatusBar>")));
     };
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
 
     write(file("Yes", "Ano"));
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
-    QCOMPARE(lang.sbYes, QStringLiteral("Ano"));
-    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
+    texts.load(1, ui);
+    texts.applyTextVariables();
+    QCOMPARE(texts.yesText, QStringLiteral("Ano"));
+    QCOMPARE(texts.mainWindowTitle, InterfaceTexts::czechTitle());
 
     write(file("Yes, sure", "Ano, jistě"));
-    lang.Intro(0, ui);
-    lang.applyTextVariables();
-    QCOMPARE(lang.sbYes, QStringLiteral("Yes, sure"));
-    QCOMPARE(lang.wndMainCapt, Lang::englishTitle());
+    texts.load(0, ui);
+    texts.applyTextVariables();
+    QCOMPARE(texts.yesText, QStringLiteral("Yes, sure"));
+    QCOMPARE(texts.mainWindowTitle, InterfaceTexts::englishTitle());
 
     write(file("Yes", "Jo"));
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
-    QCOMPARE(lang.sbYes, QStringLiteral("Jo"));
-    QCOMPARE(lang.wndMainCapt, Lang::czechTitle());
+    texts.load(1, ui);
+    texts.applyTextVariables();
+    QCOMPARE(texts.yesText, QStringLiteral("Jo"));
+    QCOMPARE(texts.mainWindowTitle, InterfaceTexts::czechTitle());
 
     QCOMPARE(ui.texts(), QStringList());
 }
@@ -690,13 +692,13 @@ void TestLang::encodings()
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
     write(content);
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
+    texts.load(1, ui);
+    texts.applyTextVariables();
 
     QCOMPARE(ui.texts(), QStringList());
-    QCOMPARE(lang.sbFileLoad, expected);
+    QCOMPARE(texts.loadingFileStatus, expected);
 }
 
 void TestLang::fileInFolderWithNonAsciiName()
@@ -709,25 +711,25 @@ void TestLang::fileInFolderWithNonAsciiName()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(languagesFile(czech(QStringLiteral("<StatusBar><sbNo>Ne</sbNo></StatusBar>"))));
     }
-    Lang lang(file);
+    InterfaceTexts texts(file);
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    lang.applyTextVariables();
+    texts.load(1, ui);
+    texts.applyTextVariables();
 
     QCOMPARE(ui.texts(), QStringList());
-    QCOMPARE(lang.sbNo, QStringLiteral("Ne"));
+    QCOMPARE(texts.noText, QStringLiteral("Ne"));
 }
 
 void TestLang::movedLangKeepsLanguage()
 {
-    // The owner may hold its Lang by value; the current language must survive the move.
+    // The owner may hold its InterfaceTexts by value; the current language must survive the move.
     write(languagesFile(czech(QStringLiteral("<StatusBar><sbNo>Ne</sbNo></StatusBar>"))));
-    Lang lang(path());
+    InterfaceTexts texts(path());
     ScriptedInteraction ui;
-    lang.Intro(1, ui);
-    Lang moved(std::move(lang));
+    texts.load(1, ui);
+    InterfaceTexts moved(std::move(texts));
     QCOMPARE(shown(moved.lookup(u"StatusBar", u"sbNo")), shown(QStringLiteral("Ne")));
-    QCOMPARE(moved.wndMainCapt, Lang::czechTitle());
+    QCOMPARE(moved.mainWindowTitle, InterfaceTexts::czechTitle());
 }
 
 QTEST_GUILESS_MAIN(TestLang)

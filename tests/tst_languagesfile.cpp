@@ -43,8 +43,8 @@ class TestLanguagesFile : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Lang> m_english;
-    std::unique_ptr<Lang> m_czech;
+    std::unique_ptr<InterfaceTexts> m_english;
+    std::unique_ptr<InterfaceTexts> m_czech;
 
 private Q_SLOTS:
     void initTestCase();
@@ -59,11 +59,11 @@ private Q_SLOTS:
 void TestLanguagesFile::initTestCase()
 {
     QVERIFY2(QFile::exists(shippedFile), qPrintable(shippedFile));
-    m_english = std::make_unique<Lang>(shippedFile);
-    m_czech = std::make_unique<Lang>(shippedFile);
+    m_english = std::make_unique<InterfaceTexts>(shippedFile);
+    m_czech = std::make_unique<InterfaceTexts>(shippedFile);
     ScriptedInteraction ui;
-    m_english->Intro(0, ui);
-    m_czech->Intro(1, ui);
+    m_english->load(0, ui);
+    m_czech->load(1, ui);
     QCOMPARE(ui.texts(), QStringList());
 }
 

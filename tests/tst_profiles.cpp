@@ -158,9 +158,9 @@ void TestProfiles::addressFormats()
     QCOMPARE(node.dataAddr, std::optional<quint32>(0x10)); // a bad neighbour does not spoil it
 
     SelectedProfile profile;
-    profile.SelNumRecAddr = 0xDEAD;
+    profile.recordCountAddress = 0xDEAD;
     profile.load(node, 10);
-    QCOMPARE(profile.SelNumRecAddr, address.value_or(0));
+    QCOMPARE(profile.recordCountAddress, address.value_or(0));
 }
 
 void TestProfiles::csvHeaderLowerCase_data()
@@ -190,7 +190,7 @@ void TestProfiles::csvHeaderLowerCase()
     SelectedProfile profile;
     profile.load(readProfile(fullProfileA), 10);
     profile.load(readProfile("<B Tag=\"30\" Name=\"B\">" + header + "</B>"), 30);
-    QCOMPARE((QStringList{profile.SelCsvVal1, profile.SelCsvVal2, profile.SelCsvVal3, profile.SelCsvVal4}),
+    QCOMPARE((QStringList{profile.csvHeader1, profile.csvHeader2, profile.csvHeader3, profile.csvHeader4}),
              values);
 }
 
@@ -226,16 +226,13 @@ void TestProfiles::serialGroupStopsAtFirstGap()
 
     SelectedProfile profile;
     profile.load(readProfile(fullProfileA), 10);
-    QCOMPARE(
-        (QList<qint32>{profile.SelBaudRate, profile.SelDataBits, profile.SelParity, profile.SelStopBits}),
-        (QList<qint32>{9600, 4, 3, 2}));
+    QCOMPARE((QList<qint32>{profile.baudRate, profile.dataBits, profile.parity, profile.stopBits}),
+             (QList<qint32>{9600, 4, 3, 2}));
 
     profile.load(readProfile("<B Tag=\"20\" Name=\"B\">" + serial + "</B>"), 20);
-    QCOMPARE(
-        (QList<qint32>{profile.SelBaudRate, profile.SelDataBits, profile.SelParity, profile.SelStopBits}),
-        expected);
-    QCOMPARE(profile.SelDeviceTag, 20);
-    QCOMPARE(profile.SelDeviceStr, QStringLiteral("B"));
+    QCOMPARE((QList<qint32>{profile.baudRate, profile.dataBits, profile.parity, profile.stopBits}), expected);
+    QCOMPARE(profile.tag, 20);
+    QCOMPARE(profile.name, QStringLiteral("B"));
 }
 
 void TestProfiles::otherValuesFallBackOnTheirOwn()
@@ -243,25 +240,26 @@ void TestProfiles::otherValuesFallBackOnTheirOwn()
     // Unlike the serial group, nothing else carries over from the profile selected before.
     SelectedProfile profile;
     profile.load(readProfile(fullProfileA), 10);
-    QCOMPARE(profile.SelMaxRec, 500000);
-    QCOMPARE(profile.SelBlock0400Step, 8u);
+    QCOMPARE(profile.maxRecords, 500000);
+    QCOMPARE(profile.block0400Step, 8u);
 
     profile.load(readProfile("<B Tag=\"60\" Name=\"RT-4D\"><Address DataAddr=\"$400\" BlockSize=\"many\"/>"
                              "<Limitations Max=\"1\"/></B>"),
                  60);
     const QList<quint32> addresses{
-        profile.SelInfoAddr,  profile.SelNumRecAddr, profile.SelOffsetLastRecAddr, profile.SelDataAddr,
-        profile.SelBlockSize, profile.SelBlockStep,  profile.SelBlock0400Size,     profile.SelBlock0400Step};
+        profile.infoAddress,   profile.recordCountAddress, profile.lastRecordOffsetAddress,
+        profile.dataAddress,   profile.blockSize,          profile.blockStep,
+        profile.block0400Size, profile.block0400Step};
     QCOMPARE(addresses, (QList<quint32>{0, 0, 0, 0x400, 0, 0, 0, 0}));
-    QCOMPARE(profile.SelMaxRec, 0);
-    QCOMPARE(profile.SelCsvVal1, QString());
-    QCOMPARE(profile.SelCsvVal4, QString());
-    QCOMPARE(profile.SelBaudRate, 0);
+    QCOMPARE(profile.maxRecords, 0);
+    QCOMPARE(profile.csvHeader1, QString());
+    QCOMPARE(profile.csvHeader4, QString());
+    QCOMPARE(profile.baudRate, 0);
 
     // The first profile of the run has nothing to keep: the fields after a gap stay 0.
     SelectedProfile fresh;
     fresh.load(readProfile("<P Tag=\"10\" Name=\"X\"><Serial BaudRate=\"115200\" DataBits=\"5\"/></P>"), 10);
-    QCOMPARE((QList<qint32>{fresh.SelBaudRate, fresh.SelDataBits, fresh.SelParity, fresh.SelStopBits}),
+    QCOMPARE((QList<qint32>{fresh.baudRate, fresh.dataBits, fresh.parity, fresh.stopBits}),
              (QList<qint32>{0, 5, 0, 0}));
 }
 
@@ -271,14 +269,14 @@ void TestProfiles::profileWithoutName()
     SelectedProfile profile;
     profile.load(readProfile(fullProfileA), 10);
     profile.load(readProfile("<B Tag=\"30\" Hint=\"no name\"><Limitations MaxRec=\"7\"/></B>"), 30);
-    QCOMPARE(profile.SelDeviceTag, 0);
-    QCOMPARE(profile.SelDeviceStr, QString());
-    QCOMPARE(profile.SelMaxRec, 7); // the later steps still run
+    QCOMPARE(profile.tag, 0);
+    QCOMPARE(profile.name, QString());
+    QCOMPARE(profile.maxRecords, 7); // the later steps still run
 
     // An empty name is still a name.
     profile.load(readProfile("<C Tag=\"40\" Name=\"\"/>"), 40);
-    QCOMPARE(profile.SelDeviceTag, 40);
-    QCOMPARE(profile.SelDeviceStr, QString());
+    QCOMPARE(profile.tag, 40);
+    QCOMPARE(profile.name, QString());
 }
 
 QTEST_GUILESS_MAIN(TestProfiles)

@@ -1,9 +1,9 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "core/model/DataModule.h"
 #include "core/csv/OutputTransform.h"
 #include "core/csv/Transliteration.h"
 #include "core/csv/TransliterationTable.h"
+#include "core/model/DataModule.h"
 
 #include <QtTest>
 
@@ -13,7 +13,7 @@
 namespace {
 QString entry(char32_t code)
 {
-    return QString::fromLatin1(tab_utf8[code]);
+    return QString::fromLatin1(transliterationTable[code]);
 }
 
 QString hex(char32_t code)
@@ -41,14 +41,14 @@ private Q_SLOTS:
     void appendingMatchesText();
     void cut_data();
     void cut();
-    void fromDataModule();
+    void fromSettings();
 };
 
 void TestTransliteration::everyEntryIsShortPrintableAscii()
 {
-    QCOMPARE(std::size(tab_utf8), size_t(0x2070));
+    QCOMPARE(std::size(transliterationTable), size_t(0x2070));
     for (int code = 0; code < TransliterationTableSize; ++code) {
-        const char *value = tab_utf8[code];
+        const char *value = transliterationTable[code];
         const size_t length = strnlen(value, TransliterationEntrySize);
         QVERIFY2(length <= 4, qPrintable(hex(code)));
         for (size_t i = 0; i < length; ++i)
@@ -283,7 +283,7 @@ void TestTransliteration::removeDiacritics()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(Transliteration::RemoveDiacritics(text), expected);
+    QCOMPARE(Transliteration::transliterate(text), expected);
 }
 
 void TestTransliteration::transform_data()
@@ -402,24 +402,24 @@ void TestTransliteration::cut()
     QCOMPARE(OutputTransform::cut(value, n), expected);
 }
 
-void TestTransliteration::fromDataModule()
+void TestTransliteration::fromSettings()
 {
     ShippedDataFolder dir;
     ScriptedInteraction ui;
-    TDM dm(DataFolder(dir.path()), ui);
+    DataModule dm(DataFolder(dir.path()), ui);
 
-    dm.SelDiacritics = false;
-    dm.SelLenStringLimit = true;
-    dm.SelLenStringLimitValue = 12;
-    const OutputTransform cutting = OutputTransform::fromDataModule(dm);
+    dm.keepDiacritics = false;
+    dm.limitLength = true;
+    dm.lengthLimit = 12;
+    const OutputTransform cutting = OutputTransform::fromSettings(dm);
     QCOMPARE(cutting.keepsDiacritics(), false);
     QCOMPARE(cutting.limitsLength(), true);
     QCOMPARE(cutting.limitValue(), 12);
     QCOMPARE(cutting.text(u"Hradec Králové"), QStringLiteral("Hradec Kralo"));
 
-    dm.SelDiacritics = true;
-    dm.SelLenStringLimit = false;
-    const OutputTransform keeping = OutputTransform::fromDataModule(dm);
+    dm.keepDiacritics = true;
+    dm.limitLength = false;
+    const OutputTransform keeping = OutputTransform::fromSettings(dm);
     QCOMPARE(keeping.text(u"Hradec Králové"), QStringLiteral("Hradec Králové"));
 }
 

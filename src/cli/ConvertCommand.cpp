@@ -4,14 +4,14 @@
 #include "cli/ConsoleInteraction.h"
 #include "core/config/ConfigValue.h"
 #include "core/config/DataFolder.h"
-#include "core/interaction/NullProgress.h"
 #include "core/config/RadioProfileNode.h"
-#include "core/model/DataModule.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvHeaderProbe.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/DataModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ int keepGroups(ContactTable &table, const QSet<qint32> &groups)
     QList<qint32> drop;
     bool dropWithoutId = false;
     for (int row = 0; row < table.count(); ++row) {
-        const QVariant group = table.value(row, ContactField::Skupina);
+        const QVariant group = table.value(row, ContactField::Group);
         if (!group.isNull() && groups.contains(group.toInt()))
             continue;
         if (const std::optional<qint32> id = table.idAt(row))
@@ -53,7 +53,7 @@ int keepGroups(ContactTable &table, const QSet<qint32> &groups)
             dropWithoutId = true;
     }
     int removed = table.removeIds(drop);
-    if (dropWithoutId && table.setRecNo(*table.locate(std::nullopt))) {
+    if (dropWithoutId && table.setCurrentRow(*table.locate(std::nullopt))) {
         table.deleteCurrent();
         ++removed;
     }
@@ -162,18 +162,18 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
 
     ConsoleInteraction ui(m_err);
     const DataFolder folder = dataDir.isEmpty() ? DataFolder::besideExecutable() : DataFolder(dataDir);
-    TDM dm(folder, ui);
-    dm.SelLang = dm.DocXMLConfig.read(GlobalSettings::Language);
-    dm.lang.Intro(dm.SelLang, ui);
-    dm.lang.applyTextVariables();
+    DataModule dm(folder, ui);
+    dm.language = dm.config.read(GlobalSettings::Language);
+    dm.texts.load(dm.language, ui);
+    dm.texts.applyTextVariables();
     dm.readOutputSettings();
     if (parser.isSet(diacritics) || parser.isSet(noDiacritics))
-        dm.SelDiacritics = parser.isSet(diacritics);
+        dm.keepDiacritics = parser.isSet(diacritics);
     if (parser.isSet(noLimit))
-        dm.SelLenStringLimit = false;
+        dm.limitLength = false;
     if (limitValue) {
-        dm.SelLenStringLimit = true;
-        dm.SelLenStringLimitValue = *limitValue;
+        dm.limitLength = true;
+        dm.lengthLimit = *limitValue;
     }
 
     const QString &input = files.at(0);
@@ -185,41 +185,41 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
     }
     const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(input);
     if (!header) {
-        ui.showMessage(dm.lang.msgErrUtf8 + QStringLiteral(" (") + input + u')',
+        ui.showMessage(dm.texts.notUtf8Message + QStringLiteral(" (") + input + u')',
                        Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
     if (!source) {
-        source = recognise(CsvHeaderProbe::values(*header), dm.DocXMLConfig);
+        source = recognise(CsvHeaderProbe::values(*header), dm.config);
         if (!source) {
-            ui.showMessage(dm.lang.msgErrCsvUnknown, Interaction::MessageKind::Error);
+            ui.showMessage(dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
             return CliApp::Failure;
         }
     }
 
     NullProgress progress;
-    const CsvReadResult read = CsvReader::readFile(*source, input, dm.tblDCL, progress);
+    const CsvReadResult read = CsvReader::readFile(*source, input, dm.contacts, progress);
     if (!read.ok) {
         ui.showMessage(
-            dm.lang.msgErrRead +
+            dm.texts.readErrorMessage +
                 QStringLiteral(" (%1, line %2: %3)").arg(input).arg(read.failedLine).arg(read.reason),
             Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
     if (!keptGroups.isEmpty())
-        keepGroups(dm.tblDCL, keptGroups);
-    if (dm.tblDCL.isEmpty()) {
-        ui.showMessage(dm.lang.msgErrDbCount, Interaction::MessageKind::Error);
+        keepGroups(dm.contacts, keptGroups);
+    if (dm.contacts.isEmpty()) {
+        ui.showMessage(dm.texts.emptyListMessage, Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
 
     QString error;
-    if (!CsvWriter::writeFile(*target, dm.tblDCL, OutputTransform::fromDataModule(dm), output, progress,
+    if (!CsvWriter::writeFile(*target, dm.contacts, OutputTransform::fromSettings(dm), output, progress,
                               &error)) {
         ui.showMessage(error, Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
-    m_out << dm.tblDCL.count() << " contacts converted from " << CsvFamilies::name(*source) << " to "
+    m_out << dm.contacts.count() << " contacts converted from " << CsvFamilies::name(*source) << " to "
           << CsvFamilies::name(*target) << ": " << output << Qt::endl;
     return CliApp::Success;
 }

@@ -1,7 +1,7 @@
 #include "core/config/DataFolder.h"
-#include "gui/mainwindow/QtInteraction.h"
 #include "core/model/DataModule.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/QtInteraction.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,18 +61,14 @@ int main(int argc, char *argv[])
     QtInteraction ui;
     int result = 0;
     {
-        TDM dm(folder, ui);
-        DM = &dm;
+        DataModule dm(folder, ui);
         {
-            TFMain window(dm, ui, arguments.startupCsv);
-            FMain = &window;
+            MainWindow window(dm, ui, arguments.startupCsv);
             ui.setParentWidget(&window);
             window.show();
             result = QApplication::exec();
             ui.setParentWidget(nullptr);
-            FMain = nullptr;
         }
-        DM = nullptr;
     }
     return result;
 }

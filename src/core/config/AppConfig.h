@@ -12,7 +12,7 @@
 
 #include <pugixml.hpp>
 
-// Config.xml as loaded at start (the data module's DocXMLConfig), held for the whole run. Every reader takes
+// Config.xml as loaded at start (the data module's config), held for the whole run. Every reader takes
 // its value from memory and falls back when an element is missing; nothing here ever adds or removes an
 // element, and a settings write saves the whole document back to the file it came from.
 class AppConfig

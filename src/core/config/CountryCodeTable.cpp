@@ -32,15 +32,15 @@ std::optional<QString> CountryCodeTable::countryOf(qint32 code) const
     if (!m_indexed) {
         m_firstRow.clear();
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (!m_firstRow.contains(m_rows.at(i).Code))
-                m_firstRow.insert(m_rows.at(i).Code, i);
+            if (!m_firstRow.contains(m_rows.at(i).code))
+                m_firstRow.insert(m_rows.at(i).code, i);
         }
         m_indexed = true;
     }
     const auto found = m_firstRow.constFind(code);
     if (found == m_firstRow.cend())
         return std::nullopt;
-    return m_rows.at(*found).Country;
+    return m_rows.at(*found).country;
 }
 
 bool CountryCodeTable::loadFromFile(const QString &path)

@@ -11,8 +11,8 @@ class CountryCodeTable
 public:
     struct Row
     {
-        qint32 Code;
-        QString Country;
+        qint32 code;
+        QString country;
     };
 
     static constexpr int CountryWidth = 40;

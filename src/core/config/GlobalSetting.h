@@ -18,9 +18,9 @@ inline constexpr GlobalSetting<qint32> Language{"Language", 0};
 // Outputs keep their diacritics instead of being transliterated.
 inline constexpr GlobalSetting<bool> Diacritics{"Diacritics", false};
 // Output texts are cut to LenStringLimitValue characters; radios show few characters, so it starts on.
-inline constexpr GlobalSetting<bool> LenStringLimit{"LenStringLimit", true};
+inline constexpr GlobalSetting<bool> LengthLimitOn{"LenStringLimit", true};
 // Taken as written when read; the user can only set 8 to 40.
-inline constexpr GlobalSetting<qint32> LenStringLimitValue{"LenStringLimitValue", 16};
+inline constexpr GlobalSetting<qint32> LengthLimit{"LenStringLimitValue", 16};
 // The Tag of the selected radio profile. There is no sensible default: without it no profile is offered.
-inline constexpr GlobalSetting<std::optional<qint32>> SelDevice{"SelDevice", std::nullopt};
+inline constexpr GlobalSetting<std::optional<qint32>> SelectedDevice{"SelDevice", std::nullopt};
 } // namespace GlobalSettings

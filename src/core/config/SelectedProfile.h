@@ -5,28 +5,28 @@
 struct RadioProfileNode;
 
 // The radio profile that the data module holds for every operation that depends on the radio. All fields are
-// zero or empty until a profile is loaded; a SelDeviceTag of 0 means no usable profile.
+// zero or empty until a profile is loaded; a tag of 0 means no usable profile.
 struct SelectedProfile
 {
-    qint32 SelDeviceTag = 0;
-    QString SelDeviceStr;
-    QString SelCsvVal1;
-    QString SelCsvVal2;
-    QString SelCsvVal3;
-    QString SelCsvVal4;
-    qint32 SelBaudRate = 0;
-    qint32 SelDataBits = 0;
-    qint32 SelParity = 0;
-    qint32 SelStopBits = 0;
-    qint32 SelMaxRec = 0;
-    quint32 SelInfoAddr = 0;
-    quint32 SelNumRecAddr = 0;
-    quint32 SelOffsetLastRecAddr = 0;
-    quint32 SelDataAddr = 0;
-    quint32 SelBlockSize = 0;
-    quint32 SelBlockStep = 0;
-    quint32 SelBlock0400Size = 0;
-    quint32 SelBlock0400Step = 0;
+    qint32 tag = 0;
+    QString name;
+    QString csvHeader1;
+    QString csvHeader2;
+    QString csvHeader3;
+    QString csvHeader4;
+    qint32 baudRate = 0;
+    qint32 dataBits = 0;
+    qint32 parity = 0;
+    qint32 stopBits = 0;
+    qint32 maxRecords = 0;
+    quint32 infoAddress = 0;
+    quint32 recordCountAddress = 0;
+    quint32 lastRecordOffsetAddress = 0;
+    quint32 dataAddress = 0;
+    quint32 blockSize = 0;
+    quint32 blockStep = 0;
+    quint32 block0400Size = 0;
+    quint32 block0400Step = 0;
 
     // Copies a profile into these fields, `selectedTag` being the tag under which it was chosen. Every group
     // of values falls back on its own, and the serial settings may keep values of the profile loaded before.

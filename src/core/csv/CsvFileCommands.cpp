@@ -1,27 +1,27 @@
 #include "core/csv/CsvFileCommands.h"
 
 #include "core/config/ConfigValue.h"
-#include "core/interaction/Interaction.h"
 #include "core/config/RadioProfileNode.h"
-#include "core/model/DataModule.h"
 #include "core/csv/CsvHeaderProbe.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/interaction/Interaction.h"
+#include "core/model/DataModule.h"
 
 #include <QFileInfo>
 
-CsvFileCommands::CsvFileCommands(TDM &dm, Interaction &ui, Progress &progress)
+CsvFileCommands::CsvFileCommands(DataModule &dm, Interaction &ui, Progress &progress)
     : m_dm(dm), m_ui(ui), m_progress(progress)
 {
 }
 
-void CsvFileCommands::actDclOpenCsvExecute()
+void CsvFileCommands::openCsv()
 {
     // Yes does not empty the list yet: a cancelled dialog or an unknown file must leave it as it was.
-    if (m_dm.tblDCL.count() > 0 && !m_ui.askYesCancel(m_dm.lang.dlgDelTable))
+    if (m_dm.contacts.count() > 0 && !m_ui.askYesCancel(m_dm.texts.replaceListQuestion))
         return;
-    const QString path = m_ui.openFileName(m_dm.lang.dlgOpenCsvFilter);
+    const QString path = m_ui.openFileName(m_dm.texts.openCsvFilter);
     if (path.isEmpty())
         return;
     openFile(path);
@@ -36,26 +36,27 @@ std::optional<qint32> CsvFileCommands::recogniseFamily(const QString &path)
 {
     const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(path);
     if (!header) {
-        m_ui.showMessage(m_dm.lang.msgErrUtf8, Interaction::MessageKind::Error);
+        m_ui.showMessage(m_dm.texts.notUtf8Message, Interaction::MessageKind::Error);
         return std::nullopt;
     }
     const QStringList values = CsvHeaderProbe::values(*header);
     const SelectedProfile &selected = m_dm.profile;
     if (CsvHeaderProbe::matches(
-            values, {selected.SelCsvVal1, selected.SelCsvVal2, selected.SelCsvVal3, selected.SelCsvVal4}))
-        return selected.SelDeviceTag;
+            values, {selected.csvHeader1, selected.csvHeader2, selected.csvHeader3, selected.csvHeader4}))
+        return selected.tag;
 
-    for (const RadioProfileNode &profile : m_dm.DocXMLConfig.profiles()) {
+    for (const RadioProfileNode &profile : m_dm.config.profiles()) {
         if (!CsvHeaderProbe::matches(
                 values, {profile.csvValue1, profile.csvValue2, profile.csvValue3, profile.csvValue4}))
             continue;
-        const QString question = m_dm.lang.msgSelDev + selected.SelDeviceStr + m_dm.lang.msgInfoCsv +
-                                 profile.name.value_or(QString()) + m_dm.lang.msgQstCsv;
+        const QString question = m_dm.texts.selectedDeviceMessage + selected.name +
+                                 m_dm.texts.csvIntendedForMessage + profile.name.value_or(QString()) +
+                                 m_dm.texts.openAnywayQuestion;
         if (!m_ui.askYesCancel(question))
             return std::nullopt;
         return profile.tag.value_or(0);
     }
-    m_ui.showMessage(m_dm.lang.msgErrCsv + selected.SelDeviceStr, Interaction::MessageKind::Error);
+    m_ui.showMessage(m_dm.texts.unsupportedCsvMessage + selected.name, Interaction::MessageKind::Error);
     return std::nullopt;
 }
 
@@ -66,59 +67,62 @@ void CsvFileCommands::openFile(const QString &path)
         return;
     const std::optional<CsvFamily> family = CsvFamilies::fromTag(*tag);
     if (!family) {
-        m_ui.showMessage(m_dm.lang.msgErrCsvUnknown, Interaction::MessageKind::Error);
+        m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
         return;
     }
-    ReadCsv(*family, path);
+    readFile(*family, path);
 }
 
-bool CsvFileCommands::ReadCsv(CsvFamily family, const QString &path)
+bool CsvFileCommands::readFile(CsvFamily family, const QString &path)
 {
-    const CsvReadResult result = CsvReader::readFile(family, path, m_dm.tblDCL, m_progress,
-                                                     m_dm.lang.sbFileLoad + path, m_dm.lang.sbDcl);
+    const CsvReadResult result =
+        CsvReader::readFile(family, path, m_dm.contacts, m_progress, m_dm.texts.loadingFileStatus + path,
+                            m_dm.texts.contactListStatus);
     if (!result.ok)
-        m_ui.showMessage(m_dm.lang.msgErrRead, Interaction::MessageKind::Error);
+        m_ui.showMessage(m_dm.texts.readErrorMessage, Interaction::MessageKind::Error);
     return result.ok;
 }
 
-bool CsvFileCommands::WriteCsv(CsvFamily family, const QString &path)
+bool CsvFileCommands::writeFile(CsvFamily family, const QString &path)
 {
     QString error;
-    const bool written = CsvWriter::writeFile(family, m_dm.tblDCL, OutputTransform::fromDataModule(m_dm),
-                                              path, m_progress, &error, m_dm.lang.sbDcl, m_dm.lang.sbDcl);
+    const bool written =
+        CsvWriter::writeFile(family, m_dm.contacts, OutputTransform::fromSettings(m_dm), path, m_progress,
+                             &error, m_dm.texts.contactListStatus, m_dm.texts.contactListStatus);
     if (!written)
         m_ui.showMessage(error, Interaction::MessageKind::Error);
     return written;
 }
 
-void CsvFileCommands::actDclSaveCsvExecute()
+void CsvFileCommands::saveCsv()
 {
-    const int count = m_dm.tblDCL.count();
+    const int count = m_dm.contacts.count();
     if (count == 0) {
-        m_ui.showMessage(m_dm.lang.msgErrDbCount, Interaction::MessageKind::Warning);
+        m_ui.showMessage(m_dm.texts.emptyListMessage, Interaction::MessageKind::Warning);
         return;
     }
     const SelectedProfile &selected = m_dm.profile;
-    if (count > selected.SelMaxRec) {
-        m_ui.showMessage(m_dm.lang.msgErrDbLimit + QString::number(selected.SelMaxRec) +
-                             m_dm.lang.msgErrDbDev + selected.SelDeviceStr + m_dm.lang.msgErrDbMust +
-                             QString::number(qint64(count) - selected.SelMaxRec) + m_dm.lang.msgErrDbRec,
+    if (count > selected.maxRecords) {
+        m_ui.showMessage(m_dm.texts.overLimitMessage1 + QString::number(selected.maxRecords) +
+                             m_dm.texts.overLimitMessage2 + selected.name + m_dm.texts.overLimitMessage3 +
+                             QString::number(qint64(count) - selected.maxRecords) +
+                             m_dm.texts.overLimitMessage4,
                          Interaction::MessageKind::Warning);
         return;
     }
     const QString proposed = today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_DAReri");
-    QString path = m_ui.saveFileName(m_dm.lang.dlgSaveCsvFilter, proposed);
+    QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed);
     if (path.isEmpty())
         return;
     // As with any save dialog: a name typed without an extension gets the format's one.
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.lang.msgWarnFileExist))
+    if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
         return;
-    const std::optional<CsvFamily> family = CsvFamilies::fromTag(selected.SelDeviceTag);
+    const std::optional<CsvFamily> family = CsvFamilies::fromTag(selected.tag);
     if (!family) {
-        m_ui.showMessage(m_dm.lang.msgErrCsvUnknown, Interaction::MessageKind::Error);
+        m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
         return;
     }
-    WriteCsv(*family, path);
+    writeFile(*family, path);
 }

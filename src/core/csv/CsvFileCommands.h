@@ -8,7 +8,7 @@
 
 class Interaction;
 class Progress;
-class TDM;
+class DataModule;
 
 // Opening and saving the contact list as a radio CSV file: the questions before a list is replaced or a file
 // overwritten, the recognition of a file's radio family from its header line, and the choice of reader and
@@ -16,18 +16,18 @@ class TDM;
 class CsvFileCommands
 {
 public:
-    CsvFileCommands(TDM &dm, Interaction &ui, Progress &progress);
+    CsvFileCommands(DataModule &dm, Interaction &ui, Progress &progress);
 
     // "Open csv File": asks before replacing a non-empty list, then the file dialog, then openFile().
-    void actDclOpenCsvExecute();
+    void openCsv();
     // The file named on the command line: opened without the question and without the dialog.
     void startupOpen(const QString &path);
     // "Save as csv File" in the selected radio's format.
-    void actDclSaveCsvExecute();
+    void saveCsv();
 
     // The readers and writers by family; a reader that stops early reports it to the user.
-    bool ReadCsv(CsvFamily family, const QString &path);
-    bool WriteCsv(CsvFamily family, const QString &path);
+    bool readFile(CsvFamily family, const QString &path);
+    bool writeFile(CsvFamily family, const QString &path);
 
     // The family a file's header names: the selected profile's without a question, another profile's after
     // the user agreed. No value when the user declined or the header is unknown (the user has been told).
@@ -41,7 +41,7 @@ public:
 private:
     void openFile(const QString &path);
 
-    TDM &m_dm;
+    DataModule &m_dm;
     Interaction &m_ui;
     Progress &m_progress;
 };

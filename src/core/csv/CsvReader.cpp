@@ -2,12 +2,12 @@
 
 #include "core/csv/CsvLineReader.h"
 
-#include "core/model/Contact.h"
-#include "core/model/ContactTable.h"
-#include "core/model/GroupRule.h"
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
+#include "core/model/Contact.h"
+#include "core/model/ContactTable.h"
 #include "core/model/DataModule.h"
+#include "core/model/GroupRule.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -78,8 +78,8 @@ bool setId(Contact &contact, QStringView idText)
     const qint32 id = idText.toInt(&ok);
     if (!ok)
         return false;
-    contact.intID = id;
-    contact.Skupina = GroupRule::fromIdText(idText);
+    contact.id = id;
+    contact.group = GroupRule::fromIdText(idText);
     return true;
 }
 
@@ -89,8 +89,8 @@ public:
     explicit LineParser(CsvFamily family) : m_family(family)
     {
         for (int code = 0; code < 3; ++code) {
-            m_typeNames[code] = TDM::callTypeName(code);
-            m_alertNames[code] = TDM::callAlertName(code);
+            m_typeNames[code] = DataModule::callTypeName(code);
+            m_alertNames[code] = DataModule::callAlertName(code);
         }
     }
 
@@ -144,14 +144,14 @@ private:
         // The running number in the first column is the other program's business.
         if (!setId(contact, v[1]))
             return notANumber(reason);
-        contact.CSign = borrowed(v[2]);
-        contact.Name1 = borrowed(v[3]);
-        contact.City = borrowed(v[4]);
-        contact.State = borrowed(v[5]);
-        contact.Country = borrowed(v[6]);
-        contact.Remarks = borrowed(v[7]);
-        contact.CType = code(v[8], m_typeNames);
-        contact.CAlert = code(v[9], m_alertNames);
+        contact.callSign = borrowed(v[2]);
+        contact.firstName = borrowed(v[3]);
+        contact.city = borrowed(v[4]);
+        contact.state = borrowed(v[5]);
+        contact.country = borrowed(v[6]);
+        contact.remarks = borrowed(v[7]);
+        contact.callType = code(v[8], m_typeNames);
+        contact.callAlert = code(v[9], m_alertNames);
         return true;
     }
 
@@ -162,14 +162,14 @@ private:
             return tooFew(reason);
         if (!setId(contact, v[0]))
             return notANumber(reason);
-        contact.CSign = borrowed(v[1]);
-        contact.Name1 = borrowed(v[2]);
-        contact.Name2 = borrowed(v[3]);
-        contact.City = borrowed(v[4]);
-        contact.State = borrowed(v[5]);
-        contact.Country = borrowed(v[6]);
-        contact.CType = 0;
-        contact.CAlert = 0;
+        contact.callSign = borrowed(v[1]);
+        contact.firstName = borrowed(v[2]);
+        contact.lastName = borrowed(v[3]);
+        contact.city = borrowed(v[4]);
+        contact.state = borrowed(v[5]);
+        contact.country = borrowed(v[6]);
+        contact.callType = 0;
+        contact.callAlert = 0;
         return true;
     }
 
@@ -181,12 +181,12 @@ private:
         // The radio's own software leaves columns empty, the ID included; such a contact has no ID.
         if (!v[0].isEmpty() && !setId(contact, v[0]))
             return notANumber(reason);
-        contact.CSign = borrowed(v[1]);
-        contact.Name1 = borrowed(v[2]);
-        contact.City = borrowed(v[3]);
-        contact.State = borrowed(v[4]);
-        contact.Country = borrowed(v[5]);
-        contact.Remarks = borrowed(v[6]);
+        contact.callSign = borrowed(v[1]);
+        contact.firstName = borrowed(v[2]);
+        contact.city = borrowed(v[3]);
+        contact.state = borrowed(v[4]);
+        contact.country = borrowed(v[5]);
+        contact.remarks = borrowed(v[6]);
         return true;
     }
 
@@ -199,11 +199,11 @@ private:
 class BulkLoad
 {
 public:
-    explicit BulkLoad(ContactTable &table) : m_table(table) { m_table.disableControls(); }
+    explicit BulkLoad(ContactTable &table) : m_table(table) { m_table.suspendListeners(); }
     ~BulkLoad()
     {
         m_table.first();
-        m_table.enableControls();
+        m_table.resumeListeners();
     }
     BulkLoad(const BulkLoad &) = delete;
     BulkLoad &operator=(const BulkLoad &) = delete;
@@ -229,7 +229,7 @@ CsvReadResult CsvReader::read(CsvFamily family, QByteArrayView bytes, ContactTab
     CsvReadResult result;
     {
         BulkLoad bulk(table);
-        table.emptyTable();
+        table.clear();
 
         const LineParser parser(family);
         CsvLineReader lines(bytes);
@@ -247,8 +247,8 @@ CsvReadResult CsvReader::read(CsvFamily family, QByteArrayView bytes, ContactTab
             } else if (parser.parse(lines.line(), contact, reason)) {
                 if (table.appendRecord(contact))
                     continue;
-                reason = contact.intID ? QStringLiteral("duplicate TG/DMR ID %1").arg(*contact.intID)
-                                       : QStringLiteral("duplicate contact without a TG/DMR ID");
+                reason = contact.id ? QStringLiteral("duplicate TG/DMR ID %1").arg(*contact.id)
+                                    : QStringLiteral("duplicate contact without a TG/DMR ID");
             }
             result.ok = false;
             result.failedLine = lines.lineNumber();

@@ -2,10 +2,10 @@
 
 #include "core/csv/OutputTransform.h"
 
-#include "core/model/Contact.h"
-#include "core/model/ContactTable.h"
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
+#include "core/model/Contact.h"
+#include "core/model/ContactTable.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -171,9 +171,9 @@ private:
     {
         // Built in a buffer kept from row to row, so joining allocates nothing.
         m_name.resize(0);
-        m_name.append(c.Name1);
-        if (!c.Name2.isEmpty())
-            m_name.append(u' ').append(c.Name2);
+        m_name.append(c.firstName);
+        if (!c.lastName.isEmpty())
+            m_name.append(u' ').append(c.lastName);
         return m_name;
     }
 
@@ -194,50 +194,50 @@ private:
         m_lines.append(u'"');
         appendNumber(m_lines, row + 1);
         quoted();
-        appendNumber(m_lines, c.intID);
+        appendNumber(m_lines, c.id);
         quoted();
-        transliterated(c.CSign);
+        transliterated(c.callSign);
         quoted();
         text(joinedName(c));
         quoted();
         // The AT format's city column holds one character less than its other texts.
-        text(c.City, 1);
+        text(c.city, 1);
         quoted();
-        text(c.State);
+        text(c.state);
         quoted();
-        text(c.Country);
+        text(c.country);
         quoted();
-        text(c.Remarks);
+        text(c.remarks);
         quoted();
-        transliterated(lookupName(m_typeNames, c.CType, row, ContactField::lookupCType));
+        transliterated(lookupName(m_typeNames, c.callType, row, ContactField::CallTypeName));
         quoted();
-        transliterated(lookupName(m_alertNames, c.CAlert, row, ContactField::lookupCAlert));
+        transliterated(lookupName(m_alertNames, c.callAlert, row, ContactField::CallAlertName));
         m_lines.append(u'"');
     }
 
     void buildSeven(const Contact &c)
     {
-        appendNumber(m_lines, c.intID);
+        appendNumber(m_lines, c.id);
         comma();
-        transliterated(c.CSign);
+        transliterated(c.callSign);
         comma();
-        text(c.Name1);
+        text(c.firstName);
         comma();
-        text(c.Name2);
+        text(c.lastName);
         comma();
-        text(c.City);
+        text(c.city);
         comma();
-        text(c.State);
+        text(c.state);
         comma();
-        text(c.Country);
+        text(c.country);
     }
 
     void buildRt4d(const Contact &c)
     {
-        appendNumber(m_lines, c.intID);
+        appendNumber(m_lines, c.id);
         comma();
         // The RT-4D takes the call sign exactly as stored: neither transliterated nor cut.
-        verbatim(c.CSign);
+        verbatim(c.callSign);
         comma();
         const qsizetype nameStart = m_lines.size();
         text(trimmedEnd(joinedName(c)));
@@ -246,13 +246,13 @@ private:
         while (m_lines.size() > nameStart && m_lines.back() == u' ')
             m_lines.chop(1);
         comma();
-        text(c.City);
+        text(c.city);
         comma();
-        text(c.State);
+        text(c.state);
         comma();
-        text(c.Country);
+        text(c.country);
         comma();
-        text(c.Remarks);
+        text(c.remarks);
     }
 
     static QStringView trimmedEnd(QStringView text)

@@ -1,8 +1,8 @@
 #include "core/csv/OutputTransform.h"
 
+#include "core/csv/Transliteration.h"
 #include "core/model/ContactField.h"
 #include "core/model/DataModule.h"
-#include "core/csv/Transliteration.h"
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@ OutputTransform::OutputTransform(bool keepDiacritics, bool lengthLimit, int limi
 {
 }
 
-OutputTransform OutputTransform::fromDataModule(const TDM &dm)
+OutputTransform OutputTransform::fromSettings(const DataModule &dm)
 {
-    return OutputTransform(dm.SelDiacritics, dm.SelLenStringLimit, dm.SelLenStringLimitValue);
+    return OutputTransform(dm.keepDiacritics, dm.limitLength, dm.lengthLimit);
 }
 
 qsizetype OutputTransform::maxLength(int shorter) const
@@ -35,7 +35,7 @@ void OutputTransform::appendText(QString &out, QStringView value, int shorter) c
     const qsizetype limit = maxLength(shorter);
     if (!m_keepDiacritics) {
         // The transliteration is plain ASCII, so stopping at the limit is the same as cutting afterwards.
-        Transliteration::appendRemovedDiacritics(out, value, limit);
+        Transliteration::appendTransliteration(out, value, limit);
         return;
     }
     if (limit < 0 || limit >= value.size()) // code points never outnumber code units
@@ -56,7 +56,7 @@ void OutputTransform::appendTransliterated(QString &out, QStringView value) cons
     if (m_keepDiacritics)
         out.append(value);
     else
-        Transliteration::appendRemovedDiacritics(out, value);
+        Transliteration::appendTransliteration(out, value);
 }
 
 QString OutputTransform::cut(QStringView value, int n)

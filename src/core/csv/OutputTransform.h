@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-class TDM;
+class DataModule;
 
 // The two transforms a contact text goes through when a list leaves the program, as the output settings
 // ask: transliteration to plain ASCII when diacritics are not kept, then the length limit. The order
@@ -13,7 +13,7 @@ class OutputTransform
 public:
     OutputTransform(bool keepDiacritics, bool lengthLimit, int limitValue);
     // The settings in effect now; writers take them once per row, since the user may switch them.
-    static OutputTransform fromDataModule(const TDM &dm);
+    static OutputTransform fromSettings(const DataModule &dm);
 
     bool keepsDiacritics() const { return m_keepDiacritics; }
     bool limitsLength() const { return m_lengthLimit; }

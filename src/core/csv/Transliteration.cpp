@@ -22,14 +22,14 @@ std::uint32_t loadEntry(const char *bytes)
 }
 } // namespace
 
-QString Transliteration::RemoveDiacritics(QStringView text)
+QString Transliteration::transliterate(QStringView text)
 {
     QString out;
-    appendRemovedDiacritics(out, text);
+    appendTransliteration(out, text);
     return out;
 }
 
-void Transliteration::appendRemovedDiacritics(QString &out, QStringView text, qsizetype maxLength)
+void Transliteration::appendTransliteration(QString &out, QStringView text, qsizetype maxLength)
 {
     const qsizetype start = out.size();
     // Every unit writes a whole entry of four characters before the length is known, so the room covers
@@ -50,7 +50,8 @@ void Transliteration::appendRemovedDiacritics(QString &out, QStringView text, qs
         // No branch on the kind of character: names mix scripts, and a mispredicted branch per letter
         // costs more than the table lookup it would save.
         const char16_t unit = c.unicode();
-        const std::uint32_t entry = loadEntry(tab_utf8[unit < TransliterationTableSize ? unit : beyondTable]);
+        const std::uint32_t entry =
+            loadEntry(transliterationTable[unit < TransliterationTableSize ? unit : beyondTable]);
         dst[written] = char16_t(entry & 0xFF);
         dst[written + 1] = char16_t((entry >> 8) & 0xFF);
         dst[written + 2] = char16_t((entry >> 16) & 0xFF);
@@ -65,5 +66,5 @@ QLatin1StringView Transliteration::replacement(char16_t unit)
 {
     if (unit >= TransliterationTableSize)
         return QLatin1StringView("?");
-    return QLatin1StringView(tab_utf8[unit]);
+    return QLatin1StringView(transliterationTable[unit]);
 }

@@ -4,17 +4,17 @@
 #include <QString>
 #include <QStringView>
 
-// Replaces every character of a text by its plain-ASCII approximation from `tab_utf8`, for radios that
-// show nothing else. Works by UTF-16 code unit: a unit from U+2070 upwards, either half of a surrogate pair
-// included, becomes "?", so a character outside the Basic Multilingual Plane becomes "??". The result is
+// Replaces every character of a text by its plain-ASCII approximation from `transliterationTable`, for radios
+// that show nothing else. Works by UTF-16 code unit: a unit from U+2070 upwards, either half of a surrogate
+// pair included, becomes "?", so a character outside the Basic Multilingual Plane becomes "??". The result is
 // plain ASCII; it can be longer (Щ gives four letters) or shorter (accents and soft signs vanish).
 class Transliteration
 {
 public:
-    static QString RemoveDiacritics(QStringView text);
+    static QString transliterate(QStringView text);
     // Appends the transliteration of `text` to `out`, stopping once `maxLength` characters were appended
     // (a negative `maxLength` appends all). Never allocates more than `out` grows by.
-    static void appendRemovedDiacritics(QString &out, QStringView text, qsizetype maxLength = -1);
+    static void appendTransliteration(QString &out, QStringView text, qsizetype maxLength = -1);
     // The replacement of one code unit.
     static QLatin1StringView replacement(char16_t unit);
 };

@@ -3,7 +3,7 @@
 #include "core/csv/TransliterationTable.h"
 
 // clang-format off
-const char tab_utf8[TransliterationTableSize][TransliterationEntrySize] = {
+const char transliterationTable[TransliterationTableSize][TransliterationEntrySize] = {
     /* U+0000 */ "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
     /* U+0010 */ "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
     /* U+0020 */ " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",

@@ -8,4 +8,4 @@ inline constexpr int TransliterationTableSize = 0x2070;
 inline constexpr int TransliterationEntrySize = 5;
 inline constexpr int TransliterationMaxLength = TransliterationEntrySize - 1;
 
-extern const char tab_utf8[TransliterationTableSize][TransliterationEntrySize];
+extern const char transliterationTable[TransliterationTableSize][TransliterationEntrySize];

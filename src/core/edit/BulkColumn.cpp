@@ -13,34 +13,34 @@ ContactField BulkColumn::field(Column column)
         return ContactField::Country;
     case Remarks:
         return ContactField::Remarks;
-    case CType:
-        return ContactField::CType;
-    case CAlert:
-        return ContactField::CAlert;
+    case CallType:
+        return ContactField::CallType;
+    case CallAlert:
+        return ContactField::CallAlert;
     }
     return ContactField::Remarks;
 }
 
 bool BulkColumn::isChoice(Column column)
 {
-    return column == CType || column == CAlert;
+    return column == CallType || column == CallAlert;
 }
 
-QString BulkColumn::name(Column column, const Lang &lang)
+QString BulkColumn::name(Column column, const InterfaceTexts &texts)
 {
     switch (column) {
     case City:
-        return lang.inqDclCity;
+        return texts.cityPrompt;
     case State:
-        return lang.inqDclState;
+        return texts.statePrompt;
     case Country:
-        return lang.inqDclCountry;
+        return texts.countryPrompt;
     case Remarks:
-        return lang.inqDclRemarks;
-    case CType:
-        return lang.inqDclCType;
-    case CAlert:
-        return lang.inqDclCAlert;
+        return texts.remarksPrompt;
+    case CallType:
+        return texts.callTypePrompt;
+    case CallAlert:
+        return texts.callAlertPrompt;
     }
     return {};
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class Lang;
+class InterfaceTexts;
 
 // The columns a bulk write can fill, with what the write needs to know about each: the field, whether the
 // value is typed or chosen from the three codes, and the column name the question quotes.
@@ -17,13 +17,13 @@ public:
         State,
         Country,
         Remarks,
-        CType,
-        CAlert
+        CallType,
+        CallAlert
     };
 
     static ContactField field(Column column);
     // The call type and call alert are chosen in a dialog; the others are typed.
     static bool isChoice(Column column);
     // The column's name in the current language.
-    static QString name(Column column, const Lang &lang);
+    static QString name(Column column, const InterfaceTexts &texts);
 };

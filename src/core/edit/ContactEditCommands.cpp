@@ -5,19 +5,19 @@
 #include "core/interaction/ScopedProgress.h"
 #include "core/model/DataModule.h"
 
-ContactEditCommands::ContactEditCommands(TDM &dm, Interaction &ui, Progress &progress)
+ContactEditCommands::ContactEditCommands(DataModule &dm, Interaction &ui, Progress &progress)
     : m_dm(dm), m_ui(ui), m_progress(progress)
 {
 }
 
-void ContactEditCommands::actDclFindExecute()
+void ContactEditCommands::findById()
 {
-    ContactTable &table = m_dm.tblDCL;
+    ContactTable &table = m_dm.contacts;
     if (table.isEmpty()) {
-        m_ui.showMessage(m_dm.lang.msgErrDbCount, Interaction::MessageKind::Warning);
+        m_ui.showMessage(m_dm.texts.emptyListMessage, Interaction::MessageKind::Warning);
         return;
     }
-    const std::optional<QString> answer = m_ui.inputText(m_dm.lang.inqHeaderID, m_dm.lang.inqPromptID);
+    const std::optional<QString> answer = m_ui.inputText(m_dm.texts.searchCaption, m_dm.texts.searchPrompt);
     if (!answer)
         return;
     bool ok = false;
@@ -31,52 +31,54 @@ void ContactEditCommands::actDclFindExecute()
         return;
     }
     const int row = table.findNearest(id);
-    table.setRecNo(row < table.count() ? row : table.count() - 1);
+    table.setCurrentRow(row < table.count() ? row : table.count() - 1);
 }
 
 bool ContactEditCommands::deleteSelected(const QList<qint32> &ids)
 {
     if (ids.isEmpty())
         return false;
-    if (!m_ui.askYesNo(m_dm.lang.dlgDelSelRec1 + QString::number(ids.size()) + m_dm.lang.dlgDelSelRec2))
+    if (!m_ui.askYesNo(m_dm.texts.deleteSelectedQuestion1 + QString::number(ids.size()) +
+                       m_dm.texts.deleteSelectedQuestion2))
         return false;
-    ScopedProgress progress(m_progress, m_dm.lang.sbDcl, ids.size() - 1, m_dm.lang.sbDcl);
+    ScopedProgress progress(m_progress, m_dm.texts.contactListStatus, ids.size() - 1,
+                            m_dm.texts.contactListStatus);
     progress->letEventsRun();
     // One pass over the table and one reset of the views, however many contacts go.
-    m_dm.tblDCL.removeIds(ids);
+    m_dm.contacts.removeIds(ids);
     progress->setPosition(ids.size() - 1);
     return true;
 }
 
 bool ContactEditCommands::deleteAll()
 {
-    if (m_dm.tblDCL.isEmpty() || !m_ui.askYesNo(m_dm.lang.dlgDelAllRec))
+    if (m_dm.contacts.isEmpty() || !m_ui.askYesNo(m_dm.texts.deleteAllQuestion))
         return false;
-    m_dm.tblDCL.emptyTable();
+    m_dm.contacts.clear();
     return true;
 }
 
 QString ContactEditCommands::bulkQuestion(const QString &value, const QString &columnName,
                                           qsizetype count) const
 {
-    const Lang &lang = m_dm.lang;
-    return lang.msgWarnBulk1 + u'"' + value + u'"' + lang.msgWarnBulk2 + u'"' + columnName + u'"' +
-           lang.msgWarnBulk3 + QString::number(count) + lang.msgWarnBulk4;
+    const InterfaceTexts &texts = m_dm.texts;
+    return texts.bulkQuestion1 + u'"' + value + u'"' + texts.bulkQuestion2 + u'"' + columnName + u'"' +
+           texts.bulkQuestion3 + QString::number(count) + texts.bulkQuestion4;
 }
 
 bool ContactEditCommands::bulkWrite(BulkColumn::Column column, const QList<qint32> &ids,
                                     const ChoiceSource &choose)
 {
-    ContactTable &table = m_dm.tblDCL;
+    ContactTable &table = m_dm.contacts;
     if (table.isEmpty()) {
-        m_ui.showMessage(m_dm.lang.msgErrDbCount, Interaction::MessageKind::Warning);
+        m_ui.showMessage(m_dm.texts.emptyListMessage, Interaction::MessageKind::Warning);
         return false;
     }
     if (ids.size() < 2) {
-        m_ui.showMessage(m_dm.lang.msgWarnFirst, Interaction::MessageKind::Warning);
+        m_ui.showMessage(m_dm.texts.selectMoreMessage, Interaction::MessageKind::Warning);
         return false;
     }
-    const QString columnName = BulkColumn::name(column, m_dm.lang);
+    const QString columnName = BulkColumn::name(column, m_dm.texts);
     QVariant value;
     QString shownValue;
     if (BulkColumn::isChoice(column)) {
@@ -86,7 +88,7 @@ bool ContactEditCommands::bulkWrite(BulkColumn::Column column, const QList<qint3
         value = choice.code;
         shownValue = choice.caption;
     } else {
-        const std::optional<QString> typed = m_ui.inputText(columnName, m_dm.lang.InqNewValue);
+        const std::optional<QString> typed = m_ui.inputText(columnName, m_dm.texts.newValuePrompt);
         if (!typed)
             return false;
         value = *typed;
@@ -95,7 +97,8 @@ bool ContactEditCommands::bulkWrite(BulkColumn::Column column, const QList<qint3
     if (!m_ui.askYesNo(bulkQuestion(shownValue, columnName, ids.size())))
         return false;
 
-    ScopedProgress progress(m_progress, m_dm.lang.sbDcl, ids.size() - 1, m_dm.lang.sbDcl);
+    ScopedProgress progress(m_progress, m_dm.texts.contactListStatus, ids.size() - 1,
+                            m_dm.texts.contactListStatus);
     progress->setPosition(0);
     progress->letEventsRun();
     // IDs keep their rows, so the current contact stays where it was without being looked up again.

@@ -8,7 +8,7 @@
 
 class Interaction;
 class Progress;
-class TDM;
+class DataModule;
 
 // The contact list's editing commands that need no window of their own: moving to a contact by ID, deleting
 // the selected contacts or all of them, and writing one value into one column of the selected contacts.
@@ -25,10 +25,10 @@ public:
     };
     using ChoiceSource = std::function<Choice(BulkColumn::Column)>;
 
-    ContactEditCommands(TDM &dm, Interaction &ui, Progress &progress);
+    ContactEditCommands(DataModule &dm, Interaction &ui, Progress &progress);
 
     // Asks for an ID and moves the current contact to it, or to the next greater ID, or to the last contact.
-    void actDclFindExecute();
+    void findById();
     // Deletes the contacts with these IDs after the user agreed. True when something was deleted.
     bool deleteSelected(const QList<qint32> &ids);
     // Empties the list after the user agreed. True when it was emptied.
@@ -41,7 +41,7 @@ public:
     QString bulkQuestion(const QString &value, const QString &columnName, qsizetype count) const;
 
 private:
-    TDM &m_dm;
+    DataModule &m_dm;
     Interaction &m_ui;
     Progress &m_progress;
 };

@@ -42,14 +42,14 @@ bool RecordEditSession::save(const Values &values)
     const auto code = [](std::optional<qint32> value) {
         return value ? QVariant(*value) : QVariant();
     };
-    m_table.setField(ContactField::Skupina, GroupRule::fromId(id));
-    m_table.setField(ContactField::intID, id);
-    m_table.setField(ContactField::CAlert, code(values.callAlert));
-    m_table.setField(ContactField::Name1, values.name1);
-    m_table.setField(ContactField::Name2, values.name2);
+    m_table.setField(ContactField::Group, GroupRule::fromId(id));
+    m_table.setField(ContactField::Id, id);
+    m_table.setField(ContactField::CallAlert, code(values.callAlert));
+    m_table.setField(ContactField::FirstName, values.name1);
+    m_table.setField(ContactField::LastName, values.name2);
     m_table.setField(ContactField::City, values.city);
-    m_table.setField(ContactField::CType, code(values.callType));
-    m_table.setField(ContactField::CSign, values.callSign);
+    m_table.setField(ContactField::CallType, code(values.callType));
+    m_table.setField(ContactField::CallSign, values.callSign);
     m_table.setField(ContactField::State, values.state);
     m_table.setField(ContactField::Country, values.country);
     m_table.setField(ContactField::Remarks, values.remarks);

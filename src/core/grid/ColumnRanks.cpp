@@ -1,7 +1,7 @@
 #include "core/grid/ColumnRanks.h"
 
-#include "core/model/ContactTable.h"
 #include "core/grid/TextOrder.h"
+#include "core/model/ContactTable.h"
 
 #include <QHash>
 
@@ -13,7 +13,7 @@ ColumnRanks ColumnRanks::compute(const ContactTable &table, ContactField field)
     ColumnRanks result;
     const int rows = table.count();
     result.m_ranks.resize(size_t(rows));
-    if (field == ContactField::intID) {
+    if (field == ContactField::Id) {
         // The table keeps its contacts in ID order, and IDs are unique.
         std::iota(result.m_ranks.begin(), result.m_ranks.end(), 0u);
         result.m_count = quint32(rows);

@@ -1,9 +1,9 @@
 #include "core/grid/ContactGridModel.h"
 
-#include "core/grid/ColumnRanks.h"
-#include "core/model/ContactTable.h"
-#include "core/grid/CountFormat.h"
 #include "core/config/CountryCodeTable.h"
+#include "core/grid/ColumnRanks.h"
+#include "core/grid/CountFormat.h"
+#include "core/model/ContactTable.h"
 
 #include <algorithm>
 #include <numeric>
@@ -39,9 +39,10 @@ int compareInts(int a, int b)
 
 QList<ContactField> ContactGridModel::contactListColumns()
 {
-    return {ContactField::Skupina,     ContactField::intID, ContactField::CAlert, ContactField::lookupCAlert,
-            ContactField::Name1,       ContactField::Name2, ContactField::City,   ContactField::CType,
-            ContactField::lookupCType, ContactField::CSign, ContactField::State,  ContactField::Country,
+    return {ContactField::Group,         ContactField::Id,        ContactField::CallAlert,
+            ContactField::CallAlertName, ContactField::FirstName, ContactField::LastName,
+            ContactField::City,          ContactField::CallType,  ContactField::CallTypeName,
+            ContactField::CallSign,      ContactField::State,     ContactField::Country,
             ContactField::Remarks};
 }
 
@@ -52,7 +53,7 @@ ContactGridModel::ContactGridModel(ContactTable &table, const QList<ContactField
     for (ContactField field : m_columns)
         m_captions.append(ContactFields::name(field));
     // Inside the table's bulk work the rows may not be read; the reset at its end brings them.
-    m_resetting = m_table.controlsDisabled();
+    m_resetting = m_table.listenersSuspended();
     if (!m_resetting)
         m_contactCount = m_table.count();
     m_table.addListener(this);
@@ -416,7 +417,7 @@ QVariant ContactGridModel::data(const QModelIndex &index, int role) const
             case Qt::DisplayRole:
                 return index.column() == 0 ? QVariant(groupText(*group)) : QVariant();
             case Qt::ToolTipRole:
-                if (index.column() == 0 && m_groupField == ContactField::Skupina)
+                if (index.column() == 0 && m_groupField == ContactField::Group)
                     return groupHint(group->value, displayValue(group->value).toString());
                 return {};
             case Qt::TextAlignmentRole:
@@ -443,18 +444,18 @@ QVariant ContactGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return displayValue(m_table.value(row, field));
     case Qt::ToolTipRole:
-        if (field == ContactField::Skupina) {
+        if (field == ContactField::Group) {
             const QVariant value = m_table.value(row, field);
             return groupHint(value, displayValue(value).toString());
         }
         return {};
     case Qt::TextAlignmentRole:
         switch (field) {
-        case ContactField::Skupina:
-        case ContactField::CAlert:
-        case ContactField::CType:
-        case ContactField::lookupCAlert:
-        case ContactField::lookupCType:
+        case ContactField::Group:
+        case ContactField::CallAlert:
+        case ContactField::CallType:
+        case ContactField::CallAlertName:
+        case ContactField::CallTypeName:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         default:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -520,7 +521,7 @@ int ContactGridModel::compareRows(int a, int b) const
     int result = 0;
     if (m_sortField) {
         const ContactField field = *m_sortField;
-        result = field == ContactField::intID
+        result = field == ContactField::Id
                      ? compareInts(a, b)
                      : ColumnRanks::compareValues(m_table.value(a, field), m_table.value(b, field), field);
         if (m_sortOrder == Qt::DescendingOrder)
@@ -575,11 +576,11 @@ std::pair<ContactGridModel::Group *, int> ContactGridModel::findGroup(const QVar
 std::vector<qint32> ContactGridModel::sortedRows(bool *identity) const
 {
     const int rows = m_contactCount;
-    *identity = !m_sortField || (*m_sortField == ContactField::intID && m_sortOrder == Qt::AscendingOrder);
+    *identity = !m_sortField || (*m_sortField == ContactField::Id && m_sortOrder == Qt::AscendingOrder);
     if (*identity)
         return {};
     std::vector<qint32> order(size_t(rows), 0);
-    if (*m_sortField == ContactField::intID) {
+    if (*m_sortField == ContactField::Id) {
         std::iota(order.rbegin(), order.rend(), 0);
         return order;
     }

@@ -1,7 +1,7 @@
 #include "core/lang/InterfaceTexts.h"
 
-#include "core/lang/TextTable.h"
 #include "core/interaction/Interaction.h"
+#include "core/lang/TextTable.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -46,9 +46,9 @@ std::unique_ptr<pugi::xml_document> loadDocument(const QString &path)
 
 } // namespace
 
-Lang::Lang(QString languagesFile)
-    : wndMainCapt(englishTitle()), msgErrXmlLang(TextTable::missingFileText.toString()),
-      msgErrFileLang(TextTable::noLanguagesText.toString()), m_languagesFile(std::move(languagesFile))
+InterfaceTexts::InterfaceTexts(QString languagesFile)
+    : mainWindowTitle(englishTitle()), missingLanguagesFileMessage(TextTable::missingFileText.toString()),
+      noLanguagesMessage(TextTable::noLanguagesText.toString()), m_languagesFile(std::move(languagesFile))
 {
     for (const TextTable::Entry &entry : TextTable::entries()) {
         if (entry.variable)
@@ -56,41 +56,41 @@ Lang::Lang(QString languagesFile)
     }
 }
 
-QString Lang::englishTitle()
+QString InterfaceTexts::englishTitle()
 {
     return QStringLiteral("Velmora Ver." VELMORA_VERSION " - contact list editor for DMR radios");
 }
 
-QString Lang::czechTitle()
+QString InterfaceTexts::czechTitle()
 {
     return QStringLiteral("Velmora Ver." VELMORA_VERSION " - editor seznamu kontaktů pro radiostanice DMR");
 }
 
-void Lang::Intro(int aJazyk, Interaction &ui)
+void InterfaceTexts::load(int language, Interaction &ui)
 {
     // A fresh document every time, so edits to the file show at the next switch. Until it proves usable the
     // previous one stays: the current node points into it.
     std::unique_ptr<pugi::xml_document> document = loadDocument(m_languagesFile);
     if (!document) {
-        ui.showMessage(msgErrXmlLang, Interaction::MessageKind::Warning);
+        ui.showMessage(missingLanguagesFileMessage, Interaction::MessageKind::Warning);
         return;
     }
     const pugi::xml_node languages = document->child("Languages");
     if (!languages) {
-        ui.showMessage(msgErrFileLang, Interaction::MessageKind::Warning);
+        ui.showMessage(noLanguagesMessage, Interaction::MessageKind::Warning);
         return;
     }
 
     pugi::xml_node node;
-    switch (aJazyk) {
+    switch (language) {
     case 0:
         node = languages.child("English");
-        wndMainCapt = englishTitle();
+        mainWindowTitle = englishTitle();
         break;
     case 1:
         // A file without Czech is not an error: every key falls back to English.
         node = languages.child("Czech");
-        wndMainCapt = czechTitle();
+        mainWindowTitle = czechTitle();
         break;
     default:
         node = languages.child("English");
@@ -100,12 +100,12 @@ void Lang::Intro(int aJazyk, Interaction &ui)
     m_languageNode = node;
 }
 
-std::optional<QString> Lang::lookup(QStringView section, QStringView key) const
+std::optional<QString> InterfaceTexts::lookup(QStringView section, QStringView key) const
 {
     return lookupUtf8(section.toUtf8().constData(), key.toUtf8().constData());
 }
 
-std::optional<QString> Lang::lookupUtf8(const char *section, const char *key) const
+std::optional<QString> InterfaceTexts::lookupUtf8(const char *section, const char *key) const
 {
     // A null node yields null children, so a missing language or section falls through to the checks below.
     const pugi::xml_node keyNode = m_languageNode.child(section).child(key);
@@ -120,14 +120,14 @@ std::optional<QString> Lang::lookupUtf8(const char *section, const char *key) co
     return value;
 }
 
-QString Lang::text(QStringView section, QStringView key) const
+QString InterfaceTexts::text(QStringView section, QStringView key) const
 {
     if (std::optional<QString> value = lookup(section, key))
         return *std::move(value);
     return TextTable::builtIn(section, key);
 }
 
-void Lang::applyTextVariables()
+void InterfaceTexts::applyTextVariables()
 {
     for (const TextTable::Entry &entry : TextTable::entries()) {
         if (!entry.variable)
@@ -137,7 +137,7 @@ void Lang::applyTextVariables()
     }
 }
 
-void Lang::applyTextVariables(QStringView section)
+void InterfaceTexts::applyTextVariables(QStringView section)
 {
     for (const TextTable::Entry &entry : TextTable::entries()) {
         if (!entry.variable || section != QLatin1String(entry.section))

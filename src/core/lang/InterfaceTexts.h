@@ -12,24 +12,24 @@ class Interaction;
 // The interface texts of one language: the language element chosen from Languages.xml and the named texts
 // that reports and prompts read. Every text starts as its built-in English text, so the program speaks
 // English before a language is applied and wherever the file falls short.
-class Lang
+class InterfaceTexts
 {
 public:
-    explicit Lang(QString languagesFile);
-    Lang(const Lang &) = delete;
-    Lang &operator=(const Lang &) = delete;
-    Lang(Lang &&) noexcept = default;
-    Lang &operator=(Lang &&) noexcept = default;
+    explicit InterfaceTexts(QString languagesFile);
+    InterfaceTexts(const InterfaceTexts &) = delete;
+    InterfaceTexts &operator=(const InterfaceTexts &) = delete;
+    InterfaceTexts(InterfaceTexts &&) noexcept = default;
+    InterfaceTexts &operator=(InterfaceTexts &&) noexcept = default;
 
     static QString englishTitle();
     static QString czechTitle();
 
     const QString &languagesFile() const { return m_languagesFile; }
 
-    // Re-reads Languages.xml and makes language aJazyk (0 English, 1 Czech) current. Any other index reads
+    // Re-reads Languages.xml and makes language language (0 English, 1 Czech) current. Any other index reads
     // English but leaves the main window title alone. When the file cannot be used the user is told and the
     // language chosen before stays current.
-    void Intro(int aJazyk, Interaction &ui);
+    void load(int language, Interaction &ui);
 
     // The text of a key in the current language; no value when the language, the section or the key is
     // missing or the key's element holds anything but one non-blank text.
@@ -42,108 +42,108 @@ public:
     // The same for the keys of one section alone.
     void applyTextVariables(QStringView section);
 
-    // Main window title; only Intro changes it.
-    QString wndMainCapt;
+    // Main window title; only load changes it.
+    QString mainWindowTitle;
 
     // Window titles (section Window).
-    QString wndEdit;
-    QString wndWeb;
-    QString wndCType;
-    QString wndCAlert;
+    QString editWindowTitle;
+    QString webWindowTitle;
+    QString callTypeWindowTitle;
+    QString callAlertWindowTitle;
 
     // Always English: they report that Languages.xml cannot be used.
-    QString msgErrXmlLang;
-    QString msgErrFileLang;
+    QString missingLanguagesFileMessage;
+    QString noLanguagesMessage;
 
     // Messages (section Msg).
-    QString msgErrReady;
-    QString msgErrSerial;
-    QString msgErrPort;
-    QString msgErrCrc1;
-    QString msgErrCrc2;
-    QString msgErrTimeout;
-    QString msgCheckCfg;
-    QString msgErrRead;
-    QString msgErrWrite;
-    QString msgErrSize;
-    QString msgDev;
-    QString msgSelDev;
-    QString msgErrSearch;
-    QString msgWarrn;
-    QString msgErrCfg;
-    QString msgErrCsvUnknown;
-    QString msgErrCsv;
-    QString msgTryBm;
-    QString msgTryHam;
-    QString msgTryOds;
-    QString msgErrDia;
-    QString msgErrLang;
-    QString msgErrLimit;
-    QString msgErrLimitVal;
-    QString msgErrDevUnknown;
-    QString msgErrDev;
-    QString msgErrDbLimit;
-    QString msgErrDbDev;
-    QString msgErrDbMust;
-    QString msgErrDbRec;
-    QString msgErrDbCount;
-    QString msgErrDCL;
-    QString msgErrUtf8;
-    QString msgWarnMultiEdit;
-    QString msgWarnFirst;
-    QString msgWarnBulk1;
-    QString msgWarnBulk2;
-    QString msgWarnBulk3;
-    QString msgWarnBulk4;
-    QString msgWarnFileExist;
-    QString msgInfoCsv;
-    QString msgQstCsv;
+    QString notAvailableMessage;
+    QString noSerialPortsMessage;
+    QString portOpenFailedMessage;
+    QString checksumErrorsMessage1;
+    QString checksumErrorsMessage2;
+    QString downloadFailedMessage;
+    QString checkConfigMessage;
+    QString readErrorMessage;
+    QString writeErrorMessage;
+    QString imageTooLargeMessage;
+    QString deviceMessage;
+    QString selectedDeviceMessage;
+    QString notFoundMessage;
+    QString limitRangeMessage;
+    QString configStructureMessage;
+    QString unknownCsvMessage;
+    QString unsupportedCsvMessage;
+    QString tryUserListAddressMessage;
+    QString tryHamDmrAddressMessage;
+    QString tryOdskaAddressMessage;
+    QString diacriticsNotSavedMessage;
+    QString languageNotSavedMessage;
+    QString lengthLimitOnNotSavedMessage;
+    QString lengthLimitNotSavedMessage;
+    QString unknownDeviceMessage;
+    QString noDeviceInfoMessage;
+    QString overLimitMessage1;
+    QString overLimitMessage2;
+    QString overLimitMessage3;
+    QString overLimitMessage4;
+    QString emptyListMessage;
+    QString noContactListMessage;
+    QString notUtf8Message;
+    QString selectOneMessage;
+    QString selectMoreMessage;
+    QString bulkQuestion1;
+    QString bulkQuestion2;
+    QString bulkQuestion3;
+    QString bulkQuestion4;
+    QString overwriteQuestion;
+    QString csvIntendedForMessage;
+    QString openAnywayQuestion;
 
     // Status texts (section StatusBar); most are followed by a value when shown.
-    QString sbYes;
-    QString sbNo;
-    QString sbFileDown;
-    QString sbRecLoad;
-    QString sbFileBM;
-    QString sbFApply;
-    QString sbFileLoad;
-    QString sbDcl;
-    QString sbDclLoadDev;
-    QString sbPrepData;
-    QString sbDclWriteDev;
-    QString sbDevice;
-    QString sbRecAdd;
-    QString sbDiacritics;
-    QString sbLenStringLimit;
-    QString sbLenStringLimitValue;
+    QString yesText;
+    QString noText;
+    QString downloadingStatus;
+    QString loadingDownloadStatus;
+    QString downloadedListStatus;
+    QString filteringStatus;
+    QString loadingFileStatus;
+    QString contactListStatus;
+    QString readingDeviceStatus;
+    QString preparingDataStatus;
+    QString writingDeviceStatus;
+    QString deviceStatus;
+    QString addingContactsStatus;
+    QString diacriticsStatus;
+    QString lengthLimitOnStatus;
+    QString lengthLimitStatus;
 
     // Input prompts (section Inq).
-    QString inqDclName;
-    QString inqDclCity;
-    QString inqDclState;
-    QString inqDclCountry;
-    QString inqDclRemarks;
-    QString inqDclCType;
-    QString inqDclCAlert;
-    QString InqNewValue;
-    QString inqHeaderValue;
-    QString inqPromptValue;
-    QString inqHeaderID;
-    QString inqPromptID;
+    QString namePrompt;
+    QString cityPrompt;
+    QString statePrompt;
+    QString countryPrompt;
+    QString remarksPrompt;
+    QString callTypePrompt;
+    QString callAlertPrompt;
+    QString newValuePrompt;
+    QString lengthLimitCaption;
+    QString lengthLimitPrompt;
+    QString searchCaption;
+    QString searchPrompt;
 
     // Dialog texts and file-type filters (section Dialog).
-    QString dlgOpenCsvFilter;
-    QString dlgSaveCsvFilter;
-    QString dlgDelAllRec;
-    QString dlgDelSelRec1;
-    QString dlgDelSelRec2;
-    QString dlgDelTable;
-    QString dlgSaveCsv;
-    QString dlgAddRec;
-    QString dlgDetDev;
-    QString dlgSelDev;
-    QString dlgReadDev;
-    QString dlgWriteDev;
+    QString openCsvFilter;
+    QString saveCsvFilter;
+    QString deleteAllQuestion;
+    QString deleteSelectedQuestion1;
+    QString deleteSelectedQuestion2;
+    QString replaceListQuestion;
+    QString saveOnCloseQuestion;
+    QString addToListQuestion;
+    QString detectedDeviceText;
+    QString notSelectedDeviceText;
+    QString continueReadingQuestion;
+    QString continueWritingQuestion;
 
 private:
     std::optional<QString> lookupUtf8(const char *section, const char *key) const;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 
-class Lang;
+class InterfaceTexts;
 
 // Every key of Languages.xml with the English text the program falls back on when the file, the language or
 // the key is missing. Rows run section by section in the order the texts are applied to the interface.
@@ -15,7 +15,7 @@ public:
     {
         const char *section;
         const char *key;
-        QString Lang::*
+        QString InterfaceTexts::*
             variable; // nullptr when the key feeds no variable (captions set straight on a control)
         QString builtIn;
     };

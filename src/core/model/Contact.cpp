@@ -19,30 +19,30 @@ std::optional<qint32> numberFrom(const QVariant &value)
 QVariant Contact::value(ContactField field) const
 {
     switch (field) {
-    case ContactField::intID:
-        return numberValue(intID);
-    case ContactField::Skupina:
-        return numberValue(Skupina);
-    case ContactField::CAlert:
-        return numberValue(CAlert);
-    case ContactField::Name1:
-        return Name1;
-    case ContactField::Name2:
-        return Name2;
+    case ContactField::Id:
+        return numberValue(id);
+    case ContactField::Group:
+        return numberValue(group);
+    case ContactField::CallAlert:
+        return numberValue(callAlert);
+    case ContactField::FirstName:
+        return firstName;
+    case ContactField::LastName:
+        return lastName;
     case ContactField::City:
-        return City;
-    case ContactField::CType:
-        return numberValue(CType);
+        return city;
+    case ContactField::CallType:
+        return numberValue(callType);
     case ContactField::State:
-        return State;
-    case ContactField::CSign:
-        return CSign;
+        return state;
+    case ContactField::CallSign:
+        return callSign;
     case ContactField::Country:
-        return Country;
+        return country;
     case ContactField::Remarks:
-        return Remarks;
-    case ContactField::lookupCType:
-    case ContactField::lookupCAlert:
+        return remarks;
+    case ContactField::CallTypeName:
+    case ContactField::CallAlertName:
         break;
     }
     return {};
@@ -54,41 +54,41 @@ void Contact::setValue(ContactField field, const QVariant &value)
         return ContactFields::cutToWidth(value.toString(), ContactFields::width(field));
     };
     switch (field) {
-    case ContactField::intID:
-        intID = numberFrom(value);
+    case ContactField::Id:
+        id = numberFrom(value);
         break;
-    case ContactField::Skupina:
-        Skupina = numberFrom(value);
+    case ContactField::Group:
+        group = numberFrom(value);
         break;
-    case ContactField::CAlert:
-        CAlert = numberFrom(value);
+    case ContactField::CallAlert:
+        callAlert = numberFrom(value);
         break;
-    case ContactField::Name1:
-        Name1 = text();
+    case ContactField::FirstName:
+        firstName = text();
         break;
-    case ContactField::Name2:
-        Name2 = text();
+    case ContactField::LastName:
+        lastName = text();
         break;
     case ContactField::City:
-        City = text();
+        city = text();
         break;
-    case ContactField::CType:
-        CType = numberFrom(value);
+    case ContactField::CallType:
+        callType = numberFrom(value);
         break;
     case ContactField::State:
-        State = text();
+        state = text();
         break;
-    case ContactField::CSign:
-        CSign = text();
+    case ContactField::CallSign:
+        callSign = text();
         break;
     case ContactField::Country:
-        Country = text();
+        country = text();
         break;
     case ContactField::Remarks:
-        Remarks = text();
+        remarks = text();
         break;
-    case ContactField::lookupCType:
-    case ContactField::lookupCAlert:
+    case ContactField::CallTypeName:
+    case ContactField::CallAlertName:
         break;
     }
 }

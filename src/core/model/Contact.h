@@ -9,17 +9,17 @@
 // One entry of the digital contact list. Numbers may be without a value when a source gives none.
 struct Contact
 {
-    std::optional<qint32> intID;
-    std::optional<qint32> Skupina;
-    std::optional<qint32> CAlert;
-    QString Name1;
-    QString Name2;
-    QString City;
-    std::optional<qint32> CType;
-    QString State;
-    QString CSign;
-    QString Country;
-    QString Remarks;
+    std::optional<qint32> id;
+    std::optional<qint32> group;
+    std::optional<qint32> callAlert;
+    QString firstName;
+    QString lastName;
+    QString city;
+    std::optional<qint32> callType;
+    QString state;
+    QString callSign;
+    QString country;
+    QString remarks;
 
     bool operator==(const Contact &other) const = default;
 

@@ -47,7 +47,7 @@ bool ContactFields::isText(ContactField field)
 
 bool ContactFields::isDerived(ContactField field)
 {
-    return field == ContactField::lookupCType || field == ContactField::lookupCAlert;
+    return field == ContactField::CallTypeName || field == ContactField::CallAlertName;
 }
 
 int ContactFields::width(ContactField field)

@@ -7,19 +7,19 @@
 // The columns of a contact, in the order of the contact table.
 enum class ContactField : int
 {
-    intID,
-    Skupina,
-    CAlert,
-    Name1,
-    Name2,
+    Id,
+    Group,
+    CallAlert,
+    FirstName,
+    LastName,
     City,
-    CType,
+    CallType,
     State,
-    CSign,
+    CallSign,
     Country,
     Remarks,
-    lookupCType,
-    lookupCAlert
+    CallTypeName,
+    CallAlertName
 };
 
 class ContactFields

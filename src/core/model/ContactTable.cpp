@@ -10,8 +10,8 @@
 namespace {
 // The text fields in the order they are packed into one string per contact.
 constexpr std::array<ContactField, 7> packedTexts{
-    ContactField::Name1, ContactField::Name2,   ContactField::City,   ContactField::State,
-    ContactField::CSign, ContactField::Country, ContactField::Remarks};
+    ContactField::FirstName, ContactField::LastName, ContactField::City,   ContactField::State,
+    ContactField::CallSign,  ContactField::Country,  ContactField::Remarks};
 
 int packedIndex(ContactField field)
 {
@@ -34,8 +34,8 @@ enum HasBits : quint8
 template <typename ContactRef>
 auto textOf(ContactRef &contact, int index)
 {
-    const std::array texts{&contact.Name1, &contact.Name2,   &contact.City,   &contact.State,
-                           &contact.CSign, &contact.Country, &contact.Remarks};
+    const std::array texts{&contact.firstName, &contact.lastName, &contact.city,   &contact.state,
+                           &contact.callSign,  &contact.country,  &contact.remarks};
     return texts[index];
 }
 } // namespace
@@ -88,12 +88,12 @@ void ContactTable::notify(Notify &&notifyOne) const
 ContactTable::Packed ContactTable::pack(const Contact &contact)
 {
     Packed packed;
-    packed.id = contact.intID.value_or(0);
-    packed.group = contact.Skupina.value_or(0);
-    packed.alert = contact.CAlert.value_or(0);
-    packed.type = contact.CType.value_or(0);
-    packed.has = (contact.intID ? HasId : 0) | (contact.Skupina ? HasGroup : 0) |
-                 (contact.CAlert ? HasAlert : 0) | (contact.CType ? HasType : 0);
+    packed.id = contact.id.value_or(0);
+    packed.group = contact.group.value_or(0);
+    packed.alert = contact.callAlert.value_or(0);
+    packed.type = contact.callType.value_or(0);
+    packed.has = (contact.id ? HasId : 0) | (contact.group ? HasGroup : 0) |
+                 (contact.callAlert ? HasAlert : 0) | (contact.callType ? HasType : 0);
 
     std::array<QStringView, 7> cut;
     qsizetype total = 0;
@@ -116,13 +116,13 @@ Contact ContactTable::unpack(const Packed &packed)
 {
     Contact contact;
     if (packed.has & HasId)
-        contact.intID = packed.id;
+        contact.id = packed.id;
     if (packed.has & HasGroup)
-        contact.Skupina = packed.group;
+        contact.group = packed.group;
     if (packed.has & HasAlert)
-        contact.CAlert = packed.alert;
+        contact.callAlert = packed.alert;
     if (packed.has & HasType)
-        contact.CType = packed.type;
+        contact.callType = packed.type;
     int offset = 0;
     for (int i = 0; i < int(packedTexts.size()); ++i) {
         *textOf(contact, i) = packed.texts.mid(offset, packed.lengths[i]);
@@ -134,16 +134,16 @@ Contact ContactTable::unpack(const Packed &packed)
 QVariant ContactTable::packedValue(const Packed &packed, ContactField field)
 {
     switch (field) {
-    case ContactField::intID:
+    case ContactField::Id:
         return (packed.has & HasId) ? QVariant(packed.id) : QVariant();
-    case ContactField::Skupina:
+    case ContactField::Group:
         return (packed.has & HasGroup) ? QVariant(packed.group) : QVariant();
-    case ContactField::CAlert:
+    case ContactField::CallAlert:
         return (packed.has & HasAlert) ? QVariant(packed.alert) : QVariant();
-    case ContactField::CType:
+    case ContactField::CallType:
         return (packed.has & HasType) ? QVariant(packed.type) : QVariant();
-    case ContactField::lookupCType:
-    case ContactField::lookupCAlert:
+    case ContactField::CallTypeName:
+    case ContactField::CallAlertName:
         return {};
     default:
         return packed.text(packedIndex(field));
@@ -178,7 +178,7 @@ void ContactTable::close()
     notify([](ContactTableListener *l) { l->contactsReset(); });
 }
 
-void ContactTable::emptyTable()
+void ContactTable::clear()
 {
     close();
     open();
@@ -265,9 +265,9 @@ QVariant ContactTable::value(int row, ContactField field) const
     if (row < 0 || row >= int(m_rows.size()))
         return {};
     const Packed &packed = m_rows[row];
-    if (field == ContactField::lookupCType)
+    if (field == ContactField::CallTypeName)
         return (m_callTypes && (packed.has & HasType)) ? m_callTypes->nameOf(packed.type) : QString();
-    if (field == ContactField::lookupCAlert)
+    if (field == ContactField::CallAlertName)
         return (m_callAlerts && (packed.has & HasAlert)) ? m_callAlerts->nameOf(packed.alert) : QString();
     return packedValue(packed, field);
 }
@@ -308,7 +308,7 @@ QList<int> ContactTable::rowsOf(const QList<qint32> &ids) const
     return rows;
 }
 
-int ContactTable::recNo() const
+int ContactTable::currentRow() const
 {
     ensureOrdered();
     return m_rows.empty() ? -1 : m_cursor;
@@ -320,7 +320,7 @@ void ContactTable::setCursor(int row)
     notify([row](ContactTableListener *l) { l->currentChanged(row); });
 }
 
-bool ContactTable::setRecNo(int row)
+bool ContactTable::setCurrentRow(int row)
 {
     ensureOrdered();
     if (row < 0 || row >= int(m_rows.size()))
@@ -346,17 +346,17 @@ void ContactTable::next()
         m_eof = true;
 }
 
-bool ContactTable::eof() const
+bool ContactTable::atEnd() const
 {
     return m_eof || count() == 0;
 }
 
-bool ContactTable::locateAndMove(qint32 id)
+bool ContactTable::moveTo(qint32 id)
 {
     const auto row = locate(id);
     if (!row)
         return false;
-    return setRecNo(*row);
+    return setCurrentRow(*row);
 }
 
 void ContactTable::append()
@@ -387,20 +387,21 @@ void ContactTable::setField(ContactField field, const QVariant &value)
 QVariant ContactTable::field(ContactField field) const
 {
     if (m_state == State::Edit || m_state == State::Insert) {
-        if (field == ContactField::lookupCType)
-            return (m_callTypes && m_buffer.CType) ? m_callTypes->nameOf(*m_buffer.CType) : QString();
-        if (field == ContactField::lookupCAlert)
-            return (m_callAlerts && m_buffer.CAlert) ? m_callAlerts->nameOf(*m_buffer.CAlert) : QString();
+        if (field == ContactField::CallTypeName)
+            return (m_callTypes && m_buffer.callType) ? m_callTypes->nameOf(*m_buffer.callType) : QString();
+        if (field == ContactField::CallAlertName)
+            return (m_callAlerts && m_buffer.callAlert) ? m_callAlerts->nameOf(*m_buffer.callAlert)
+                                                        : QString();
         return m_buffer.value(field);
     }
-    return value(recNo(), field);
+    return value(currentRow(), field);
 }
 
 Contact ContactTable::current() const
 {
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer;
-    const int row = recNo();
+    const int row = currentRow();
     return row < 0 ? Contact() : record(row);
 }
 
@@ -434,8 +435,8 @@ bool ContactTable::appendRecord(const Contact &contact)
 {
     if (m_state == State::Inactive)
         open();
-    if (keyTaken(keyOf(contact.intID))) {
-        m_lastError = duplicateIdText(contact.intID);
+    if (keyTaken(keyOf(contact.id))) {
+        m_lastError = duplicateIdText(contact.id);
         return false;
     }
     storeOrdered(pack(contact));
@@ -445,8 +446,8 @@ bool ContactTable::appendRecord(const Contact &contact)
 bool ContactTable::post()
 {
     if (m_state == State::Insert) {
-        if (keyTaken(keyOf(m_buffer.intID))) {
-            m_lastError = duplicateIdText(m_buffer.intID);
+        if (keyTaken(keyOf(m_buffer.id))) {
+            m_lastError = duplicateIdText(m_buffer.id);
             return false;
         }
         m_state = State::Browse;
@@ -459,9 +460,9 @@ bool ContactTable::post()
 
     ensureOrdered();
     const int oldRow = m_editRow;
-    const qint64 newKey = keyOf(m_buffer.intID);
+    const qint64 newKey = keyOf(m_buffer.id);
     if (newKey != m_rows[oldRow].key() && keyTaken(newKey)) {
-        m_lastError = duplicateIdText(m_buffer.intID);
+        m_lastError = duplicateIdText(m_buffer.id);
         return false;
     }
     Packed packed = pack(m_buffer);
@@ -510,7 +511,7 @@ int ContactTable::removeIds(const QList<qint32> &ids)
         return 0;
     const qint64 currentKey =
         m_cursor >= 0 && m_cursor < int(m_rows.size()) ? m_rows[m_cursor].key() : NullKey;
-    disableControls();
+    suspendListeners();
     // One pass that keeps every row not in the (ascending) list of rows to drop.
     std::vector<Packed> kept;
     kept.reserve(m_rows.size() - rows.size());
@@ -526,18 +527,18 @@ int ContactTable::removeIds(const QList<qint32> &ids)
     // The cursor stays on its contact, or on the next one after it when that went too.
     m_cursor = m_rows.empty() ? -1 : std::min(lowerBound(currentKey), int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
-    enableControls();
+    resumeListeners();
     return int(rows.size());
 }
 
 int ContactTable::setFieldForIds(const QList<qint32> &ids, ContactField field, const QVariant &value)
 {
-    if (field == ContactField::intID || ContactFields::isDerived(field))
+    if (field == ContactField::Id || ContactFields::isDerived(field))
         return 0;
     const QList<int> rows = rowsOf(ids);
     const bool bulk = rows.size() > 1;
     if (bulk)
-        disableControls();
+        suspendListeners();
     for (int row : rows) {
         Contact contact = unpack(m_rows[row]);
         contact.setValue(field, value);
@@ -546,11 +547,11 @@ int ContactTable::setFieldForIds(const QList<qint32> &ids, ContactField field, c
             notify([row](ContactTableListener *l) { l->contactChanged(row); });
     }
     if (bulk)
-        enableControls();
+        resumeListeners();
     return int(rows.size());
 }
 
-void ContactTable::disableControls()
+void ContactTable::suspendListeners()
 {
     if (m_disableDepth++ == 0) {
         for (ContactTableListener *listener : m_listeners)
@@ -558,14 +559,14 @@ void ContactTable::disableControls()
     }
 }
 
-void ContactTable::enableControls()
+void ContactTable::resumeListeners()
 {
     if (m_disableDepth == 0 || --m_disableDepth > 0)
         return;
     ensureOrdered();
     for (ContactTableListener *listener : m_listeners)
         listener->contactsReset();
-    const int row = recNo();
+    const int row = currentRow();
     for (ContactTableListener *listener : m_listeners)
         listener->currentChanged(row);
 }

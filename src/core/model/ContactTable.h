@@ -17,7 +17,7 @@ class ContactTableListener;
 // cursor and an edit buffer in the manner of a dataset (edit, post, cancel), and direct access by row for the
 // grid. A contact without an ID sorts first; like any other key it may appear only once.
 //
-// Bulk loads run between disableControls() and enableControls(): appends then go to a pending area that is
+// Bulk loads run between suspendListeners() and resumeListeners(): appends then go to a pending area that is
 // put in order once, so loading 300,000 contacts in any order costs one sort instead of 300,000 inserts.
 class ContactTable
 {
@@ -43,7 +43,7 @@ public:
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     // Close and reopen: the way every load starts.
-    void emptyTable();
+    void clear();
 
     int count() const;
     bool isEmpty() const { return count() == 0; }
@@ -60,13 +60,13 @@ public:
 
     // Record cursor.
     State state() const { return m_state; }
-    int recNo() const; // -1 when the table is empty
-    bool setRecNo(int row);
+    int currentRow() const; // -1 when the table is empty
+    bool setCurrentRow(int row);
     void first();
     void next();
-    bool eof() const;
+    bool atEnd() const;
     // Moves the cursor to the contact with this ID; false and no move when there is none.
-    bool locateAndMove(qint32 id);
+    bool moveTo(qint32 id);
 
     // Editing through the buffer: append() starts a new contact with no values, edit() the current one.
     // post() stores the buffer; it refuses an ID that another contact has, leaving the table unchanged and
@@ -89,9 +89,9 @@ public:
     int setFieldForIds(const QList<qint32> &ids, ContactField field, const QVariant &value);
 
     // Suspends the listeners during bulk work; calls nest. Views get one reset when the last one resumes.
-    void disableControls();
-    void enableControls();
-    bool controlsDisabled() const { return m_disableDepth > 0; }
+    void suspendListeners();
+    void resumeListeners();
+    bool listenersSuspended() const { return m_disableDepth > 0; }
 
     void addListener(ContactTableListener *listener);
     void removeListener(ContactTableListener *listener);

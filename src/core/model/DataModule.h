@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/config/AppConfig.h"
-#include "core/model/CodeNameTable.h"
-#include "core/model/ContactTable.h"
 #include "core/config/CountryCodeTable.h"
 #include "core/config/DataFolder.h"
 #include "core/config/GlobalSetting.h"
 #include "core/config/SelectedProfile.h"
 #include "core/lang/InterfaceTexts.h"
+#include "core/model/CodeNameTable.h"
+#include "core/model/ContactTable.h"
 
 class Interaction;
 struct RadioProfileNode;
@@ -15,58 +15,51 @@ struct RadioProfileNode;
 // The data module: the contact list and the other tables, Config.xml held for the whole run, the interface
 // texts and the current settings. Created before the main window and destroyed after it; every part of the
 // program reaches the data through it.
-class TDM
+class DataModule
 {
 public:
     // Runs the creation steps: the country codes, Config.xml, the lookup tables and the empty contact list.
-    TDM(const DataFolder &folder, Interaction &ui);
-    ~TDM();
-    TDM(const TDM &) = delete;
-    TDM &operator=(const TDM &) = delete;
+    DataModule(const DataFolder &folder, Interaction &ui);
+    DataModule(const DataModule &) = delete;
+    DataModule &operator=(const DataModule &) = delete;
 
     static QString callTypeName(int code);
     static QString callAlertName(int code);
 
-    void InitLocalTable();
+    void fillLookupTables();
 
     const DataFolder &dataFolder() const { return m_folder; }
     Interaction &ui() const { return m_ui; }
 
     // Reads the output settings of Config/Global into the Sel... fields, each with its own fallback.
     void readOutputSettings();
-    // Writes one global setting into Config.xml; a failed write shows msgErrCfg followed by failureText and
-    // leaves the new value in effect for this run.
+    // Writes one global setting into Config.xml; a failed write shows configStructureMessage followed by
+    // failureText and leaves the new value in effect for this run.
     bool writeSetting(const char *name, const QString &text, const QString &failureText);
     // Copies profile `node` into the selected-profile fields with the per-value fallbacks.
     void loadProfile(const RadioProfileNode &node, qint32 tag);
 
-    CodeNameTable tblCType;
-    CodeNameTable tblCAlert;
-    CountryCodeTable tblCountryCode;
-    ContactTable tblDCL;
-    ContactTable tblBM;
+    CodeNameTable callTypes;
+    CodeNameTable callAlerts;
+    CountryCodeTable countryCodes;
+    ContactTable contacts;
+    ContactTable userList;
 
-    AppConfig DocXMLConfig;
-    Lang lang;
+    AppConfig config;
+    InterfaceTexts texts;
 
     // Output settings and interface language.
-    bool SelDiacritics = false;
-    bool SelLenStringLimit = false;
-    qint32 SelLenStringLimitValue = 0;
-    qint32 SelLang = 0;
+    bool keepDiacritics = false;
+    bool limitLength = false;
+    qint32 lengthLimit = 0;
+    qint32 language = 0;
     // Which web site the browser import serves (0 Odska, 1 HAM DMR cz) and the address in use.
-    qint32 WebIndex = 0;
-    QString WebUrl;
+    qint32 webSite = 0;
+    QString webAddress;
     // The selected radio profile.
     SelectedProfile profile;
 
 private:
-    void DataModuleCreate();
-    void DataModuleDestroy();
-
     DataFolder m_folder;
     Interaction &m_ui;
 };
-
-// The program's one data module while it runs (tests create their own).
-extern TDM *DM;

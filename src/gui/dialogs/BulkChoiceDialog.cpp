@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 BulkChoiceDialog::BulkChoiceDialog(const char *name, const QString &title, const QList<Option> &options,
-                                   const Lang &lang, QWidget *parent)
+                                   const InterfaceTexts &texts, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QLatin1String(name));
@@ -26,7 +26,7 @@ BulkChoiceDialog::BulkChoiceDialog(const char *name, const QString &title, const
             choose(0, option.caption);
         }
     }
-    auto *save = new QPushButton(lang.text(u"Button", u"btnSave"), this);
+    auto *save = new QPushButton(texts.text(u"Button", u"btnSave"), this);
     save->setObjectName(QStringLiteral("btnSave"));
     layout->addWidget(save, 0, Qt::AlignHCenter);
     connect(save, &QPushButton::clicked, this, &QDialog::accept);

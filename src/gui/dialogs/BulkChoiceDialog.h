@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QList>
 
-class Lang;
+class InterfaceTexts;
 class QRadioButton;
 
 // A choice among three codes for a bulk write: three radio buttons and Save. The dialog always ends with a
@@ -11,8 +11,8 @@ class QRadioButton;
 class BulkChoiceDialog : public QDialog
 {
     Q_OBJECT
-    Q_PROPERTY(int SelectedInt READ SelectedInt)
-    Q_PROPERTY(QString SelectedString READ SelectedString)
+    Q_PROPERTY(int selectedCode READ selectedCode)
+    Q_PROPERTY(QString selectedCaption READ selectedCaption)
 
 public:
     struct Option
@@ -21,13 +21,13 @@ public:
         QString caption;
     };
 
-    int SelectedInt() const { return m_selectedInt; }
-    QString SelectedString() const { return m_selectedString; }
+    int selectedCode() const { return m_selectedInt; }
+    QString selectedCaption() const { return m_selectedString; }
 
 protected:
     // `options` top to bottom; each sets its position in the list as the code.
-    BulkChoiceDialog(const char *name, const QString &title, const QList<Option> &options, const Lang &lang,
-                     QWidget *parent);
+    BulkChoiceDialog(const char *name, const QString &title, const QList<Option> &options,
+                     const InterfaceTexts &texts, QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -2,11 +2,11 @@
 
 #include "core/lang/InterfaceTexts.h"
 
-TFBulkEditCAlert::TFBulkEditCAlert(const Lang &lang, QWidget *parent)
-    : BulkChoiceDialog("FBulkEditCAlert", lang.wndCAlert,
+CallAlertChoiceDialog::CallAlertChoiceDialog(const InterfaceTexts &texts, QWidget *parent)
+    : BulkChoiceDialog("FBulkEditCAlert", texts.callAlertWindowTitle,
                        {{"rbNone", QStringLiteral("None")},
                         {"rbRing", QStringLiteral("Ring")},
                         {"rbOnline", QStringLiteral("Online Alert")}},
-                       lang, parent)
+                       texts, parent)
 {
 }

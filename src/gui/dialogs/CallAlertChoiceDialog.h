@@ -3,10 +3,10 @@
 #include "gui/dialogs/BulkChoiceDialog.h"
 
 // The call alert for a bulk write: None (0), Ring (1) or Online Alert (2).
-class TFBulkEditCAlert : public BulkChoiceDialog
+class CallAlertChoiceDialog : public BulkChoiceDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFBulkEditCAlert(const Lang &lang, QWidget *parent = nullptr);
+    explicit CallAlertChoiceDialog(const InterfaceTexts &texts, QWidget *parent = nullptr);
 };

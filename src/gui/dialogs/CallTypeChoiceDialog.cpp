@@ -2,11 +2,11 @@
 
 #include "core/lang/InterfaceTexts.h"
 
-TFBulkEditCType::TFBulkEditCType(const Lang &lang, QWidget *parent)
-    : BulkChoiceDialog("FBulkEditCType", lang.wndCType,
+CallTypeChoiceDialog::CallTypeChoiceDialog(const InterfaceTexts &texts, QWidget *parent)
+    : BulkChoiceDialog("FBulkEditCType", texts.callTypeWindowTitle,
                        {{"rbPrivate", QStringLiteral("Private Call")},
                         {"rbGroup", QStringLiteral("Group Call")},
                         {"rbAll", QStringLiteral("All Call")}},
-                       lang, parent)
+                       texts, parent)
 {
 }

@@ -3,10 +3,10 @@
 #include "gui/dialogs/BulkChoiceDialog.h"
 
 // The call type for a bulk write: Private Call (0), Group Call (1) or All Call (2).
-class TFBulkEditCType : public BulkChoiceDialog
+class CallTypeChoiceDialog : public BulkChoiceDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFBulkEditCType(const Lang &lang, QWidget *parent = nullptr);
+    explicit CallTypeChoiceDialog(const InterfaceTexts &texts, QWidget *parent = nullptr);
 };

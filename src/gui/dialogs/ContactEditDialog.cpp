@@ -1,7 +1,7 @@
 #include "gui/dialogs/ContactEditDialog.h"
 
-#include "core/model/ContactField.h"
 #include "core/interaction/Interaction.h"
+#include "core/model/ContactField.h"
 #include "core/model/DataModule.h"
 
 #include <QAbstractItemView>
@@ -18,7 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-const QColor TFDCLEdit::changedColor(Qt::yellow);
+const QColor ContactEditDialog::changedColor(Qt::yellow);
 
 namespace {
 const QColor editorTextColor(0x80, 0x00, 0x00);
@@ -47,72 +47,72 @@ std::optional<qint32> chosenCode(const QComboBox *box)
 }
 } // namespace
 
-TFDCLEdit::TFDCLEdit(TDM &dm, Interaction &ui, Purpose purpose, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_ui(ui), m_session(dm.tblDCL)
+ContactEditDialog::ContactEditDialog(DataModule &dm, Interaction &ui, Purpose purpose, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_ui(ui), m_session(dm.contacts)
 {
     setObjectName(QStringLiteral("FDCLEdit"));
-    setWindowTitle(dm.lang.wndEdit);
+    setWindowTitle(dm.texts.editWindowTitle);
     setModal(true);
 
-    const Lang &lang = dm.lang;
-    const auto label = [&lang](const char16_t *key) {
-        return lang.text(u"Label", key);
+    const InterfaceTexts &texts = dm.texts;
+    const auto label = [&texts](const char16_t *key) {
+        return texts.text(u"Label", key);
     };
     auto *layout = new QVBoxLayout(this);
     m_form = new QGridLayout;
     layout->addLayout(m_form);
 
-    txDclIDEdit = addText("txDclIDEdit", "lbEditID", QStringLiteral("TG/DMR ID:"));
-    cbDclCallAlertEdit = addChoice("cbDclCallAlertEdit", "lbEditCAlert", label(u"lbEditCAlert"),
-                                   lang.text(u"ComboBox", u"cbDclCallAlertEdit"), dm.tblCAlert);
-    txDclName1Edit = addText("txDclName1Edit", "lbEditName1", label(u"lbEditName1"));
-    txDclName2Edit = addText("txDclName2Edit", "lbEditName2", label(u"lbEditName2"));
-    txDclCityEdit = addText("txDclCityEdit", "lbEditCity", label(u"lbEditCity"));
-    cbDclCallTypeEdit = addChoice("cbDclCallTypeEdit", "lbEditCType", label(u"lbEditCType"),
-                                  lang.text(u"ComboBox", u"cbDclCallTypeEdit"), dm.tblCType);
-    txDclCallSignEdit = addText("txDclCallSignEdit", "lbEditCSign", label(u"lbEditCSign"));
-    txDclStateEdit = addText("txDclStateEdit", "lbEditState", label(u"lbEditState"));
-    txDclCountryEdit = addText("txDclCountryEdit", "lbEditCountry", label(u"lbEditCountry"));
-    txDclRemarksEdit = addText("txDclRemarksEdit", "lbEditRemarks", label(u"lbEditRemarks"));
+    m_idEdit = addText("txDclIDEdit", "lbEditID", QStringLiteral("TG/DMR ID:"));
+    m_callAlertBox = addChoice("cbDclCallAlertEdit", "lbEditCAlert", label(u"lbEditCAlert"),
+                               texts.text(u"ComboBox", u"cbDclCallAlertEdit"), dm.callAlerts);
+    m_firstNameEdit = addText("txDclName1Edit", "lbEditName1", label(u"lbEditName1"));
+    m_lastNameEdit = addText("txDclName2Edit", "lbEditName2", label(u"lbEditName2"));
+    m_cityEdit = addText("txDclCityEdit", "lbEditCity", label(u"lbEditCity"));
+    m_callTypeBox = addChoice("cbDclCallTypeEdit", "lbEditCType", label(u"lbEditCType"),
+                              texts.text(u"ComboBox", u"cbDclCallTypeEdit"), dm.callTypes);
+    m_callSignEdit = addText("txDclCallSignEdit", "lbEditCSign", label(u"lbEditCSign"));
+    m_stateEdit = addText("txDclStateEdit", "lbEditState", label(u"lbEditState"));
+    m_countryEdit = addText("txDclCountryEdit", "lbEditCountry", label(u"lbEditCountry"));
+    m_remarksEdit = addText("txDclRemarksEdit", "lbEditRemarks", label(u"lbEditRemarks"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnSave = new QPushButton(lang.text(u"Button", u"btnSave"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(lang.text(u"Button", u"btnCancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    m_saveButton = new QPushButton(texts.text(u"Button", u"btnSave"), this);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
+    m_cancelButton = new QPushButton(texts.text(u"Button", u"btnCancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     // Tab goes from the last editor to Save and back to the ID, never to Cancel by accident.
-    btnCancel->setFocusPolicy(Qt::ClickFocus);
+    m_cancelButton->setFocusPolicy(Qt::ClickFocus);
     // Enter belongs to the editor ring, not to a default button.
-    for (QPushButton *button : {btnSave, btnCancel}) {
+    for (QPushButton *button : {m_saveButton, m_cancelButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    connect(btnSave, &QPushButton::clicked, this, &TFDCLEdit::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TFDCLEdit::btnCancelClick);
+    connect(m_saveButton, &QPushButton::clicked, this, &ContactEditDialog::save);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ContactEditDialog::cancel);
 
     for (int i = 0; i + 1 < m_editors.size(); ++i)
         setTabOrder(m_editors.at(i), m_editors.at(i + 1));
-    setTabOrder(m_editors.last(), btnSave);
+    setTabOrder(m_editors.last(), m_saveButton);
 
     if (purpose == Purpose::Insert)
         m_session.beginInsert();
     else
         m_session.beginEdit();
     loadCurrent();
-    txDclIDEdit->setFocus();
+    m_idEdit->setFocus();
 }
 
-TFDCLEdit::~TFDCLEdit()
+ContactEditDialog::~ContactEditDialog()
 {
     // A dialog destroyed while still open leaves no contact half edited.
     if (!m_closing)
         m_session.cancel();
 }
 
-QLineEdit *TFDCLEdit::addText(const char *name, const char *labelName, const QString &label)
+QLineEdit *ContactEditDialog::addText(const char *name, const char *labelName, const QString &label)
 {
     auto *editor = new QLineEdit(this);
     editor->setObjectName(QLatin1String(name));
@@ -130,8 +130,8 @@ QLineEdit *TFDCLEdit::addText(const char *name, const char *labelName, const QSt
     return editor;
 }
 
-QComboBox *TFDCLEdit::addChoice(const char *name, const char *labelName, const QString &label,
-                                const QString &heading, const CodeNameTable &codes)
+QComboBox *ContactEditDialog::addChoice(const char *name, const char *labelName, const QString &label,
+                                        const QString &heading, const CodeNameTable &codes)
 {
     auto *box = new QComboBox(this);
     box->setObjectName(QLatin1String(name));
@@ -164,36 +164,36 @@ QComboBox *TFDCLEdit::addChoice(const char *name, const char *labelName, const Q
     return box;
 }
 
-void TFDCLEdit::loadCurrent()
+void ContactEditDialog::loadCurrent()
 {
-    const Contact contact = m_dm.tblDCL.current();
-    txDclIDEdit->setText(contact.intID ? QString::number(*contact.intID) : QString());
-    selectCode(cbDclCallAlertEdit, contact.CAlert);
-    txDclName1Edit->setText(contact.Name1);
-    txDclName2Edit->setText(contact.Name2);
-    txDclCityEdit->setText(contact.City);
-    selectCode(cbDclCallTypeEdit, contact.CType);
-    txDclCallSignEdit->setText(contact.CSign);
-    txDclStateEdit->setText(contact.State);
-    txDclCountryEdit->setText(contact.Country);
-    txDclRemarksEdit->setText(contact.Remarks);
+    const Contact contact = m_dm.contacts.current();
+    m_idEdit->setText(contact.id ? QString::number(*contact.id) : QString());
+    selectCode(m_callAlertBox, contact.callAlert);
+    m_firstNameEdit->setText(contact.firstName);
+    m_lastNameEdit->setText(contact.lastName);
+    m_cityEdit->setText(contact.city);
+    selectCode(m_callTypeBox, contact.callType);
+    m_callSignEdit->setText(contact.callSign);
+    m_stateEdit->setText(contact.state);
+    m_countryEdit->setText(contact.country);
+    m_remarksEdit->setText(contact.remarks);
 }
 
-RecordEditSession::Values TFDCLEdit::values() const
+RecordEditSession::Values ContactEditDialog::values() const
 {
-    return {txDclIDEdit->text(),       chosenCode(cbDclCallAlertEdit), txDclName1Edit->text(),
-            txDclName2Edit->text(),    txDclCityEdit->text(),          chosenCode(cbDclCallTypeEdit),
-            txDclCallSignEdit->text(), txDclStateEdit->text(),         txDclCountryEdit->text(),
-            txDclRemarksEdit->text()};
+    return {m_idEdit->text(),       chosenCode(m_callAlertBox), m_firstNameEdit->text(),
+            m_lastNameEdit->text(), m_cityEdit->text(),         chosenCode(m_callTypeBox),
+            m_callSignEdit->text(), m_stateEdit->text(),        m_countryEdit->text(),
+            m_remarksEdit->text()};
 }
 
-void TFDCLEdit::editorChanged(QWidget *editor)
+void ContactEditDialog::editorChanged(QWidget *editor)
 {
     paintEditor(editor, changedColor);
     m_session.markChanged();
 }
 
-void TFDCLEdit::btnSaveClick()
+void ContactEditDialog::save()
 {
     m_closing = true;
     if (!m_session.save(values()))
@@ -201,12 +201,12 @@ void TFDCLEdit::btnSaveClick()
     accept();
 }
 
-void TFDCLEdit::btnCancelClick()
+void ContactEditDialog::cancel()
 {
     reject();
 }
 
-void TFDCLEdit::reject()
+void ContactEditDialog::reject()
 {
     // Escape and the window's close button end the dialog as Cancel does.
     m_closing = true;
@@ -214,7 +214,7 @@ void TFDCLEdit::reject()
     QDialog::reject();
 }
 
-bool TFDCLEdit::eventFilter(QObject *watched, QEvent *event)
+bool ContactEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -230,7 +230,7 @@ bool TFDCLEdit::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFDCLEdit::showEvent(QShowEvent *event)
+void ContactEditDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (QWidget *owner = parentWidget()) {

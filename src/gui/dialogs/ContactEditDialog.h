@@ -12,13 +12,13 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QLineEdit;
-class TDM;
+class DataModule;
 
 // The record dialog: one editor per field of the current contact (or of a new one), Save and Cancel. Enter
 // walks the editors in a ring, so a contact can be typed in without the mouse; an editor the user changed
 // turns bright yellow so the changes stand out before they are saved. Closing the window any other way than
 // Save discards the changes.
-class TFDCLEdit : public QDialog
+class ContactEditDialog : public QDialog
 {
     Q_OBJECT
 
@@ -31,15 +31,15 @@ public:
 
     static const QColor changedColor;
 
-    TFDCLEdit(TDM &dm, Interaction &ui, Purpose purpose, QWidget *parent = nullptr);
-    ~TFDCLEdit() override;
+    ContactEditDialog(DataModule &dm, Interaction &ui, Purpose purpose, QWidget *parent = nullptr);
+    ~ContactEditDialog() override;
 
     RecordEditSession::Mode mode() const { return m_session.mode(); }
     // The editors in the order Enter walks them.
     const QList<QWidget *> &editors() const { return m_editors; }
 
-    void btnSaveClick();
-    void btnCancelClick();
+    void save();
+    void cancel();
     void reject() override;
 
 protected:
@@ -54,23 +54,23 @@ private:
     void loadCurrent();
     RecordEditSession::Values values() const;
 
-    TDM &m_dm;
+    DataModule &m_dm;
     Interaction &m_ui;
     RecordEditSession m_session;
     bool m_closing = false;
     QList<QWidget *> m_editors;
     QGridLayout *m_form = nullptr;
 
-    QLineEdit *txDclIDEdit = nullptr;
-    QComboBox *cbDclCallAlertEdit = nullptr;
-    QLineEdit *txDclName1Edit = nullptr;
-    QLineEdit *txDclName2Edit = nullptr;
-    QLineEdit *txDclCityEdit = nullptr;
-    QComboBox *cbDclCallTypeEdit = nullptr;
-    QLineEdit *txDclCallSignEdit = nullptr;
-    QLineEdit *txDclStateEdit = nullptr;
-    QLineEdit *txDclCountryEdit = nullptr;
-    QLineEdit *txDclRemarksEdit = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnCancel = nullptr;
+    QLineEdit *m_idEdit = nullptr;
+    QComboBox *m_callAlertBox = nullptr;
+    QLineEdit *m_firstNameEdit = nullptr;
+    QLineEdit *m_lastNameEdit = nullptr;
+    QLineEdit *m_cityEdit = nullptr;
+    QComboBox *m_callTypeBox = nullptr;
+    QLineEdit *m_callSignEdit = nullptr;
+    QLineEdit *m_stateEdit = nullptr;
+    QLineEdit *m_countryEdit = nullptr;
+    QLineEdit *m_remarksEdit = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "gui/grid/ContactGrid.h"
 
+#include "core/grid/ContactGridModel.h"
+#include "core/grid/CountFormat.h"
+#include "core/model/ContactTable.h"
 #include "gui/grid/ContactGridFooter.h"
 #include "gui/grid/ContactGridGroupBox.h"
 #include "gui/grid/ContactGridHeader.h"
-#include "core/grid/ContactGridModel.h"
 #include "gui/grid/ContactGridView.h"
-#include "core/model/ContactTable.h"
-#include "core/grid/CountFormat.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -17,21 +17,21 @@ namespace {
 double startingShare(ContactField field)
 {
     switch (field) {
-    case ContactField::Skupina:
+    case ContactField::Group:
         return 53;
-    case ContactField::intID:
+    case ContactField::Id:
         return 102;
-    case ContactField::lookupCAlert:
+    case ContactField::CallAlertName:
         return 100;
-    case ContactField::Name1:
+    case ContactField::FirstName:
         return 164;
-    case ContactField::Name2:
+    case ContactField::LastName:
         return 148;
     case ContactField::City:
         return 111;
-    case ContactField::lookupCType:
+    case ContactField::CallTypeName:
         return 85;
-    case ContactField::CSign:
+    case ContactField::CallSign:
         return 106;
     case ContactField::State:
         return 107;
@@ -74,9 +74,9 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
     QFont cells = m_view->font();
     cells.setPixelSize(ContactGridHeader::CaptionPixelSize);
     m_view->setFont(cells);
-    m_header->setKeySection(m_model->columnOf(ContactField::intID));
+    m_header->setKeySection(m_model->columnOf(ContactField::Id));
     // The codes behind the looked-up names are there for sorting and editing, not to be read.
-    for (ContactField hidden : {ContactField::CAlert, ContactField::CType}) {
+    for (ContactField hidden : {ContactField::CallAlert, ContactField::CallType}) {
         if (const int column = m_model->columnOf(hidden); column >= 0)
             m_view->setColumnHidden(column, true);
     }
@@ -85,7 +85,7 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
 
     m_groupBox = new ContactGridGroupBox(m_header, this);
     m_footer = new ContactGridFooter(m_view, this);
-    m_footer->setColumn(m_model->columnOf(ContactField::intID));
+    m_footer->setColumn(m_model->columnOf(ContactField::Id));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -125,7 +125,7 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
     m_model->setRowsToKeepInSight([this] {
         m_rememberedRows = m_table.rowsOf(m_rememberedIds);
         QList<int> rows = *m_rememberedRows;
-        rows.append(m_table.recNo());
+        rows.append(m_table.currentRow());
         return rows;
     });
     updateFooter();
@@ -186,9 +186,9 @@ QColor ContactGrid::headerColor(ContactField field) const
     return column < 0 ? QColor() : m_header->sectionColor(column);
 }
 
-void ContactGrid::SetGroupByBoxCaption(const QString &aCaption)
+void ContactGrid::setGroupByBoxCaption(const QString &caption)
 {
-    m_groupBox->setCaption(aCaption);
+    m_groupBox->setCaption(caption);
     layout()->invalidate();
 }
 
@@ -405,7 +405,7 @@ void ContactGrid::followTableCursor(int tableRow)
 void ContactGrid::catchUpWithTableCursor()
 {
     if (std::exchange(m_cursorPending, false))
-        followTableCursor(m_table.recNo());
+        followTableCursor(m_table.currentRow());
 }
 
 void ContactGrid::changeEvent(QEvent *event)
@@ -426,10 +426,10 @@ void ContactGrid::moveTableCursor(const QModelIndex &current)
     if (m_movingCursor || m_model->isFollowingTable())
         return;
     const int row = m_model->tableRow(current);
-    if (row < 0 || row == m_table.recNo())
+    if (row < 0 || row == m_table.currentRow())
         return;
     m_movingCursor = true;
-    m_table.setRecNo(row);
+    m_table.setCurrentRow(row);
     m_movingCursor = false;
 }
 
@@ -448,7 +448,7 @@ void ContactGrid::restoreSelection()
     const std::optional<QList<int>> rows = std::exchange(m_rememberedRows, std::nullopt);
     if (!ids.isEmpty())
         selectTableRows(rows ? *rows : m_table.rowsOf(ids));
-    const QModelIndex current = revealTableRow(m_table.recNo());
+    const QModelIndex current = revealTableRow(m_table.currentRow());
     if (current.isValid())
         makeCurrent(current, ids.isEmpty());
 }

@@ -50,7 +50,7 @@ public:
     QColor headerColor(ContactField field) const;
 
     // The text that the empty group-by box shows.
-    void SetGroupByBoxCaption(const QString &aCaption);
+    void setGroupByBoxCaption(const QString &caption);
     QString groupByBoxCaption() const;
     void setGroupByBoxVisible(bool visible);
     bool isGroupByBoxVisible() const;

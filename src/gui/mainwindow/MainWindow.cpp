@@ -1,20 +1,20 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/config/ConfigValue.h"
-#include "gui/grid/ContactGrid.h"
-#include "core/interaction/Interaction.h"
-#include "gui/navbar/NavBar.h"
 #include "core/config/RadioFamily.h"
 #include "core/config/RadioProfileNode.h"
-#include "gui/mainwindow/StatusProgress.h"
-#include "core/model/DataModule.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/edit/ContactEditCommands.h"
+#include "core/interaction/Interaction.h"
+#include "core/lang/CaptionWords.h"
+#include "core/lang/TextTable.h"
+#include "core/model/DataModule.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
-#include "core/lang/CaptionWords.h"
-#include "core/lang/TextTable.h"
+#include "gui/grid/ContactGrid.h"
+#include "gui/mainwindow/StatusProgress.h"
+#include "gui/navbar/NavBar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,8 +31,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-TFMain *FMain = nullptr;
 
 namespace {
 constexpr int MaxProfiles = 10;
@@ -74,36 +72,42 @@ const std::pair<const char *, int> filterItems[] = {
     {"itFSetAsia", 1006}, {"itFSetAfrica", 1007},   {"itFSetAustralia", 1008},
 };
 
-// Pop-up menu of the contact grid: menu key (language file), command; an empty key is a separator.
+// Pop-up menu of the contact grid: menu key (language file), command (the action's object name) and its
+// handler; an empty key is a separator, an empty command the bulk-write sub-menu, and a command without a
+// handler is not available in this version.
 struct MenuEntry
 {
     const char *key;
     const char *command;
+    void (MainWindow::*handler)();
 };
 
 const MenuEntry menuEntries[] = {
-    {"DclOpenCsv", "actDclOpenCsv"},
-    {"DclReadDevice", "actDclReadDevice"},
-    {"", ""},
-    {"DclWebOdska", "actDclWebOdska"},
-    {"DclWebHam", "actDclWebHam"},
-    {"DclBrandMeister", "actDclBrandMeister"},
-    {"", ""},
-    {"DclSearchID", "actDclFind"},
-    {"DclInsRec", "actDCLInsert"},
-    {"DclEditRec", "actDCLEdit"},
-    {"DclBulkWrite", ""},
-    {"DclDelSelRec", "actDclDelSelRec"},
-    {"DclDelAllRec", "actDclDelAllRec"},
-    {"", ""},
-    {"DclWriteDevice", "actDclWriteDevice"},
-    {"DclSaveCsv", "actDclSaveCsv"},
+    {"DclOpenCsv", "actDclOpenCsv", &MainWindow::openCsv},
+    {"DclReadDevice", "actDclReadDevice", nullptr},
+    {"", "", nullptr},
+    {"DclWebOdska", "actDclWebOdska", nullptr},
+    {"DclWebHam", "actDclWebHam", nullptr},
+    {"DclBrandMeister", "actDclBrandMeister", nullptr},
+    {"", "", nullptr},
+    {"DclSearchID", "actDclFind", &MainWindow::findById},
+    {"DclInsRec", "actDCLInsert", &MainWindow::insertContact},
+    {"DclEditRec", "actDCLEdit", &MainWindow::editContact},
+    {"DclBulkWrite", "", nullptr},
+    {"DclDelSelRec", "actDclDelSelRec", &MainWindow::deleteSelected},
+    {"DclDelAllRec", "actDclDelAllRec", &MainWindow::deleteAll},
+    {"", "", nullptr},
+    {"DclWriteDevice", "actDclWriteDevice", nullptr},
+    {"DclSaveCsv", "actDclSaveCsv", &MainWindow::saveCsv},
 };
 
 const MenuEntry bulkEntries[] = {
-    {"DclBulkCity", "actDclBulkEditCity"},       {"DclBulkState", "actDclBulkEditState"},
-    {"DclBulkCountry", "actDclBulkEditCountry"}, {"DclBulkRemarks", "actDclBulkEditRemarks"},
-    {"DclBulkCType", "actDclBulkEditCType"},     {"DclBulkCAlert", "actDclBulkEditCAlert"},
+    {"DclBulkCity", "actDclBulkEditCity", &MainWindow::bulkWriteCity},
+    {"DclBulkState", "actDclBulkEditState", &MainWindow::bulkWriteState},
+    {"DclBulkCountry", "actDclBulkEditCountry", &MainWindow::bulkWriteCountry},
+    {"DclBulkRemarks", "actDclBulkEditRemarks", &MainWindow::bulkWriteRemarks},
+    {"DclBulkCType", "actDclBulkEditCType", &MainWindow::bulkWriteCallType},
+    {"DclBulkCAlert", "actDclBulkEditCAlert", &MainWindow::bulkWriteCallAlert},
 };
 
 // Grid caption keys and the column each one names.
@@ -114,39 +118,13 @@ struct GridCaption
 };
 
 const GridCaption gridCaptions[] = {
-    {"GridDclGroup", ContactField::Skupina},       {"GridDclID", ContactField::intID},
-    {"GridDclCAlert", ContactField::lookupCAlert}, {"GridDclName1", ContactField::Name1},
-    {"GridDclName2", ContactField::Name2},         {"GridDclCity", ContactField::City},
-    {"GridDclCType", ContactField::lookupCType},   {"GridDclCSign", ContactField::CSign},
-    {"GridDclState", ContactField::State},         {"GridDclCountry", ContactField::Country},
+    {"GridDclGroup", ContactField::Group},          {"GridDclID", ContactField::Id},
+    {"GridDclCAlert", ContactField::CallAlertName}, {"GridDclName1", ContactField::FirstName},
+    {"GridDclName2", ContactField::LastName},       {"GridDclCity", ContactField::City},
+    {"GridDclCType", ContactField::CallTypeName},   {"GridDclCSign", ContactField::CallSign},
+    {"GridDclState", ContactField::State},          {"GridDclCountry", ContactField::Country},
     {"GridDclRemarks", ContactField::Remarks},
 };
-
-// The commands of the pop-up menu that this version carries out.
-const std::pair<const char *, void (TFMain::*)()> commandHandlers[] = {
-    {"actDclOpenCsv", &TFMain::actDclOpenCsvExecute},
-    {"actDclSaveCsv", &TFMain::actDclSaveCsvExecute},
-    {"actDclFind", &TFMain::actDclFindExecute},
-    {"actDCLInsert", &TFMain::actDCLInsertExecute},
-    {"actDCLEdit", &TFMain::actDCLEditExecute},
-    {"actDclDelSelRec", &TFMain::actDclDelSelRecExecute},
-    {"actDclDelAllRec", &TFMain::actDclDelAllRecExecute},
-    {"actDclBulkEditCity", &TFMain::actDclBulkEditCityExecute},
-    {"actDclBulkEditState", &TFMain::actDclBulkEditStateExecute},
-    {"actDclBulkEditCountry", &TFMain::actDclBulkEditCountryExecute},
-    {"actDclBulkEditRemarks", &TFMain::actDclBulkEditRemarksExecute},
-    {"actDclBulkEditCType", &TFMain::actDclBulkEditCTypeExecute},
-    {"actDclBulkEditCAlert", &TFMain::actDclBulkEditCAlertExecute},
-};
-
-void (TFMain::*handlerOf(const QString &command))()
-{
-    for (const auto &[name, handler] : commandHandlers) {
-        if (command == QLatin1String(name))
-            return handler;
-    }
-    return nullptr;
-}
 
 QString menuItemName(const char *key)
 {
@@ -162,23 +140,13 @@ QString bulkItemName(const char *command)
 }
 } // namespace
 
-TFMain::TFMain(TDM &dm, Interaction &ui, const QString &startupCsv, QWidget *parent)
+MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCsv, QWidget *parent)
     : QMainWindow(parent), m_dm(dm), m_ui(ui), m_startupCsv(startupCsv)
 {
     setObjectName(QStringLiteral("FMain"));
-    FormCreate();
-}
-
-TFMain::~TFMain()
-{
-    FormDestroy();
-}
-
-void TFMain::FormCreate()
-{
-    // 1. The language step replaces this with the language's own title.
-    setWindowTitle(Lang::englishTitle());
-    // 2. Sizes are given at 96 dpi; Qt scales them to the screen itself.
+    // Applying the language replaces this with the language's own title.
+    setWindowTitle(InterfaceTexts::englishTitle());
+    // Sizes are given at 96 dpi; Qt scales them to the screen itself.
     QFont windowFont(QStringLiteral("Tahoma"));
     windowFont.setPixelSize(13);
     setFont(windowFont);
@@ -189,69 +157,69 @@ void TFMain::FormCreate()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    // 3. Start on the contact page.
-    pcMain->setCurrentWidget(tsDCL);
-    // 4. Neutral headers until a profile says otherwise.
-    SetColumnColor(0);
-    // 5 to 8.
-    InitGlobal();
-    InitDevice();
-    SetColumnColor(m_dm.profile.SelDeviceTag);
-    statusPanel(2)->setText(m_dm.lang.sbDcl);
+    m_pages->setCurrentWidget(m_contactPage);
+    // Neutral headers until a profile says otherwise.
+    colourHeaders(0);
+    applyStoredSettings();
+    loadProfiles();
+    colourHeaders(m_dm.profile.tag);
+    statusPanel(2)->setText(m_dm.texts.contactListStatus);
 }
 
-void TFMain::buildLayout()
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLayout()
 {
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
 
-    dxNavBar1 = new NavBar(splitter);
-    dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
+    m_navBar = new NavBar(splitter);
+    m_navBar->setObjectName(QStringLiteral("dxNavBar1"));
     buildNavBar();
 
-    pcMain = new QStackedWidget(splitter);
-    pcMain->setObjectName(QStringLiteral("pcMain"));
+    m_pages = new QStackedWidget(splitter);
+    m_pages->setObjectName(QStringLiteral("pcMain"));
 
-    tsDCL = new QWidget(pcMain);
-    tsDCL->setObjectName(QStringLiteral("tsDCL"));
-    auto *dclLayout = new QVBoxLayout(tsDCL);
+    m_contactPage = new QWidget(m_pages);
+    m_contactPage->setObjectName(QStringLiteral("tsDCL"));
+    auto *dclLayout = new QVBoxLayout(m_contactPage);
     dclLayout->setContentsMargins(0, 0, 0, 0);
-    gridDCL = new ContactGrid(m_dm.tblDCL, &m_dm.tblCountryCode, tsDCL);
-    gridDCL->setObjectName(QStringLiteral("gridDCL"));
-    dclLayout->addWidget(gridDCL);
-    pcMain->addWidget(tsDCL);
+    m_contactGrid = new ContactGrid(m_dm.contacts, &m_dm.countryCodes, m_contactPage);
+    m_contactGrid->setObjectName(QStringLiteral("gridDCL"));
+    dclLayout->addWidget(m_contactGrid);
+    m_pages->addWidget(m_contactPage);
 
-    tsBM = new QWidget(pcMain);
-    tsBM->setObjectName(QStringLiteral("tsBM"));
-    auto *bmLayout = new QVBoxLayout(tsBM);
+    m_userListPage = new QWidget(m_pages);
+    m_userListPage->setObjectName(QStringLiteral("tsBM"));
+    auto *bmLayout = new QVBoxLayout(m_userListPage);
     bmLayout->setContentsMargins(0, 0, 0, 0);
     bmLayout->setSpacing(0);
-    auto *bmPanel = new QWidget(tsBM);
+    auto *bmPanel = new QWidget(m_userListPage);
     bmPanel->setObjectName(QStringLiteral("pnlBM"));
     bmPanel->setFixedHeight(41);
     auto *panelLayout = new QHBoxLayout(bmPanel);
     panelLayout->setContentsMargins(6, 4, 6, 4);
-    btnBMImport = new QPushButton(bmPanel);
-    btnBMImport->setObjectName(QStringLiteral("btnBMImport"));
-    lbBMInfo = new QLabel(bmPanel);
-    lbBMInfo->setObjectName(QStringLiteral("lbBMInfo"));
-    lbBMInfo->setWordWrap(true);
-    lbBMInfo->setStyleSheet(QStringLiteral("color: #800000;"));
-    btnBmCancel = new QPushButton(bmPanel);
-    btnBmCancel->setObjectName(QStringLiteral("btnBmCancel"));
-    panelLayout->addWidget(btnBMImport);
-    panelLayout->addWidget(lbBMInfo, 1);
-    panelLayout->addWidget(btnBmCancel);
+    m_importButton = new QPushButton(bmPanel);
+    m_importButton->setObjectName(QStringLiteral("btnBMImport"));
+    m_userListHint = new QLabel(bmPanel);
+    m_userListHint->setObjectName(QStringLiteral("lbBMInfo"));
+    m_userListHint->setWordWrap(true);
+    m_userListHint->setStyleSheet(QStringLiteral("color: #800000;"));
+    m_cancelButton = new QPushButton(bmPanel);
+    m_cancelButton->setObjectName(QStringLiteral("btnBmCancel"));
+    panelLayout->addWidget(m_importButton);
+    panelLayout->addWidget(m_userListHint, 1);
+    panelLayout->addWidget(m_cancelButton);
     bmLayout->addWidget(bmPanel);
-    gridBM = new ContactGrid(m_dm.tblBM, &m_dm.tblCountryCode, tsBM);
-    gridBM->setObjectName(QStringLiteral("gridBM"));
-    gridBM->setGroupByBoxVisible(false);
-    bmLayout->addWidget(gridBM, 1);
-    pcMain->addWidget(tsBM);
+    m_userListGrid = new ContactGrid(m_dm.userList, &m_dm.countryCodes, m_userListPage);
+    m_userListGrid->setObjectName(QStringLiteral("gridBM"));
+    m_userListGrid->setGroupByBoxVisible(false);
+    bmLayout->addWidget(m_userListGrid, 1);
+    m_pages->addWidget(m_userListPage);
 
-    splitter->addWidget(dxNavBar1);
-    splitter->addWidget(pcMain);
+    splitter->addWidget(m_navBar);
+    splitter->addWidget(m_pages);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({201, 1393 - 201});
     setCentralWidget(splitter);
@@ -259,51 +227,51 @@ void TFMain::buildLayout()
     buildStatusBar();
     buildPopupMenu();
 
-    m_progress = new StatusProgress(Gauge, statusPanel(2), {dxNavBar1, gridDCL, gridBM}, this);
+    m_progress = new StatusProgress(m_gauge, statusPanel(2), {m_navBar, m_contactGrid, m_userListGrid}, this);
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
 
-    connect(gridDCL, &ContactGrid::contextMenuRequested, this,
-            [this](const QPoint &globalPos) { PopupDCL->popup(globalPos); });
-    connect(gridDCL, &ContactGrid::editRequested, this, [this] {
+    connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
+            [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
+    connect(m_contactGrid, &ContactGrid::editRequested, this, [this] {
         if (QAction *edit = findChild<QAction *>(QStringLiteral("actDCLEdit")); edit && edit->isEnabled())
             edit->trigger();
     });
 }
 
-void TFMain::buildNavBar()
+void MainWindow::buildNavBar()
 {
-    dxNavBar1->addGroup(QStringLiteral("grDevice"), DeviceGroupTag, QString());
+    m_navBar->addGroup(QStringLiteral("grDevice"), DeviceGroupTag, QString());
     for (int i = 1; i <= MaxProfiles; ++i) {
         const QString item = QStringLiteral("itSelDevice%1").arg(i);
-        dxNavBar1->addItem(QStringLiteral("grDevice"), item, QString());
-        dxNavBar1->setItemVisible(item, false);
+        m_navBar->addItem(QStringLiteral("grDevice"), item, QString());
+        m_navBar->setItemVisible(item, false);
     }
 
-    dxNavBar1->addGroup(QStringLiteral("grLang"), 1, QString());
-    dxNavBar1->addItem(QStringLiteral("grLang"), QStringLiteral("itLangEn"), QStringLiteral("English"), 0,
-                       NavMark::FlagEnglish);
-    dxNavBar1->addItem(QStringLiteral("grLang"), QStringLiteral("itLangCz"), QStringLiteral("Česky"), 0,
-                       NavMark::FlagCzech);
+    m_navBar->addGroup(QStringLiteral("grLang"), 1, QString());
+    m_navBar->addItem(QStringLiteral("grLang"), QStringLiteral("itLangEn"), QStringLiteral("English"), 0,
+                      NavMark::FlagEnglish);
+    m_navBar->addItem(QStringLiteral("grLang"), QStringLiteral("itLangCz"), QStringLiteral("Česky"), 0,
+                      NavMark::FlagCzech);
 
-    dxNavBar1->addGroup(QStringLiteral("grFilter"), FilterGroupTag, QString(), false);
+    m_navBar->addGroup(QStringLiteral("grFilter"), FilterGroupTag, QString(), false);
     for (const auto &[item, tag] : filterItems) {
-        dxNavBar1->addItem(QStringLiteral("grFilter"), QLatin1String(item), QString(), tag);
+        m_navBar->addItem(QStringLiteral("grFilter"), QLatin1String(item), QString(), tag);
         // The filters narrow a downloaded user list, so they wait for one.
-        dxNavBar1->setItemEnabled(QLatin1String(item), false);
+        m_navBar->setItemEnabled(QLatin1String(item), false);
     }
-    dxNavBar1->setItemMark(QStringLiteral("itFSetNone"), NavMark::Selected);
+    m_navBar->setItemMark(QStringLiteral("itFSetNone"), NavMark::Selected);
 
-    dxNavBar1->addGroup(QStringLiteral("grSetting"), 3, QString());
-    dxNavBar1->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclDiacritics"), QString());
-    dxNavBar1->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclLenStrLimit"), QString());
-    dxNavBar1->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclSetLenStrLimitValue"), QString(), 0,
-                       NavMark::LimitValue);
+    m_navBar->addGroup(QStringLiteral("grSetting"), 3, QString());
+    m_navBar->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclDiacritics"), QString());
+    m_navBar->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclLenStrLimit"), QString());
+    m_navBar->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclSetLenStrLimitValue"), QString(), 0,
+                      NavMark::LimitValue);
 
-    connect(dxNavBar1, &NavBar::linkClicked, this, &TFMain::dxNavBar1LinkClick);
+    connect(m_navBar, &NavBar::linkClicked, this, &MainWindow::navBarLinkClicked);
 }
 
-void TFMain::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar *sbMain = statusBar();
     sbMain->setObjectName(QStringLiteral("sbMain"));
@@ -319,12 +287,12 @@ void TFMain::buildStatusBar()
     gaugePanel->setFixedWidth(202);
     auto *gaugeLayout = new QHBoxLayout(gaugePanel);
     gaugeLayout->setContentsMargins(1, 2, 1, 2);
-    Gauge = new QProgressBar(gaugePanel);
-    Gauge->setObjectName(QStringLiteral("Gauge"));
-    Gauge->setTextVisible(false);
-    Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(144, 238, 144); }"));
-    gaugeLayout->addWidget(Gauge);
-    Gauge->hide();
+    m_gauge = new QProgressBar(gaugePanel);
+    m_gauge->setObjectName(QStringLiteral("Gauge"));
+    m_gauge->setTextVisible(false);
+    m_gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(144, 238, 144); }"));
+    gaugeLayout->addWidget(m_gauge);
+    m_gauge->hide();
     sbMain->addWidget(gaugePanel);
 
     const int widths[] = {550, 120, 150, 160, 50};
@@ -338,7 +306,7 @@ void TFMain::buildStatusBar()
     }
 }
 
-QAction *TFMain::addCommand(const QString &name, void (TFMain::*handler)())
+QAction *MainWindow::addCommand(const QString &name, void (MainWindow::*handler)())
 {
     auto *action = new QAction(this);
     action->setObjectName(name);
@@ -349,88 +317,87 @@ QAction *TFMain::addCommand(const QString &name, void (TFMain::*handler)())
     return action;
 }
 
-void TFMain::buildPopupMenu()
+void MainWindow::buildPopupMenu()
 {
-    PopupDCL = new QMenu(this);
-    PopupDCL->setObjectName(QStringLiteral("PopupDCL"));
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupDCL"));
     for (const MenuEntry &entry : menuEntries) {
         if (!*entry.key) {
-            PopupDCL->addSeparator();
+            m_popupMenu->addSeparator();
             continue;
         }
         if (!*entry.command) {
-            pupDclBulkEdit = PopupDCL->addMenu(QString());
-            pupDclBulkEdit->setObjectName(menuItemName(entry.key));
+            m_bulkWriteMenu = m_popupMenu->addMenu(QString());
+            m_bulkWriteMenu->setObjectName(menuItemName(entry.key));
             for (const MenuEntry &bulk : bulkEntries) {
-                QAction *action =
-                    addCommand(QLatin1String(bulk.command), handlerOf(QLatin1String(bulk.command)));
+                QAction *action = addCommand(QLatin1String(bulk.command), bulk.handler);
                 action->setProperty("menuItem", bulkItemName(bulk.command));
-                pupDclBulkEdit->addAction(action);
+                m_bulkWriteMenu->addAction(action);
             }
             continue;
         }
-        const QString command = QLatin1String(entry.command);
-        QAction *action = addCommand(command, handlerOf(command));
+        QAction *action = addCommand(QLatin1String(entry.command), entry.handler);
         action->setProperty("menuItem", menuItemName(entry.key));
-        PopupDCL->addAction(action);
+        m_popupMenu->addAction(action);
     }
 }
 
-QLabel *TFMain::statusPanel(int number) const
+QLabel *MainWindow::statusPanel(int number) const
 {
     return m_panels.value(number - 2);
 }
 
-void TFMain::InitGlobal()
+void MainWindow::applyStoredSettings()
 {
-    const std::optional<qint32> language = m_dm.DocXMLConfig.readGlobalInteger(GlobalSettings::Language.name);
-    m_dm.SelLang = language.value_or(0);
-    SetLang(m_dm.SelLang);
+    const std::optional<qint32> language = m_dm.config.readGlobalInteger(GlobalSettings::Language.name);
+    m_dm.language = language.value_or(0);
+    setLanguage(m_dm.language);
 
-    m_dm.SelDiacritics = m_dm.DocXMLConfig.read(GlobalSettings::Diacritics);
-    dxNavBar1->setItemMark(QStringLiteral("itDclDiacritics"),
-                           m_dm.SelDiacritics ? NavMark::SwitchedOn : NavMark::None);
+    m_dm.keepDiacritics = m_dm.config.read(GlobalSettings::Diacritics);
+    m_navBar->setItemMark(QStringLiteral("itDclDiacritics"),
+                          m_dm.keepDiacritics ? NavMark::SwitchedOn : NavMark::None);
     showDiacriticsPanel();
 
-    m_dm.SelLenStringLimitValue = m_dm.DocXMLConfig.read(GlobalSettings::LenStringLimitValue);
+    m_dm.lengthLimit = m_dm.config.read(GlobalSettings::LengthLimit);
     showLenStringLimitValuePanel();
 
-    m_dm.SelLenStringLimit = m_dm.DocXMLConfig.read(GlobalSettings::LenStringLimit);
-    dxNavBar1->setItemMark(QStringLiteral("itDclLenStrLimit"),
-                           m_dm.SelLenStringLimit ? NavMark::SwitchedOn : NavMark::None);
+    m_dm.limitLength = m_dm.config.read(GlobalSettings::LengthLimitOn);
+    m_navBar->setItemMark(QStringLiteral("itDclLenStrLimit"),
+                          m_dm.limitLength ? NavMark::SwitchedOn : NavMark::None);
     showLenStringLimitPanel();
 }
 
-void TFMain::showDevicePanel()
+void MainWindow::showDevicePanel()
 {
-    statusPanel(3)->setText(m_dm.lang.sbDevice + m_dm.profile.SelDeviceStr);
+    statusPanel(3)->setText(m_dm.texts.deviceStatus + m_dm.profile.name);
 }
 
-void TFMain::showDiacriticsPanel()
+void MainWindow::showDiacriticsPanel()
 {
-    statusPanel(4)->setText(m_dm.lang.sbDiacritics + (m_dm.SelDiacritics ? m_dm.lang.sbYes : m_dm.lang.sbNo));
+    statusPanel(4)->setText(m_dm.texts.diacriticsStatus +
+                            (m_dm.keepDiacritics ? m_dm.texts.yesText : m_dm.texts.noText));
 }
 
-void TFMain::showLenStringLimitPanel()
+void MainWindow::showLenStringLimitPanel()
 {
-    statusPanel(5)->setText(m_dm.lang.sbLenStringLimit +
-                            (m_dm.SelLenStringLimit ? m_dm.lang.sbYes : m_dm.lang.sbNo));
+    statusPanel(5)->setText(m_dm.texts.lengthLimitOnStatus +
+                            (m_dm.limitLength ? m_dm.texts.yesText : m_dm.texts.noText));
 }
 
-void TFMain::showLenStringLimitValuePanel()
+void MainWindow::showLenStringLimitValuePanel()
 {
-    statusPanel(6)->setText(m_dm.lang.sbLenStringLimitValue + QString::number(m_dm.SelLenStringLimitValue));
+    statusPanel(6)->setText(m_dm.texts.lengthLimitStatus + QString::number(m_dm.lengthLimit));
 }
 
-void TFMain::InitDevice()
+void MainWindow::loadProfiles()
 {
     bool failed = false;
     const std::optional<qint32> remembered =
-        m_dm.DocXMLConfig.readGlobalInteger(GlobalSettings::SelDevice.name);
-    if (!remembered || !m_dm.DocXMLConfig.hasDevice()) {
+        m_dm.config.readGlobalInteger(GlobalSettings::SelectedDevice.name);
+    if (!remembered || !m_dm.config.hasDevice()) {
         failed = true;
     } else {
-        const QList<RadioProfileNode> profiles = m_dm.DocXMLConfig.profiles();
+        const QList<RadioProfileNode> profiles = m_dm.config.profiles();
         for (int i = 0; i < profiles.size(); ++i) {
             const RadioProfileNode &profile = profiles.at(i);
             if (i >= MaxProfiles || !profile.tag) {
@@ -438,54 +405,55 @@ void TFMain::InitDevice()
                 break;
             }
             const QString item = QStringLiteral("itSelDevice%1").arg(i + 1);
-            dxNavBar1->setItemTag(item, *profile.tag);
-            dxNavBar1->setItemCaption(item, profile.name.value_or(QString()));
-            dxNavBar1->setItemHint(item, profile.hint.value_or(QString()));
-            dxNavBar1->setItemVisible(item, true);
+            m_navBar->setItemTag(item, *profile.tag);
+            m_navBar->setItemCaption(item, profile.name.value_or(QString()));
+            m_navBar->setItemHint(item, profile.hint.value_or(QString()));
+            m_navBar->setItemVisible(item, true);
             if (*profile.tag == *remembered) {
-                dxNavBar1->setItemMark(item, NavMark::Selected);
+                m_navBar->setItemMark(item, NavMark::Selected);
                 m_dm.loadProfile(profile, *profile.tag);
             }
         }
     }
     if (failed)
-        m_ui.showMessage(m_dm.lang.msgErrCfg + m_dm.lang.msgErrDev, Interaction::MessageKind::Error);
+        m_ui.showMessage(m_dm.texts.configStructureMessage + m_dm.texts.noDeviceInfoMessage,
+                         Interaction::MessageKind::Error);
     showDevicePanel();
 }
 
-void TFMain::dxNavBar1LinkClick(const QString &itemName, int groupTag, int itemTag)
+void MainWindow::navBarLinkClicked(const QString &itemName, int groupTag, int itemTag)
 {
     if (groupTag == DeviceGroupTag) {
-        deviceClick(itemTag);
+        selectProfile(itemTag);
         return;
     }
     // The language and output settings items run their own commands.
     if (itemName == QLatin1String("itLangEn"))
-        actLangEnExecute();
+        switchToEnglish();
     else if (itemName == QLatin1String("itLangCz"))
-        actLangCzExecute();
+        switchToCzech();
     else if (itemName == QLatin1String("itDclDiacritics"))
-        actDiacriticsExecute();
+        toggleDiacritics();
     else if (itemName == QLatin1String("itDclLenStrLimit"))
-        actLenStrLimitExecute();
+        toggleLengthLimit();
     else if (itemName == QLatin1String("itDclSetLenStrLimitValue"))
-        actLenStrLimitValueExecute();
+        askLengthLimit();
 }
 
-void TFMain::deviceClick(int clickedTag)
+void MainWindow::selectProfile(int clickedTag)
 {
-    const QList<RadioProfileNode> profiles = m_dm.DocXMLConfig.profiles();
+    const QList<RadioProfileNode> profiles = m_dm.config.profiles();
     // Only the first ten profiles have an item; the start has already reported any beyond them.
     for (int i = 0; i < profiles.size() && i < MaxProfiles; ++i) {
         const QString item = QStringLiteral("itSelDevice%1").arg(i + 1);
-        dxNavBar1->setItemMark(item, NavMark::None);
-        if (dxNavBar1->itemTag(item) != clickedTag)
+        m_navBar->setItemMark(item, NavMark::None);
+        if (m_navBar->itemTag(item) != clickedTag)
             continue;
-        SetColumnColor(clickedTag);
-        dxNavBar1->setItemMark(item, NavMark::Selected);
+        colourHeaders(clickedTag);
+        m_navBar->setItemMark(item, NavMark::Selected);
         m_dm.loadProfile(profiles.at(i), clickedTag);
         showDevicePanel();
-        if (!m_dm.DocXMLConfig.write(GlobalSettings::SelDevice, clickedTag)) {
+        if (!m_dm.config.write(GlobalSettings::SelectedDevice, clickedTag)) {
             // No message of its own: reported like any error the program does not expect.
             m_ui.showMessage(QStringLiteral("Config.xml could not be saved: the selected device (SelDevice) "
                                             "was not written."),
@@ -495,66 +463,68 @@ void TFMain::deviceClick(int clickedTag)
     }
 }
 
-void TFMain::actDiacriticsExecute()
+void MainWindow::toggleDiacritics()
 {
-    m_dm.SelDiacritics = !m_dm.SelDiacritics;
-    dxNavBar1->setItemMark(QStringLiteral("itDclDiacritics"),
-                           m_dm.SelDiacritics ? NavMark::SwitchedOn : NavMark::None);
+    m_dm.keepDiacritics = !m_dm.keepDiacritics;
+    m_navBar->setItemMark(QStringLiteral("itDclDiacritics"),
+                          m_dm.keepDiacritics ? NavMark::SwitchedOn : NavMark::None);
     showDiacriticsPanel();
-    m_dm.writeSetting(GlobalSettings::Diacritics.name, ConfigValue::formatTruth(m_dm.SelDiacritics),
-                      m_dm.lang.msgErrDia);
+    m_dm.writeSetting(GlobalSettings::Diacritics.name, ConfigValue::formatTruth(m_dm.keepDiacritics),
+                      m_dm.texts.diacriticsNotSavedMessage);
 }
 
-void TFMain::actLenStrLimitExecute()
+void MainWindow::toggleLengthLimit()
 {
-    m_dm.SelLenStringLimit = !m_dm.SelLenStringLimit;
-    dxNavBar1->setItemMark(QStringLiteral("itDclLenStrLimit"),
-                           m_dm.SelLenStringLimit ? NavMark::SwitchedOn : NavMark::None);
+    m_dm.limitLength = !m_dm.limitLength;
+    m_navBar->setItemMark(QStringLiteral("itDclLenStrLimit"),
+                          m_dm.limitLength ? NavMark::SwitchedOn : NavMark::None);
     showLenStringLimitPanel();
-    m_dm.writeSetting(GlobalSettings::LenStringLimit.name, ConfigValue::formatTruth(m_dm.SelLenStringLimit),
-                      m_dm.lang.msgErrLimit);
+    m_dm.writeSetting(GlobalSettings::LengthLimitOn.name, ConfigValue::formatTruth(m_dm.limitLength),
+                      m_dm.texts.lengthLimitOnNotSavedMessage);
 }
 
-void TFMain::actLenStrLimitValueExecute()
+void MainWindow::askLengthLimit()
 {
-    const std::optional<QString> answer = m_ui.inputText(m_dm.lang.inqHeaderValue, m_dm.lang.inqPromptValue);
+    const std::optional<QString> answer =
+        m_ui.inputText(m_dm.texts.lengthLimitCaption, m_dm.texts.lengthLimitPrompt);
     if (!answer)
         return;
     const std::optional<qint32> value = ConfigValue::parseInteger(answer->trimmed());
     if (!value || *value < 8 || *value > 40) {
-        m_ui.showMessage(m_dm.lang.msgWarrn, Interaction::MessageKind::Warning);
+        m_ui.showMessage(m_dm.texts.limitRangeMessage, Interaction::MessageKind::Warning);
         return;
     }
-    m_dm.SelLenStringLimitValue = *value;
+    m_dm.lengthLimit = *value;
     showLenStringLimitValuePanel();
-    m_dm.writeSetting(GlobalSettings::LenStringLimitValue.name, QString::number(*value),
-                      m_dm.lang.msgErrLimitVal);
+    m_dm.writeSetting(GlobalSettings::LengthLimit.name, QString::number(*value),
+                      m_dm.texts.lengthLimitNotSavedMessage);
 }
 
-void TFMain::actLangEnExecute()
+void MainWindow::switchToEnglish()
 {
     switchLanguage(0);
 }
 
-void TFMain::actLangCzExecute()
+void MainWindow::switchToCzech()
 {
     switchLanguage(1);
 }
 
-void TFMain::switchLanguage(int language)
+void MainWindow::switchLanguage(int language)
 {
-    m_dm.SelLang = language;
-    SetLang(language);
-    m_dm.writeSetting(GlobalSettings::Language.name, QString::number(language), m_dm.lang.msgErrLang);
+    m_dm.language = language;
+    setLanguage(language);
+    m_dm.writeSetting(GlobalSettings::Language.name, QString::number(language),
+                      m_dm.texts.languageNotSavedMessage);
 }
 
-void TFMain::SetColumnColor(int aDevice)
+void MainWindow::colourHeaders(int tag)
 {
     const QColor neutral = palette().color(QPalette::Button);
     const auto color = [&](bool highlighted) {
         return highlighted ? highlightColor : neutral;
     };
-    const RadioFamily::Family family = RadioFamily::of(aDevice);
+    const RadioFamily::Family family = RadioFamily::of(tag);
     const bool at = family == RadioFamily::AtCompatible;
     const bool csvOnly = family == RadioFamily::BlueDV || family == RadioFamily::Baofeng;
     const bool rt4d = family == RadioFamily::RT4D;
@@ -574,61 +544,60 @@ void TFMain::SetColumnColor(int aDevice)
     applyHeaderColors();
 }
 
-void TFMain::applyHeaderColors()
+void MainWindow::applyHeaderColors()
 {
     const std::pair<ContactField, QColor> colors[] = {
-        {ContactField::Skupina, FClSkupina},    {ContactField::intID, FClId},
-        {ContactField::lookupCAlert, FClAlert}, {ContactField::Name1, FClName1},
-        {ContactField::Name2, FClName2},        {ContactField::City, FClCity},
-        {ContactField::lookupCType, FClType},   {ContactField::CSign, FClSign},
-        {ContactField::State, FClState},        {ContactField::Country, FClCountry},
+        {ContactField::Group, FClSkupina},       {ContactField::Id, FClId},
+        {ContactField::CallAlertName, FClAlert}, {ContactField::FirstName, FClName1},
+        {ContactField::LastName, FClName2},      {ContactField::City, FClCity},
+        {ContactField::CallTypeName, FClType},   {ContactField::CallSign, FClSign},
+        {ContactField::State, FClState},         {ContactField::Country, FClCountry},
         {ContactField::Remarks, FClRemarks},
     };
     for (const auto &[field, color] : colors)
-        gridDCL->setHeaderColor(field, color);
+        m_contactGrid->setHeaderColor(field, color);
 }
 
-void TFMain::SetGroupByBoxCaption(const QString &aCaption)
+void MainWindow::setGroupByBoxCaption(const QString &caption)
 {
-    gridDCL->SetGroupByBoxCaption(aCaption);
-    gridBM->SetGroupByBoxCaption(aCaption);
+    m_contactGrid->setGroupByBoxCaption(caption);
+    m_userListGrid->setGroupByBoxCaption(caption);
 }
 
-void TFMain::SetLang(int aJazyk)
+void MainWindow::setLanguage(int language)
 {
-    m_dm.lang.Intro(aJazyk, m_ui);
-    SetLangWnds();
-    SetLangNavbars();
-    SetLangMenu();
-    SetLangLabels();
-    SetLangButtons();
-    SetLangStatusBars();
-    SetLangComboBoxes();
-    SetLangGrids();
-    SetLangDlgs();
-    SetLangMsgs();
-    SetLangInq();
+    m_dm.texts.load(language, m_ui);
+    applyWindowTexts();
+    applyNavBarTexts();
+    applyMenuTexts();
+    applyLabelTexts();
+    applyButtonTexts();
+    applyStatusTexts();
+    applyGridTexts();
+    applyDialogTexts();
+    applyMessageTexts();
+    applyPromptTexts();
 }
 
-void TFMain::SetLangWnds()
+void MainWindow::applyWindowTexts()
 {
-    setWindowTitle(m_dm.lang.wndMainCapt);
-    m_dm.lang.applyTextVariables(u"Window");
+    setWindowTitle(m_dm.texts.mainWindowTitle);
+    m_dm.texts.applyTextVariables(u"Window");
 }
 
-void TFMain::SetLangNavbars()
+void MainWindow::applyNavBarTexts()
 {
     for (const NavText &text : navTexts) {
-        const QString caption = m_dm.lang.text(u"NavBar", QString::fromLatin1(text.key));
+        const QString caption = m_dm.texts.text(u"NavBar", QString::fromLatin1(text.key));
         const QString target = QLatin1String(text.target);
         if (target.startsWith(QLatin1String("gr")))
-            dxNavBar1->setGroupCaption(target, caption);
+            m_navBar->setGroupCaption(target, caption);
         else
-            dxNavBar1->setItemCaption(target, caption);
+            m_navBar->setItemCaption(target, caption);
     }
 }
 
-void TFMain::SetLangMenu()
+void MainWindow::applyMenuTexts()
 {
     for (QAction *action : findChildren<QAction *>()) {
         const QString item = action->property("menuItem").toString();
@@ -637,56 +606,51 @@ void TFMain::SetLangMenu()
         // pupDclBulkEditCity takes the key DclBulkCity, every other item the key of its own name.
         QString key = item.mid(3);
         key.replace(QLatin1String("DclBulkEdit"), QLatin1String("DclBulk"));
-        action->setText(m_dm.lang.text(u"Menu", key));
+        action->setText(m_dm.texts.text(u"Menu", key));
     }
-    pupDclBulkEdit->setTitle(m_dm.lang.text(u"Menu", u"DclBulkWrite"));
+    m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", u"DclBulkWrite"));
 }
 
-void TFMain::SetLangLabels()
+void MainWindow::applyLabelTexts()
 {
-    lbBMInfo->setText(m_dm.lang.text(u"Label", u"lbBMInfo"));
+    m_userListHint->setText(m_dm.texts.text(u"Label", u"lbBMInfo"));
 }
 
-void TFMain::SetLangButtons()
+void MainWindow::applyButtonTexts()
 {
-    btnBMImport->setText(m_dm.lang.text(u"Button", u"btnImport"));
-    btnBmCancel->setText(m_dm.lang.text(u"Button", u"btnCancel"));
+    m_importButton->setText(m_dm.texts.text(u"Button", u"btnImport"));
+    m_cancelButton->setText(m_dm.texts.text(u"Button", u"btnCancel"));
 }
 
-void TFMain::SetLangStatusBars()
+void MainWindow::applyStatusTexts()
 {
-    m_dm.lang.applyTextVariables(u"StatusBar");
-    if (pcMain->currentWidget() == tsDCL)
-        statusPanel(2)->setText(m_dm.lang.sbDcl);
+    m_dm.texts.applyTextVariables(u"StatusBar");
+    if (m_pages->currentWidget() == m_contactPage)
+        statusPanel(2)->setText(m_dm.texts.contactListStatus);
     showDevicePanel();
     showDiacriticsPanel();
     showLenStringLimitPanel();
     showLenStringLimitValuePanel();
 }
 
-void TFMain::SetLangComboBoxes()
-{
-    // The record editor reads its drop-down captions itself when it opens.
-}
-
-void TFMain::setGridCaptions(ContactGrid *grid)
+void MainWindow::setGridCaptions(ContactGrid *grid)
 {
     for (const GridCaption &caption : gridCaptions) {
         const QString key = QString::fromLatin1(caption.key);
-        const std::optional<QString> text = m_dm.lang.lookup(u"Grid", key);
+        const std::optional<QString> text = m_dm.texts.lookup(u"Grid", key);
         const QString builtIn = TextTable::builtIn(u"Grid", key);
         switch (caption.field) {
-        case ContactField::lookupCAlert:
+        case ContactField::CallAlertName:
             grid->setColumnCaption(caption.field,
                                    text ? CaptionWords::threeWordCaption(*text).value_or(builtIn) : builtIn);
             break;
-        case ContactField::lookupCType:
-        case ContactField::CSign:
+        case ContactField::CallTypeName:
+        case ContactField::CallSign:
             grid->setColumnCaption(caption.field,
                                    text ? CaptionWords::twoWordCaption(*text).value_or(builtIn) : builtIn);
             break;
-        case ContactField::Name1:
-        case ContactField::Name2:
+        case ContactField::FirstName:
+        case ContactField::LastName:
             if (!text)
                 grid->setColumnCaption(caption.field, builtIn);
             else if (const std::optional<QString> name = CaptionWords::nameCaption(*text))
@@ -697,50 +661,50 @@ void TFMain::setGridCaptions(ContactGrid *grid)
             break;
         }
     }
-    grid->setFooterFormat(m_dm.lang.text(u"Grid", u"GridDclHeaderSumFormat"));
-    grid->setGroupFormat(m_dm.lang.text(u"Grid", u"GridDclGroupSumFormat"));
+    grid->setFooterFormat(m_dm.texts.text(u"Grid", u"GridDclHeaderSumFormat"));
+    grid->setGroupFormat(m_dm.texts.text(u"Grid", u"GridDclGroupSumFormat"));
 }
 
-void TFMain::SetLangGrids()
+void MainWindow::applyGridTexts()
 {
-    setGridCaptions(gridDCL);
-    setGridCaptions(gridBM);
-    gridDCL->SetGroupByBoxCaption(m_dm.lang.text(u"Grid", u"GridDclGroupByBox"));
+    setGridCaptions(m_contactGrid);
+    setGridCaptions(m_userListGrid);
+    m_contactGrid->setGroupByBoxCaption(m_dm.texts.text(u"Grid", u"GridDclGroupByBox"));
     // The file gives the empty-grid texts without their angle brackets.
     const auto emptyText = [this](const char16_t *key) {
-        const std::optional<QString> text = m_dm.lang.lookup(u"Grid", key);
+        const std::optional<QString> text = m_dm.texts.lookup(u"Grid", key);
         return text ? u'<' + *text + u'>' : TextTable::builtIn(u"Grid", key);
     };
-    gridDCL->setEmptyText(emptyText(u"GridNoDataText"));
-    gridBM->setEmptyText(emptyText(u"GridNoData"));
+    m_contactGrid->setEmptyText(emptyText(u"GridNoDataText"));
+    m_userListGrid->setEmptyText(emptyText(u"GridNoData"));
 }
 
-void TFMain::SetLangDlgs()
+void MainWindow::applyDialogTexts()
 {
-    m_dm.lang.applyTextVariables(u"Dialog");
+    m_dm.texts.applyTextVariables(u"Dialog");
 }
 
-void TFMain::SetLangMsgs()
+void MainWindow::applyMessageTexts()
 {
-    m_dm.lang.applyTextVariables(u"Msg");
+    m_dm.texts.applyTextVariables(u"Msg");
 }
 
-void TFMain::SetLangInq()
+void MainWindow::applyPromptTexts()
 {
-    m_dm.lang.applyTextVariables(u"Inq");
+    m_dm.texts.applyTextVariables(u"Inq");
 }
 
-void TFMain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_activated) {
         m_activated = true;
         // After the window has painted, so its questions and messages stand over a visible window.
-        QTimer::singleShot(0, this, &TFMain::FormActivate);
+        QTimer::singleShot(0, this, &MainWindow::openStartupFile);
     }
 }
 
-void TFMain::FormActivate()
+void MainWindow::openStartupFile()
 {
     // The file named on the command line opens once, when the window first shows; a later activation of
     // the window must not replace the list the user has been editing.
@@ -748,121 +712,115 @@ void TFMain::FormActivate()
         m_csv->startupOpen(m_startupCsv);
 }
 
-void TFMain::actDclOpenCsvExecute()
+void MainWindow::openCsv()
 {
-    m_csv->actDclOpenCsvExecute();
+    m_csv->openCsv();
 }
 
-void TFMain::actDclSaveCsvExecute()
+void MainWindow::saveCsv()
 {
-    m_csv->actDclSaveCsvExecute();
+    m_csv->saveCsv();
 }
 
-void TFMain::actDCLEditExecute()
+void MainWindow::editContact()
 {
-    if (gridDCL->selectedCount() >= 2) {
-        m_ui.showMessage(m_dm.lang.msgWarnMultiEdit, Interaction::MessageKind::Warning);
+    if (m_contactGrid->selectedCount() >= 2) {
+        m_ui.showMessage(m_dm.texts.selectOneMessage, Interaction::MessageKind::Warning);
         return;
     }
-    if (m_dm.tblDCL.isEmpty())
+    if (m_dm.contacts.isEmpty())
         return;
     openRecordDialog(false);
 }
 
-void TFMain::actDCLInsertExecute()
+void MainWindow::insertContact()
 {
     openRecordDialog(true);
 }
 
-void TFMain::openRecordDialog(bool insert)
+void MainWindow::openRecordDialog(bool insert)
 {
-    ContactTable &table = m_dm.tblDCL;
-    if (!insert && table.recNo() < 0)
+    ContactTable &table = m_dm.contacts;
+    if (!insert && table.currentRow() < 0)
         table.first();
-    TFDCLEdit dialog(m_dm, m_ui, insert ? TFDCLEdit::Purpose::Insert : TFDCLEdit::Purpose::Edit, this);
+    ContactEditDialog dialog(
+        m_dm, m_ui, insert ? ContactEditDialog::Purpose::Insert : ContactEditDialog::Purpose::Edit, this);
     dialog.exec();
-    gridDCL->setFocus();
+    m_contactGrid->setFocus();
 }
 
-void TFMain::actDclFindExecute()
+void MainWindow::findById()
 {
-    m_edit->actDclFindExecute();
-    gridDCL->setFocus();
+    m_edit->findById();
+    m_contactGrid->setFocus();
 }
 
-void TFMain::actDclDelSelRecExecute()
+void MainWindow::deleteSelected()
 {
-    if (m_edit->deleteSelected(gridDCL->selectedIds())) {
-        gridDCL->selectIds({});
-        gridDCL->setFocus();
+    if (m_edit->deleteSelected(m_contactGrid->selectedIds())) {
+        m_contactGrid->selectIds({});
+        m_contactGrid->setFocus();
     }
 }
 
-void TFMain::actDclDelAllRecExecute()
+void MainWindow::deleteAll()
 {
     m_edit->deleteAll();
 }
 
-void TFMain::bulkWrite(int column)
+void MainWindow::bulkWrite(int column)
 {
     const auto choose = [this](BulkColumn::Column chosen) {
         std::unique_ptr<BulkChoiceDialog> dialog;
-        if (chosen == BulkColumn::CType)
-            dialog = std::make_unique<TFBulkEditCType>(m_dm.lang, this);
+        if (chosen == BulkColumn::CallType)
+            dialog = std::make_unique<CallTypeChoiceDialog>(m_dm.texts, this);
         else
-            dialog = std::make_unique<TFBulkEditCAlert>(m_dm.lang, this);
+            dialog = std::make_unique<CallAlertChoiceDialog>(m_dm.texts, this);
         dialog->exec();
-        return ContactEditCommands::Choice{dialog->SelectedInt(), dialog->SelectedString()};
+        return ContactEditCommands::Choice{dialog->selectedCode(), dialog->selectedCaption()};
     };
-    if (m_edit->bulkWrite(BulkColumn::Column(column), gridDCL->selectedIds(), choose))
-        gridDCL->setFocus();
+    if (m_edit->bulkWrite(BulkColumn::Column(column), m_contactGrid->selectedIds(), choose))
+        m_contactGrid->setFocus();
 }
 
-void TFMain::actDclBulkEditCityExecute()
+void MainWindow::bulkWriteCity()
 {
     bulkWrite(BulkColumn::City);
 }
 
-void TFMain::actDclBulkEditStateExecute()
+void MainWindow::bulkWriteState()
 {
     bulkWrite(BulkColumn::State);
 }
 
-void TFMain::actDclBulkEditCountryExecute()
+void MainWindow::bulkWriteCountry()
 {
     bulkWrite(BulkColumn::Country);
 }
 
-void TFMain::actDclBulkEditRemarksExecute()
+void MainWindow::bulkWriteRemarks()
 {
     bulkWrite(BulkColumn::Remarks);
 }
 
-void TFMain::actDclBulkEditCTypeExecute()
+void MainWindow::bulkWriteCallType()
 {
-    bulkWrite(BulkColumn::CType);
+    bulkWrite(BulkColumn::CallType);
 }
 
-void TFMain::actDclBulkEditCAlertExecute()
+void MainWindow::bulkWriteCallAlert()
 {
-    bulkWrite(BulkColumn::CAlert);
+    bulkWrite(BulkColumn::CallAlert);
 }
 
-void TFMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    FormDestroy();
     event->accept();
-}
-
-void TFMain::FormDestroy()
-{
-    if (m_destroyed)
+    if (m_closed)
         return;
-    m_destroyed = true;
-    if (m_dm.tblDCL.count() > 0 && m_ui.askYesNo(m_dm.lang.dlgSaveCsv)) {
-        if (QAction *save = findChild<QAction *>(QStringLiteral("actDclSaveCsv")); save && save->isEnabled())
-            save->trigger();
-    }
+    m_closed = true;
+    if (m_dm.contacts.count() > 0 && m_ui.askYesNo(m_dm.texts.saveOnCloseQuestion))
+        saveCsv();
     // The embedded browser's profile holds the user's web logins: nothing of it stays behind.
     QDir(m_dm.dataFolder().filePath(QString::fromLatin1(DataFolder::BrowserCacheFolder))).removeRecursively();
 }

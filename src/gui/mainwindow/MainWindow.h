@@ -19,67 +19,63 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 class StatusProgress;
-class TDM;
+class DataModule;
 
 // The main window: navigation bar, the contact page with its grid, the user list page and the status bar.
 // It applies the stored settings and language at start and carries every command of the program.
-class TFMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    TFMain(TDM &dm, Interaction &ui, const QString &startupCsv, QWidget *parent = nullptr);
-    ~TFMain() override;
+    MainWindow(DataModule &dm, Interaction &ui, const QString &startupCsv, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Settings commands of the navigation bar.
-    void actDiacriticsExecute();
-    void actLenStrLimitExecute();
-    void actLenStrLimitValueExecute();
-    void actLangEnExecute();
-    void actLangCzExecute();
+    void toggleDiacritics();
+    void toggleLengthLimit();
+    void askLengthLimit();
+    void switchToEnglish();
+    void switchToCzech();
 
     // CSV files.
-    void actDclOpenCsvExecute();
-    void actDclSaveCsvExecute();
+    void openCsv();
+    void saveCsv();
     CsvFileCommands &csvCommands() const { return *m_csv; }
 
     // Contact editing.
-    void actDCLEditExecute();
-    void actDCLInsertExecute();
-    void actDclFindExecute();
-    void actDclDelSelRecExecute();
-    void actDclDelAllRecExecute();
-    void actDclBulkEditCityExecute();
-    void actDclBulkEditStateExecute();
-    void actDclBulkEditCountryExecute();
-    void actDclBulkEditRemarksExecute();
-    void actDclBulkEditCTypeExecute();
-    void actDclBulkEditCAlertExecute();
+    void editContact();
+    void insertContact();
+    void findById();
+    void deleteSelected();
+    void deleteAll();
+    void bulkWriteCity();
+    void bulkWriteState();
+    void bulkWriteCountry();
+    void bulkWriteRemarks();
+    void bulkWriteCallType();
+    void bulkWriteCallAlert();
     ContactEditCommands &editCommands() const { return *m_edit; }
 
     // Radio profiles.
-    void InitDevice();
-    void dxNavBar1LinkClick(const QString &itemName, int groupTag, int itemTag);
+    void loadProfiles();
+    void navBarLinkClicked(const QString &itemName, int groupTag, int itemTag);
 
     // Contact grid presentation.
-    void SetColumnColor(int aDevice);
-    void SetGroupByBoxCaption(const QString &aCaption);
+    void colourHeaders(int tag);
+    void setGroupByBoxCaption(const QString &caption);
 
     // Applies a language to every text of the window and to the text variables.
-    void SetLang(int aJazyk);
+    void setLanguage(int language);
 
     // The status bar's panels, first to sixth (the first holds the gauge).
     QLabel *statusPanel(int number) const;
     StatusProgress &progress() const { return *m_progress; }
-    ContactGrid *contactGrid() const { return gridDCL; }
+    ContactGrid *contactGrid() const { return m_contactGrid; }
 
     // Header colours of the contact grid's columns.
     QColor FClSkupina, FClId, FClAlert, FClName1, FClName2, FClCity, FClType, FClSign, FClState, FClCountry,
         FClRemarks;
-    // Serial transfer state.
-    bool DeviceReady = false;
-    bool TimeOverflow = false;
-    QString myDevice;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -90,58 +86,53 @@ private:
     void buildNavBar();
     void buildStatusBar();
     void buildPopupMenu();
-    QAction *addCommand(const QString &name, void (TFMain::*handler)() = nullptr);
+    QAction *addCommand(const QString &name, void (MainWindow::*handler)() = nullptr);
 
-    void FormCreate();
-    void InitGlobal();
-    void FormActivate();
-    void FormDestroy();
+    void applyStoredSettings();
+    void openStartupFile();
 
-    void deviceClick(int clickedTag);
+    void selectProfile(int clickedTag);
     void showDevicePanel();
     void showDiacriticsPanel();
     void showLenStringLimitPanel();
     void showLenStringLimitValuePanel();
     void switchLanguage(int language);
 
-    void SetLangWnds();
-    void SetLangNavbars();
-    void SetLangMenu();
-    void SetLangLabels();
-    void SetLangButtons();
-    void SetLangStatusBars();
-    void SetLangComboBoxes();
-    void SetLangGrids();
-    void SetLangDlgs();
-    void SetLangMsgs();
-    void SetLangInq();
+    void applyWindowTexts();
+    void applyNavBarTexts();
+    void applyMenuTexts();
+    void applyLabelTexts();
+    void applyButtonTexts();
+    void applyStatusTexts();
+    void applyGridTexts();
+    void applyDialogTexts();
+    void applyMessageTexts();
+    void applyPromptTexts();
     void setGridCaptions(ContactGrid *grid);
     void applyHeaderColors();
     void openRecordDialog(bool insert);
     void bulkWrite(int column);
 
-    TDM &m_dm;
+    DataModule &m_dm;
     Interaction &m_ui;
     QString m_startupCsv;
     bool m_activated = false;
-    bool m_destroyed = false;
+    bool m_closed = false;
 
-    NavBar *dxNavBar1 = nullptr;
-    QStackedWidget *pcMain = nullptr;
-    QWidget *tsDCL = nullptr;
-    QWidget *tsBM = nullptr;
-    ContactGrid *gridDCL = nullptr;
-    ContactGrid *gridBM = nullptr;
-    QPushButton *btnBMImport = nullptr;
-    QPushButton *btnBmCancel = nullptr;
-    QLabel *lbBMInfo = nullptr;
-    QProgressBar *Gauge = nullptr;
+    NavBar *m_navBar = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_contactPage = nullptr;
+    QWidget *m_userListPage = nullptr;
+    ContactGrid *m_contactGrid = nullptr;
+    ContactGrid *m_userListGrid = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QLabel *m_userListHint = nullptr;
+    QProgressBar *m_gauge = nullptr;
     QList<QLabel *> m_panels; // second to sixth panel
-    QMenu *PopupDCL = nullptr;
-    QMenu *pupDclBulkEdit = nullptr;
+    QMenu *m_popupMenu = nullptr;
+    QMenu *m_bulkWriteMenu = nullptr;
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
     std::unique_ptr<ContactEditCommands> m_edit;
 };
-
-extern TFMain *FMain;
