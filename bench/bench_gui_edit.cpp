@@ -162,13 +162,13 @@ int main(int argc, char **argv)
 
     // A scattered selection (every other contact of a fresh list) is many separate ranges for the view.
     table.suspendListeners();
-    QList<qint32> everyOther;
+    ContactIds everyOther;
     for (int i = 0; i < Contacts; ++i) {
         Contact c;
         c.id = 2300000 + i;
         (void)table.appendRecord(c);
         if (i % 2 == 0)
-            everyOther << *c.id;
+            everyOther << c.id;
     }
     table.resumeListeners();
     settle();

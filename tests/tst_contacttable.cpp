@@ -302,24 +302,26 @@ void TestContactTable::removeAndBulkWriteByIds()
 {
     ContactTable table;
     table.open();
-    QList<qint32> ids;
-    for (int i = 0; i < 1000; ++i)
-        ids << QRandomGenerator::global()->bounded(1, 9999999);
+    QRandomGenerator random(20261214);
     table.suspendListeners();
-    for (qint32 id : ids)
-        (void)table.appendRecord(contact(id));
+    for (int i = 0; i < 1000; ++i)
+        (void)table.appendRecord(contact(random.bounded(1, 9999999)));
+    // The one contact without an ID is selected and acted on like any other.
+    (void)table.appendRecord(Contact());
     table.resumeListeners();
     const int before = table.count();
     const qint32 keep = *table.idAt(before / 2);
 
     RecordingListener listener;
     table.addListener(&listener);
-    QList<qint32> odd;
+    ContactIds odd;
     for (int row = 0; row < table.count(); row += 2)
-        odd << *table.idAt(row);
+        odd << table.idAt(row);
+    QVERIFY(odd.contains(std::nullopt)); // it sorts first
     odd.removeAll(keep);
     QCOMPARE(table.setFieldForIds(odd, ContactField::Remarks, "bulk"), odd.size());
-    QCOMPARE(table.removeIds(odd + QList<qint32>{-5}), odd.size());
+    QCOMPARE(table.removeIds(odd + ContactIds{-5}), odd.size());
+    QVERIFY(!table.locate(std::nullopt));
     QCOMPARE(listener.events, (QStringList{"reset?", "reset", "reset?", "reset"}));
     QCOMPARE(table.count(), before - odd.size());
     QVERIFY(table.locate(keep));

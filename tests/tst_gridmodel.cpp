@@ -869,9 +869,10 @@ void TestGridModel::selectedIds()
     model.sortBy(Field::LastName);
     model.setAllGroupsOpen(true);
 
-    const QItemSelection selection = model.selectionOfTableRows(store.table.rowsOf(picked));
+    const QItemSelection selection =
+        model.selectionOfTableRows(store.table.rowsOf(ContactIds(picked.begin(), picked.end())));
     QCOMPARE(selection.size(), ranges); // neighbours merge into one range
-    QCOMPARE(model.idsIn(selection), ids);
+    QCOMPARE(model.idsIn(selection), ContactIds(ids.begin(), ids.end()));
     for (const QItemSelectionRange &range : selection)
         QCOMPARE(range.right(), model.columnCount() - 1);
 
@@ -880,14 +881,14 @@ void TestGridModel::selectedIds()
     if (group)
         withGroup.select(model.index(0, 0), model.index(0, 0));
     withGroup.append(QItemSelectionRange(selection.first().topLeft()));
-    QCOMPARE(model.idsIn(withGroup), ids);
+    QCOMPARE(model.idsIn(withGroup), ContactIds(ids.begin(), ids.end()));
 
     // Many rows at once are placed through one pass over the order rather than a search each.
     for (qint32 id = 2300010; id < 2300040; ++id)
         store.add({contact(id, QStringLiteral("Name %1").arg(3000000 - id))});
     QList<int> all(store.table.count());
     std::iota(all.begin(), all.end(), 0);
-    QList<qint32> shown;
+    ContactIds shown;
     for (const QString &text : layout(model)) {
         if (!text.startsWith(u'['))
             shown << text.toInt();

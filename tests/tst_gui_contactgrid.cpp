@@ -335,11 +335,11 @@ void TestContactGrid::currentContactFollowsTheTable()
     f.grid->sortBy(Field::LastName, Qt::AscendingOrder);
     f.grid->setCurrentId(3100004);
     QCOMPARE(f.table.idAt(f.table.currentRow()), std::optional<qint32>(3100004));
-    QCOMPARE(f.grid->selectedIds(), QList<qint32>{3100004});
+    QCOMPARE(f.grid->selectedIds(), ContactIds{3100004});
 
     QVERIFY(f.table.moveTo(2300003));
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300003));
-    QCOMPARE(f.grid->selectedIds(), QList<qint32>{2300003}); // a single selection follows
+    QCOMPARE(f.grid->selectedIds(), ContactIds{2300003}); // a single selection follows
 
     // Clicking a row moves the table's cursor, so the record editor edits what the user sees.
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.cellCentre(f.rowOf(2300005)));
@@ -369,22 +369,22 @@ void TestContactGrid::selectionSurvivesBulkWork()
     f.grid->sortBy(Field::LastName, Qt::DescendingOrder);
     f.grid->setCurrentId(2300001);
     f.grid->selectIds({3100002, 2300003, 3100004});
-    QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002})); // Smith, Brown, Adams
+    QCOMPARE(f.grid->selectedIds(), (ContactIds{2300003, 3100004, 3100002})); // Smith, Brown, Adams
     QCOMPARE(f.grid->selectedCount(), 3);
 
     // A bulk write resets the model; the same rows stay selected and the same contact current.
     QCOMPARE(f.table.setFieldForIds(f.grid->selectedIds(), Field::City, QStringLiteral("Brno")), 3);
-    QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002}));
+    QCOMPARE(f.grid->selectedIds(), (ContactIds{2300003, 3100004, 3100002}));
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
 
     // Regrouping keeps them too.
     f.grid->groupBy(Field::Group);
-    QCOMPARE(f.grid->selectedIds(), (QList<qint32>{2300003, 3100004, 3100002}));
+    QCOMPARE(f.grid->selectedIds(), (ContactIds{2300003, 3100004, 3100002}));
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
 
     // Deleted contacts leave the selection.
     QCOMPARE(f.table.removeIds(f.grid->selectedIds()), 3);
-    QCOMPARE(f.grid->selectedIds(), QList<qint32>{});
+    QCOMPARE(f.grid->selectedIds(), ContactIds{});
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
 }
 
@@ -453,8 +453,8 @@ void TestContactGrid::randomWorkKeepsCursorAndSelection()
     ContactGridModel *model = f.grid->model();
     // A grid that had no selection selects its current contact after the table's bulk work; one whose
     // selected contacts all went selects nothing.
-    const auto sameSelection = [&](const QList<qint32> &before, QList<qint32> expected) {
-        QList<qint32> after = f.grid->selectedIds();
+    const auto sameSelection = [&](const ContactIds &before, ContactIds expected) {
+        ContactIds after = f.grid->selectedIds();
         if (before.isEmpty() && f.grid->currentId())
             expected << *f.grid->currentId();
         std::sort(after.begin(), after.end());
@@ -462,9 +462,9 @@ void TestContactGrid::randomWorkKeepsCursorAndSelection()
         return after == expected;
     };
     const auto randomIds = [&](int count) {
-        QList<qint32> ids;
+        ContactIds ids;
         for (int i = 0; i < count && f.table.count() > 0; ++i)
-            ids << *f.table.idAt(int(random.bounded(f.table.count())));
+            ids << f.table.idAt(int(random.bounded(f.table.count())));
         return ids;
     };
     const auto randomContact = [&] {
@@ -514,7 +514,7 @@ void TestContactGrid::randomWorkKeepsCursorAndSelection()
             what = QStringLiteral("select");
             break;
         case 7: {
-            const QList<qint32> before = f.grid->selectedIds();
+            const ContactIds before = f.grid->selectedIds();
             const Field field = random.bounded(2) ? Field::City : Field::LastName;
             if (before.size() > 1) {
                 (void)f.table.setFieldForIds(before, field, cities[random.bounded(cities.size())]);
@@ -525,11 +525,11 @@ void TestContactGrid::randomWorkKeepsCursorAndSelection()
             break;
         }
         default: {
-            const QList<qint32> before = f.grid->selectedIds();
-            const QList<qint32> gone = randomIds(3);
+            const ContactIds before = f.grid->selectedIds();
+            const ContactIds gone = randomIds(3);
             (void)f.table.removeIds(gone);
-            QList<qint32> expected;
-            for (qint32 id : before) {
+            ContactIds expected;
+            for (const ContactId &id : before) {
                 if (!gone.contains(id))
                     expected << id;
             }

@@ -164,6 +164,7 @@ private Q_SLOTS:
     void deleteSelected();
     void deleteAll_data();
     void deleteAll();
+    void contactWithoutIdIsSelectedCountedAndActedOn();
 
     void editRefusedOrSkipped_data();
     void editRefusedOrSkipped();
@@ -245,7 +246,7 @@ void TestEditCommands::deleteSelected()
     QFETCH(bool, yes);
     Fixture f(fiveContacts);
     f.arrange(arrangement);
-    const QList<qint32> doomed{100, 300, 2620002};
+    const ContactIds doomed{100, 300, 2620002};
     f.grid()->selectIds(doomed);
     QCOMPARE(f.grid()->selectedCount(), 3);
     f.ui.yesAnswers.enqueue(yes);
@@ -288,6 +289,38 @@ void TestEditCommands::deleteAll()
     QCOMPARE(f.grid()->model()->rowCount(), left);
 }
 
+void TestEditCommands::contactWithoutIdIsSelectedCountedAndActedOn()
+{
+    // A list read from an RT-4D file may hold one contact without an ID; selected, it counts and is hit.
+    QList<Contact> contacts = fiveContacts;
+    Contact withoutId = contact(0, QStringLiteral("Nobody"));
+    withoutId.id.reset();
+    withoutId.group.reset();
+    contacts << withoutId;
+    Fixture f(contacts);
+    f.grid()->selectIds({std::nullopt, 200});
+    QCOMPARE(f.grid()->selectedCount(), 2);
+
+    f.ui.inputAnswers.enqueue(QStringLiteral("Brno"));
+    f.ui.yesAnswers.enqueue(true);
+    f.trigger("actDclBulkEditCity");
+    QCOMPARE(
+        f.ui.texts().value(1),
+        QStringLiteral("Are you sure you want to enter the value \"Brno\" in the \"City\" column for all 2 "
+                       "selected items?"));
+    QCOMPARE(f.dm.contacts.record(*f.dm.contacts.locate(std::nullopt)).city, QStringLiteral("Brno"));
+    QCOMPARE(f.byId(200).city, QStringLiteral("Brno"));
+
+    f.ui.shown.clear();
+    QTRY_VERIFY(f.grid()->isEnabled());
+    f.grid()->selectIds({std::nullopt, 200});
+    f.ui.yesAnswers.enqueue(true);
+    f.trigger("actDclDelSelRec");
+    QCOMPARE(f.ui.texts(), QStringList{"Are you sure you want to delete all (2) selected records?("});
+    QVERIFY(!f.dm.contacts.locate(std::nullopt));
+    QCOMPARE(f.ids(), (QList<qint32>{100, 300, 2300001, 2620002}));
+}
+
 void TestEditCommands::editRefusedOrSkipped_data()
 {
     QTest::addColumn<int>("contacts");
@@ -312,15 +345,15 @@ void TestEditCommands::editRefusedOrSkipped()
     Fixture f(fiveContacts.mid(0, contacts));
     if (contacts)
         f.grid()->setCurrentId(300);
-    f.grid()->selectIds(selected);
+    f.grid()->selectIds(ContactIds(selected.begin(), selected.end()));
     std::optional<qint32> shownId;
     ModalDriver driver([&](QDialog *d) {
         shownId = child<QLineEdit>(d, "txDclIDEdit")->text().toInt();
         d->reject();
     });
+    // The record dialog runs modally inside the command, so once the command returns it has been shown or
+    // never will be: no wait can add anything.
     f.trigger("actDCLEdit");
-    if (!dialog)
-        QTest::qWait(100);
     QCOMPARE(f.ui.texts(), texts);
     QCOMPARE(driver.opened(), dialog);
     if (dialog) {
@@ -548,10 +581,12 @@ void TestEditCommands::enterWalksTheRing()
     ModalDriver driver([&](QDialog *d) {
         auto *id = child<QLineEdit>(d, "txDclIDEdit");
         id->setFocus();
+        // The dialog's own focus: the application's focus widget is empty whenever the window system has
+        // not (yet) activated the dialog.
+        QTRY_COMPARE(d->focusWidget(), id);
         for (int i = 0; i < 10; ++i) {
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus, Qt::Key_Return);
-            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            visited << d->focusWidget()->objectName();
         }
         // With its list open, a drop-down takes Enter as the pick and keeps the focus.
         auto *alert = child<QComboBox>(d, "cbDclCallAlertEdit");
@@ -561,7 +596,7 @@ void TestEditCommands::enterWalksTheRing()
         QTest::keyClick(alert->view(), Qt::Key_Down);
         QTest::keyClick(alert->view(), Qt::Key_Return);
         QTRY_VERIFY(!alert->view()->isVisible());
-        openListKeptFocus = QApplication::focusWidget() == alert && alert->currentIndex() >= 0;
+        openListKeptFocus = d->focusWidget() == alert && alert->currentIndex() >= 0;
         d->reject();
     });
     f.trigger("actDCLEdit");
@@ -609,8 +644,7 @@ void TestEditCommands::bulkNeedsContactsAndTwoRows()
     if (contacts)
         f.grid()->selectIds({200});
     ModalDriver driver([](QDialog *d) { d->reject(); });
-    f.trigger(command.constData());
-    QTest::qWait(50);
+    f.trigger(command.constData()); // a choice dialog would run modally inside the command
     QVERIFY(!driver.opened());
     QCOMPARE(f.ui.texts(),
              QStringList{contacts ? "First, select more than 1 item." : "The database is empty."});
@@ -644,10 +678,10 @@ void TestEditCommands::bulkWriteText()
     contacts << contact(2620003, "Filip") << contact(2620004, "Gita");
     Fixture f(contacts);
     f.arrange(arrangement);
-    const QList<qint32> chosen{100, 300, 2300001, 2620002, 2620004};
+    const ContactIds chosen{100, 300, 2300001, 2620002, 2620004};
     f.grid()->setCurrentId(200);
     f.grid()->selectIds(chosen);
-    const QList<qint32> selectedBefore = f.grid()->selectedIds();
+    const ContactIds selectedBefore = f.grid()->selectedIds();
     f.ui.inputAnswers.enqueue(value);
     f.ui.yesAnswers.enqueue(yes);
     f.trigger(command.constData());
@@ -712,7 +746,7 @@ void TestEditCommands::bulkChoice()
     QFETCH(QString, question);
     Fixture f(fiveContacts);
     f.arrange(Arrangement::SortedByNameDescending);
-    const QList<qint32> chosen{200, 2300001, 2620002};
+    const ContactIds chosen{200, 2300001, 2620002};
     f.grid()->setCurrentId(300);
     f.grid()->selectIds(chosen);
     f.ui.yesAnswers.enqueue(yes);
@@ -749,7 +783,7 @@ void TestEditCommands::bulkChoice()
         QCOMPARE(f.byId(*before.id), expected);
     }
     QTRY_VERIFY(f.grid()->isEnabled());
-    QList<qint32> selectedAfter = f.grid()->selectedIds();
+    ContactIds selectedAfter = f.grid()->selectedIds();
     std::sort(selectedAfter.begin(), selectedAfter.end());
     QCOMPARE(selectedAfter, chosen);
     QCOMPARE(f.grid()->currentId(), 300);

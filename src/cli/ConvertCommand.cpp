@@ -41,23 +41,13 @@ std::optional<CsvFamily> recognise(const QStringList &values, const AppConfig &c
 // Drops every contact whose group is not listed; a contact without a group goes too.
 int keepGroups(ContactTable &table, const QSet<qint32> &groups)
 {
-    QList<qint32> drop;
-    bool dropWithoutId = false;
+    ContactIds drop;
     for (int row = 0; row < table.count(); ++row) {
         const QVariant group = table.value(row, ContactField::Group);
-        if (!group.isNull() && groups.contains(group.toInt()))
-            continue;
-        if (const std::optional<qint32> id = table.idAt(row))
-            drop.append(*id);
-        else
-            dropWithoutId = true;
+        if (group.isNull() || !groups.contains(group.toInt()))
+            drop.append(table.idAt(row));
     }
-    int removed = table.removeIds(drop);
-    if (dropWithoutId && table.setCurrentRow(*table.locate(std::nullopt))) {
-        table.deleteCurrent();
-        ++removed;
-    }
-    return removed;
+    return table.removeIds(drop);
 }
 } // namespace
 

@@ -34,7 +34,7 @@ void ContactEditCommands::findById()
     table.setCurrentRow(row < table.count() ? row : table.count() - 1);
 }
 
-bool ContactEditCommands::deleteSelected(const QList<qint32> &ids)
+bool ContactEditCommands::deleteSelected(const ContactIds &ids)
 {
     if (ids.isEmpty())
         return false;
@@ -66,7 +66,7 @@ QString ContactEditCommands::bulkQuestion(const QString &value, const QString &c
            texts.bulkQuestion3 + QString::number(count) + texts.bulkQuestion4;
 }
 
-bool ContactEditCommands::bulkWrite(BulkColumn::Column column, const QList<qint32> &ids,
+bool ContactEditCommands::bulkWrite(BulkColumn::Column column, const ContactIds &ids,
                                     const ChoiceSource &choose)
 {
     ContactTable &table = m_dm.contacts;

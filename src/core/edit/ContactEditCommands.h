@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/edit/BulkColumn.h"
+#include "core/model/Contact.h"
 
 #include <QList>
 #include <QString>
@@ -30,12 +31,12 @@ public:
     // Asks for an ID and moves the current contact to it, or to the next greater ID, or to the last contact.
     void findById();
     // Deletes the contacts with these IDs after the user agreed. True when something was deleted.
-    bool deleteSelected(const QList<qint32> &ids);
+    bool deleteSelected(const ContactIds &ids);
     // Empties the list after the user agreed. True when it was emptied.
     bool deleteAll();
     // Asks for the value (typed, or from `choose` for the call type and call alert), asks for confirmation
     // and writes the value into the column of every contact listed. True when the write ran.
-    bool bulkWrite(BulkColumn::Column column, const QList<qint32> &ids, const ChoiceSource &choose = {});
+    bool bulkWrite(BulkColumn::Column column, const ContactIds &ids, const ChoiceSource &choose = {});
 
     // The question before a bulk write.
     QString bulkQuestion(const QString &value, const QString &columnName, qsizetype count) const;

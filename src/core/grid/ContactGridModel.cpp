@@ -790,7 +790,7 @@ QItemSelection ContactGridModel::selectionOfTableRows(QList<int> tableRows) cons
     return selection;
 }
 
-QList<qint32> ContactGridModel::idsIn(const QItemSelection &selection) const
+ContactIds ContactGridModel::idsIn(const QItemSelection &selection) const
 {
     std::vector<std::pair<int, int>> rows; // display row, table row
     for (const QItemSelectionRange &range : selection) {
@@ -804,12 +804,10 @@ QList<qint32> ContactGridModel::idsIn(const QItemSelection &selection) const
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QList<qint32> ids;
+    ContactIds ids;
     ids.reserve(qsizetype(rows.size()));
-    for (const auto &[position, row] : rows) {
-        if (const std::optional<qint32> id = m_table.idAt(row))
-            ids.append(*id);
-    }
+    for (const auto &[position, row] : rows)
+        ids.append(m_table.idAt(row));
     return ids;
 }
 

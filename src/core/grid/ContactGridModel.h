@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/ContactField.h"
+#include "core/model/Contact.h"
 #include "core/model/ContactTableListener.h"
 
 #include <QAbstractTableModel>
@@ -110,7 +110,7 @@ public:
     QItemSelection selectionOfTableRows(QList<int> tableRows) const;
     // The IDs of the contact rows in a selection, once each and in display order; group rows and contacts
     // without an ID give none.
-    QList<qint32> idsIn(const QItemSelection &selection) const;
+    ContactIds idsIn(const QItemSelection &selection) const;
 
     // True while the model follows a change of the table: the view's reactions (a current row that moves
     // because its row went away) are the model's doing, not the user's.

@@ -2,9 +2,15 @@
 
 #include "core/model/ContactField.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
+
+// A contact's TG/DMR ID; absent for the one contact the list may hold without an ID. Commands take their
+// contacts as a list of these, so the contact without an ID can be selected, counted and acted on too.
+using ContactId = std::optional<qint32>;
+using ContactIds = QList<ContactId>;
 
 // One entry of the digital contact list. Numbers may be without a value when a source gives none.
 struct Contact

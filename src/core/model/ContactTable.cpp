@@ -279,7 +279,7 @@ std::optional<qint32> ContactTable::idAt(int row) const
     return (packed.has & HasId) ? std::optional<qint32>(packed.id) : std::nullopt;
 }
 
-std::optional<int> ContactTable::locate(std::optional<qint32> id) const
+std::optional<int> ContactTable::locate(ContactId id) const
 {
     ensureOrdered();
     const qint64 key = keyOf(id);
@@ -295,11 +295,11 @@ int ContactTable::findNearest(qint32 id) const
     return lowerBound(id);
 }
 
-QList<int> ContactTable::rowsOf(const QList<qint32> &ids) const
+QList<int> ContactTable::rowsOf(const ContactIds &ids) const
 {
     QList<int> rows;
     rows.reserve(ids.size());
-    for (qint32 id : ids) {
+    for (const ContactId &id : ids) {
         if (const auto row = locate(id))
             rows.append(*row);
     }
@@ -504,7 +504,7 @@ void ContactTable::deleteCurrent()
     setCursor(std::min(row, int(m_rows.size()) - 1));
 }
 
-int ContactTable::removeIds(const QList<qint32> &ids)
+int ContactTable::removeIds(const ContactIds &ids)
 {
     const QList<int> rows = rowsOf(ids);
     if (rows.isEmpty())
@@ -531,7 +531,7 @@ int ContactTable::removeIds(const QList<qint32> &ids)
     return int(rows.size());
 }
 
-int ContactTable::setFieldForIds(const QList<qint32> &ids, ContactField field, const QVariant &value)
+int ContactTable::setFieldForIds(const ContactIds &ids, ContactField field, const QVariant &value)
 {
     if (field == ContactField::Id || ContactFields::isDerived(field))
         return 0;

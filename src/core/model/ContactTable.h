@@ -51,12 +51,13 @@ public:
     // A field of a stored contact, derived names included; a null QVariant for a number without a value.
     QVariant value(int row, ContactField field) const;
     std::optional<qint32> idAt(int row) const;
-    // Row of the contact with exactly this ID (no value for "without an ID").
-    std::optional<int> locate(std::optional<qint32> id) const;
+    // Row of the contact with exactly this ID (nullopt finds the contact without an ID); no value when
+    // absent.
+    std::optional<int> locate(ContactId id) const;
     // Row of the first contact whose ID is at or after `id`; count() when there is none.
     int findNearest(qint32 id) const;
     // The rows of the given IDs that are present, ascending.
-    QList<int> rowsOf(const QList<qint32> &ids) const;
+    QList<int> rowsOf(const ContactIds &ids) const;
 
     // Record cursor.
     State state() const { return m_state; }
@@ -84,9 +85,9 @@ public:
     // Stores one contact in its place and makes it current; false (and nothing stored) for a taken ID.
     [[nodiscard]] bool appendRecord(const Contact &contact);
     // Removes the contacts with these IDs; IDs not present are ignored. Returns how many went.
-    int removeIds(const QList<qint32> &ids);
+    int removeIds(const ContactIds &ids);
     // Writes one stored field of the contacts with these IDs (not the ID itself). Returns how many changed.
-    int setFieldForIds(const QList<qint32> &ids, ContactField field, const QVariant &value);
+    int setFieldForIds(const ContactIds &ids, ContactField field, const QVariant &value);
 
     // Suspends the listeners during bulk work; calls nest. Views get one reset when the last one resumes.
     void suspendListeners();

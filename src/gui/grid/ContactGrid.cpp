@@ -308,7 +308,7 @@ void ContactGrid::headerClicked(int logicalIndex)
 
 // --- selection and current contact ---
 
-QList<qint32> ContactGrid::selectedIds() const
+ContactIds ContactGrid::selectedIds() const
 {
     return m_model->idsIn(m_view->selectionModel()->selection());
 }
@@ -318,7 +318,7 @@ int ContactGrid::selectedCount() const
     return int(selectedIds().size());
 }
 
-void ContactGrid::selectIds(const QList<qint32> &ids)
+void ContactGrid::selectIds(const ContactIds &ids)
 {
     selectTableRows(m_table.rowsOf(ids));
 }
@@ -444,7 +444,7 @@ void ContactGrid::restoreSelection()
     // The selected contacts that are still there stay selected; when none are (a deletion of the
     // selection), nothing is, so a second deletion cannot hit a row the user did not choose. Only a grid
     // that had no selection at all selects its current row.
-    const QList<qint32> ids = std::exchange(m_rememberedIds, {});
+    const ContactIds ids = std::exchange(m_rememberedIds, {});
     const std::optional<QList<int>> rows = std::exchange(m_rememberedRows, std::nullopt);
     if (!ids.isEmpty())
         selectTableRows(rows ? *rows : m_table.rowsOf(ids));

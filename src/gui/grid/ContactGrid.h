@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/ContactField.h"
+#include "core/model/Contact.h"
 
 #include <QColor>
 #include <QList>
@@ -73,10 +73,10 @@ public:
     Qt::SortOrder sortOrder() const;
 
     // IDs of the selected contact rows in display order, whatever the sort or grouping.
-    QList<qint32> selectedIds() const;
+    ContactIds selectedIds() const;
     int selectedCount() const;
     // Selects these contacts alone, opening the groups they are in.
-    void selectIds(const QList<qint32> &ids);
+    void selectIds(const ContactIds &ids);
     std::optional<qint32> currentId() const;
     // Makes the contact current (and the table's current record) and selects it alone.
     void setCurrentId(qint32 id);
@@ -118,7 +118,7 @@ private:
     ContactGridGroupBox *m_groupBox;
     ContactGridFooter *m_footer;
     QString m_footerFormat;
-    QList<qint32> m_rememberedIds;
+    ContactIds m_rememberedIds;
     // The table rows of the remembered IDs once the table's work is done; -1 when not looked up.
     std::optional<QList<int>> m_rememberedRows;
     // Column widths as shares of the grid's width; the user's resizing changes the shares.
