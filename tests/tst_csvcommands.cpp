@@ -63,7 +63,7 @@ public:
     void select(int index)
     {
         const RadioProfileNode node = dm->config.profiles().at(index);
-        dm->loadProfile(node, *node.tag);
+        dm->profile.load(node, *node.tag);
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     void addContacts(int count)

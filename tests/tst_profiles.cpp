@@ -1,6 +1,9 @@
+#include "ScriptedInteraction.h"
 #include "core/config/AppConfig.h"
+#include "core/config/ProfileSelection.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/config/SelectedProfile.h"
+#include "core/lang/InterfaceTexts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +36,23 @@ const QByteArray fullProfileA =
     "<CsvHeader Value1=\"No.\" Value2=\"Radio ID\" Value3=\"Callsign\" Value4=\"Name\"/>"
     "</A>";
 
+// A Config.xml in its own folder with the given SelDevice element and profiles.
+struct ConfigFile
+{
+    ConfigFile(const QByteArray &selDevice, const QByteArray &profiles)
+    {
+        QFile file(path());
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the test's Config.xml");
+        file.write("<Config><Global>" + selDevice + "</Global><Device>" + profiles + "</Device></Config>");
+    }
+    QString path() const { return dir.filePath(QStringLiteral("Config.xml")); }
+    QTemporaryDir dir;
+};
+
+const QString configError =
+    QStringLiteral("Incorrect structure of the Config.xml file. Device information cannot be retrieved.");
+
 } // namespace
 
 class TestProfiles : public QObject
@@ -50,6 +70,10 @@ private Q_SLOTS:
     void serialGroupStopsAtFirstGap();
     void otherValuesFallBackOnTheirOwn();
     void profileWithoutName();
+    void offerAtStart_data();
+    void offerAtStart();
+    void selectLoadsAndRemembers();
+    void selectReportsAFailedSave();
 };
 
 void TestProfiles::profilesInDocumentOrder()
@@ -277,6 +301,95 @@ void TestProfiles::profileWithoutName()
     profile.load(readProfile("<C Tag=\"40\" Name=\"\"/>"), 40);
     QCOMPARE(profile.tag, 40);
     QCOMPARE(profile.name, QString());
+}
+
+void TestProfiles::offerAtStart_data()
+{
+    QTest::addColumn<QByteArray>("selDevice");
+    QTest::addColumn<QByteArray>("profiles");
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<QString>("selectedName");
+    QTest::addColumn<QStringList>("messages");
+
+    const QByteArray three = "<A Tag=\"10\" Name=\"a\"/><B Tag=\"60\" Name=\"b\"/><C Tag=\"30\" Name=\"c\"/>";
+    QTest::newRow("remembered") << QByteArray("<SelDevice>60</SelDevice>") << three << 3 << QList<int>{1}
+                                << "b" << QStringList();
+    QTest::newRow("tag no profile has")
+        << QByteArray("<SelDevice>99</SelDevice>") << three << 3 << QList<int>() << "" << QStringList();
+    QTest::newRow("no SelDevice") << QByteArray() << three << 0 << QList<int>() << ""
+                                  << QStringList{configError};
+    QTest::newRow("shared tag: both marked, the later stays")
+        << QByteArray("<SelDevice>10</SelDevice>")
+        << QByteArray("<A Tag=\"10\" Name=\"first\"/><B Tag=\"10\" Name=\"second\"/>") << 2
+        << QList<int>{0, 1} << "second" << QStringList();
+    QTest::newRow("unreadable tag ends the offer")
+        << QByteArray("<SelDevice>10</SelDevice>")
+        << QByteArray("<A Tag=\"10\" Name=\"a\"/><B Tag=\"x\" Name=\"b\"/><C Tag=\"30\" Name=\"c\"/>") << 1
+        << QList<int>{0} << "a" << QStringList{configError};
+    QByteArray eleven;
+    for (int i = 1; i <= 11; ++i)
+        eleven += "<P Tag=\"" + QByteArray::number(i) + "\" Name=\"p" + QByteArray::number(i) + "\"/>";
+    QTest::newRow("eleven profiles") << QByteArray("<SelDevice>11</SelDevice>") << eleven << 10
+                                     << QList<int>() << "" << QStringList{configError};
+}
+
+void TestProfiles::offerAtStart()
+{
+    QFETCH(QByteArray, selDevice);
+    QFETCH(QByteArray, profiles);
+    QFETCH(int, offered);
+    QFETCH(QList<int>, marked);
+    QFETCH(QString, selectedName);
+    QFETCH(QStringList, messages);
+
+    const ConfigFile file(selDevice, profiles);
+    AppConfig config;
+    QVERIFY(config.load(file.path()));
+    SelectedProfile selected;
+    const InterfaceTexts texts(QString{});
+    ScriptedInteraction ui;
+    const ProfileSelection::Offer offer = ProfileSelection(config, selected, texts, ui).offerAtStart();
+    QCOMPARE(offer.profiles.size(), offered);
+    QCOMPARE(offer.marked, marked);
+    QCOMPARE(selected.name, selectedName);
+    QCOMPARE(ui.messages(), messages);
+}
+
+void TestProfiles::selectLoadsAndRemembers()
+{
+    const ConfigFile file(
+        "<SelDevice>60</SelDevice>",
+        "<A Tag=\"10\" Name=\"first\"/><B Tag=\"60\" Name=\"b\"/><C Tag=\"10\" Name=\"second\"/>");
+    AppConfig config;
+    QVERIFY(config.load(file.path()));
+    SelectedProfile selected;
+    const InterfaceTexts texts(QString{});
+    ScriptedInteraction ui;
+    ProfileSelection selection(config, selected, texts, ui);
+    QCOMPARE(selection.select(10), (QList<int>{0, 2}));
+    QCOMPARE(selected.tag, 10);
+    QCOMPARE(selected.name, QStringLiteral("second"));
+    QFile saved(file.path());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("<SelDevice>10</SelDevice>"));
+    QCOMPARE(selection.select(99), QList<int>());
+    QCOMPARE(selected.tag, 10); // nothing offered under that tag: the selection stays
+    QCOMPARE(ui.texts(), QStringList());
+}
+
+void TestProfiles::selectReportsAFailedSave()
+{
+    // Without a SelDevice element nothing can be saved; the click still selects the first match.
+    const ConfigFile file(QByteArray(), "<A Tag=\"10\" Name=\"first\"/><B Tag=\"10\" Name=\"second\"/>");
+    AppConfig config;
+    QVERIFY(config.load(file.path()));
+    SelectedProfile selected;
+    const InterfaceTexts texts(QString{});
+    ScriptedInteraction ui;
+    QCOMPARE(ProfileSelection(config, selected, texts, ui).select(10), QList<int>{0});
+    QCOMPARE(selected.name, QStringLiteral("first"));
+    QCOMPARE(ui.messages().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestProfiles)

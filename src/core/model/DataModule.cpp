@@ -1,6 +1,5 @@
 #include "core/model/DataModule.h"
 
-#include "core/config/RadioProfileNode.h"
 #include "core/interaction/Interaction.h"
 
 namespace {
@@ -57,9 +56,4 @@ bool DataModule::writeSetting(const char *name, const QString &text, const QStri
         return true;
     m_ui.showMessage(texts.configStructureMessage + failureText, Interaction::MessageKind::Error);
     return false;
-}
-
-void DataModule::loadProfile(const RadioProfileNode &node, qint32 tag)
-{
-    profile.load(node, tag);
 }

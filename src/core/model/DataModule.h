@@ -10,7 +10,6 @@
 #include "core/model/ContactTable.h"
 
 class Interaction;
-struct RadioProfileNode;
 
 // The data module: the contact list and the other tables, Config.xml held for the whole run, the interface
 // texts and the current settings. Created before the main window and destroyed after it; every part of the
@@ -36,8 +35,6 @@ public:
     // Writes one global setting into Config.xml; a failed write shows configStructureMessage followed by
     // failureText and leaves the new value in effect for this run.
     bool writeSetting(const char *name, const QString &text, const QString &failureText);
-    // Copies profile `node` into the selected-profile fields with the per-value fallbacks.
-    void loadProfile(const RadioProfileNode &node, qint32 tag);
 
     CodeNameTable callTypes;
     CodeNameTable callAlerts;

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/config/ConfigValue.h"
+#include "core/config/ProfileSelection.h"
 #include "core/config/RadioFamily.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
@@ -33,7 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int MaxProfiles = 10;
 constexpr int DeviceGroupTag = 0;
 constexpr int FilterGroupTag = 2;
 
@@ -133,6 +133,12 @@ QString menuItemName(const char *key)
                                                  : QStringLiteral("pup") + name;
 }
 
+// The navigation item of the offered profile with this index.
+QString profileItemName(int index)
+{
+    return QStringLiteral("itSelDevice%1").arg(index + 1);
+}
+
 QString bulkItemName(const char *command)
 {
     // actDclBulkEditCity -> pupDclBulkEditCity
@@ -141,7 +147,8 @@ QString bulkItemName(const char *command)
 } // namespace
 
 MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCsv, QWidget *parent)
-    : QMainWindow(parent), m_dm(dm), m_ui(ui), m_startupCsv(startupCsv)
+    : QMainWindow(parent), m_dm(dm), m_ui(ui), m_startupCsv(startupCsv),
+      m_profiles(dm.config, dm.profile, dm.texts, ui)
 {
     setObjectName(QStringLiteral("FMain"));
     // Applying the language replaces this with the language's own title.
@@ -242,8 +249,8 @@ void MainWindow::buildLayout()
 void MainWindow::buildNavBar()
 {
     m_navBar->addGroup(QStringLiteral("grDevice"), DeviceGroupTag, QString());
-    for (int i = 1; i <= MaxProfiles; ++i) {
-        const QString item = QStringLiteral("itSelDevice%1").arg(i);
+    for (int i = 0; i < ProfileSelection::MaxOffered; ++i) {
+        const QString item = profileItemName(i);
         m_navBar->addItem(QStringLiteral("grDevice"), item, QString());
         m_navBar->setItemVisible(item, false);
     }
@@ -391,33 +398,17 @@ void MainWindow::showLenStringLimitValuePanel()
 
 void MainWindow::loadProfiles()
 {
-    bool failed = false;
-    const std::optional<qint32> remembered =
-        m_dm.config.readGlobalInteger(GlobalSettings::SelectedDevice.name);
-    if (!remembered || !m_dm.config.hasDevice()) {
-        failed = true;
-    } else {
-        const QList<RadioProfileNode> profiles = m_dm.config.profiles();
-        for (int i = 0; i < profiles.size(); ++i) {
-            const RadioProfileNode &profile = profiles.at(i);
-            if (i >= MaxProfiles || !profile.tag) {
-                failed = true;
-                break;
-            }
-            const QString item = QStringLiteral("itSelDevice%1").arg(i + 1);
-            m_navBar->setItemTag(item, *profile.tag);
-            m_navBar->setItemCaption(item, profile.name.value_or(QString()));
-            m_navBar->setItemHint(item, profile.hint.value_or(QString()));
-            m_navBar->setItemVisible(item, true);
-            if (*profile.tag == *remembered) {
-                m_navBar->setItemMark(item, NavMark::Selected);
-                m_dm.loadProfile(profile, *profile.tag);
-            }
-        }
+    const ProfileSelection::Offer offer = m_profiles.offerAtStart();
+    for (int i = 0; i < offer.profiles.size(); ++i) {
+        const RadioProfileNode &profile = offer.profiles.at(i);
+        const QString item = profileItemName(i);
+        m_navBar->setItemTag(item, *profile.tag);
+        m_navBar->setItemCaption(item, profile.name.value_or(QString()));
+        m_navBar->setItemHint(item, profile.hint.value_or(QString()));
+        m_navBar->setItemVisible(item, true);
+        if (offer.marked.contains(i))
+            m_navBar->setItemMark(item, NavMark::Selected);
     }
-    if (failed)
-        m_ui.showMessage(m_dm.texts.configStructureMessage + m_dm.texts.noDeviceInfoMessage,
-                         Interaction::MessageKind::Error);
     showDevicePanel();
 }
 
@@ -442,24 +433,12 @@ void MainWindow::navBarLinkClicked(const QString &itemName, int groupTag, int it
 
 void MainWindow::selectProfile(int clickedTag)
 {
-    const QList<RadioProfileNode> profiles = m_dm.config.profiles();
-    // Only the first ten profiles have an item; the start has already reported any beyond them.
-    for (int i = 0; i < profiles.size() && i < MaxProfiles; ++i) {
-        const QString item = QStringLiteral("itSelDevice%1").arg(i + 1);
-        m_navBar->setItemMark(item, NavMark::None);
-        if (m_navBar->itemTag(item) != clickedTag)
-            continue;
+    const QList<int> marked = m_profiles.select(clickedTag);
+    for (int i = 0; i < ProfileSelection::MaxOffered; ++i)
+        m_navBar->setItemMark(profileItemName(i), marked.contains(i) ? NavMark::Selected : NavMark::None);
+    if (!marked.isEmpty()) {
         colourHeaders(clickedTag);
-        m_navBar->setItemMark(item, NavMark::Selected);
-        m_dm.loadProfile(profiles.at(i), clickedTag);
         showDevicePanel();
-        if (!m_dm.config.write(GlobalSettings::SelectedDevice, clickedTag)) {
-            // No message of its own: reported like any error the program does not expect.
-            m_ui.showMessage(QStringLiteral("Config.xml could not be saved: the selected device (SelDevice) "
-                                            "was not written."),
-                             Interaction::MessageKind::Error);
-            return;
-        }
     }
 }
 

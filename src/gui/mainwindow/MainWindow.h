@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/ProfileSelection.h"
 #include "core/model/ContactField.h"
 
 #include <QColor>
@@ -116,6 +117,7 @@ private:
     DataModule &m_dm;
     Interaction &m_ui;
     QString m_startupCsv;
+    ProfileSelection m_profiles;
     bool m_activated = false;
     bool m_closed = false;
 
