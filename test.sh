@@ -3,12 +3,13 @@
 # VELMORA_SANITIZE=1 builds with the address and undefined-behaviour sanitizers in build/asan.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-extra=()
 build_dir="$root/build/test"
-if [ "${CI:-}" = "true" ]; then extra+=(-DVELMORA_WERROR=ON); fi
+# Every option is given on every run, so a build folder configured otherwise before cannot keep its old value.
+extra=(-DVELMORA_WERROR=OFF -DVELMORA_SANITIZE=OFF)
+if [ "${CI:-}" = "true" ]; then extra[0]=-DVELMORA_WERROR=ON; fi
 if [ "${VELMORA_SANITIZE:-0}" = "1" ]; then
     build_dir="$root/build/asan"
-    extra+=(-DVELMORA_SANITIZE=ON)
+    extra[1]=-DVELMORA_SANITIZE=ON
 fi
 "$root/scripts/setup.sh" "$build_dir" RelWithDebInfo -DVELMORA_BUILD_TESTS=ON "${extra[@]}"
 export QT_QPA_PLATFORM=offscreen

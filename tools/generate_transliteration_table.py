@@ -252,7 +252,7 @@ def render():
         '#include "core/csv/TransliterationTable.h"',
         "",
         "// clang-format off",
-        "const char tab_utf8[TransliterationTableSize][TransliterationEntrySize] = {",
+        "const char transliterationTable[TransliterationTableSize][TransliterationEntrySize] = {",
     ]
     for first in range(0, SIZE, 16):
         row = ", ".join(literal(value) for value in table[first:first + 16])
