@@ -548,10 +548,12 @@ void TestEditCommands::enterWalksTheRing()
     ModalDriver driver([&](QDialog *d) {
         auto *id = child<QLineEdit>(d, "txDclIDEdit");
         id->setFocus();
+        // The dialog's own focus: the application's is elsewhere for as long as the window system has not
+        // made the dialog active yet.
         for (int i = 0; i < 10; ++i) {
-            QWidget *focus = QApplication::focusWidget();
+            QWidget *focus = d->focusWidget();
             QTest::keyClick(focus, Qt::Key_Return);
-            visited << QApplication::focusWidget()->objectName();
+            visited << d->focusWidget()->objectName();
         }
         // With its list open, a drop-down takes Enter as the pick and keeps the focus.
         auto *alert = child<QComboBox>(d, "cbDclCallAlertEdit");
@@ -561,7 +563,7 @@ void TestEditCommands::enterWalksTheRing()
         QTest::keyClick(alert->view(), Qt::Key_Down);
         QTest::keyClick(alert->view(), Qt::Key_Return);
         QTRY_VERIFY(!alert->view()->isVisible());
-        openListKeptFocus = QApplication::focusWidget() == alert && alert->currentIndex() >= 0;
+        openListKeptFocus = d->focusWidget() == alert && alert->currentIndex() >= 0;
         d->reject();
     });
     f.trigger("actDCLEdit");
