@@ -548,11 +548,11 @@ void TestEditCommands::enterWalksTheRing()
     ModalDriver driver([&](QDialog *d) {
         auto *id = child<QLineEdit>(d, "txDclIDEdit");
         id->setFocus();
-        // The dialog's own focus: the application's is elsewhere for as long as the window system has not
-        // made the dialog active yet.
+        // The dialog's own focus: the application's focus widget is empty whenever the window system has
+        // not (yet) activated the dialog.
+        QTRY_COMPARE(d->focusWidget(), id);
         for (int i = 0; i < 10; ++i) {
-            QWidget *focus = d->focusWidget();
-            QTest::keyClick(focus, Qt::Key_Return);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
             visited << d->focusWidget()->objectName();
         }
         // With its list open, a drop-down takes Enter as the pick and keeps the focus.
