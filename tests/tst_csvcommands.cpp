@@ -520,7 +520,8 @@ void TestCsvCommands::saveWritesDevicesAndPipesInPlace()
     QFETCH(QString, kind);
     Fixture f;
     f.addContacts(3);
-    const QString path = f.path("out.csv");
+    // A name without an extension: the one chosen is written, not a new file beside it.
+    const QString path = f.path("out");
     std::unique_ptr<FifoReader> reader;
     if (kind == u"pipe") {
         QVERIFY(SpecialFiles::makeFifo(path));
@@ -543,6 +544,7 @@ void TestCsvCommands::saveWritesDevicesAndPipesInPlace()
     } else {
         QVERIFY(SpecialFiles::isCharacterDevice(path));
     }
+    QVERIFY(!QFile::exists(path + ".csv"));
 }
 
 void TestCsvCommands::saveRefusesWhatCannotBeWritten_data()

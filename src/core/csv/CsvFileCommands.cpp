@@ -244,8 +244,9 @@ void CsvFileCommands::saveCsv()
     QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed);
     if (path.isEmpty())
         return;
-    // As with any save dialog: a name typed without an extension gets the format's one.
-    if (QFileInfo(path).suffix().isEmpty())
+    // As with any save dialog: a new name typed without an extension gets the format's one. A name that is
+    // there already is taken as it is, such as a device or a pipe.
+    if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
         path += QStringLiteral(".csv");
     // A file that cannot be written is refused before the user is asked to overwrite it.
     if (const FileFailure failure = FileProblems::beforeWriting(path)) {
