@@ -66,21 +66,22 @@ QString figure(qint64 bytes, Seconds seconds)
         .arg(bytes / 1e6 / seconds.cpu, 4, 'f', 0);
 }
 
-void read(CsvFamily family, const QString &path, ContactTable &table, int expected)
+void read(CsvFamily family, const CsvCodeNames &codes, const QString &path, ContactTable &table, int expected)
 {
     NullProgress progress;
-    const CsvReadResult result = CsvReader::readFile(family, path, table, progress);
+    const CsvReadResult result = CsvReader::readFile(family, codes, path, table, progress);
     if (!result.ok || result.contacts != expected)
         qFatal("reading %s stopped at line %lld: %s", qPrintable(path), qint64(result.failedLine),
                qPrintable(result.reason));
 }
 
-void write(CsvFamily family, const ContactTable &table, const OutputTransform &transform, const QString &path)
+void write(CsvFamily family, const ContactTable &table, const CsvCodeNames &codes,
+           const OutputTransform &transform, const QString &path)
 {
     NullProgress progress;
-    QString error;
-    if (!CsvWriter::writeFile(family, table, transform, path, progress, &error))
-        qFatal("writing %s failed: %s", qPrintable(path), qPrintable(error));
+    const CsvWriteResult result = CsvWriter::writeFile(family, table, codes, transform, path, progress);
+    if (!result.ok)
+        qFatal("writing %s failed: %s", qPrintable(path), qPrintable(result.failure.systemText));
 }
 } // namespace
 
@@ -117,8 +118,9 @@ int main(int argc, char **argv)
         types.append(code, DataModule::callTypeName(code));
         alerts.append(code, DataModule::callAlertName(code));
     }
+    const CsvCodeNames codes{types, alerts};
     ContactTable table(&types, &alerts);
-    const Seconds readList = best([&] { read(CsvFamily::BlueDV, userList, table, users); });
+    const Seconds readList = best([&] { read(CsvFamily::BlueDV, codes, userList, table, users); });
     out << "Read user list as BlueDV        " << figure(listBytes, readList) << Qt::endl;
 
     const OutputTransform radio(false, true, 16);
@@ -128,9 +130,9 @@ int main(int argc, char **argv)
         const QString name = CsvFamilies::name(family);
         const QString path = dir.filePath(name + u".csv");
 
-        const Seconds plain = best([&] { write(family, table, asStored, path); });
+        const Seconds plain = best([&] { write(family, table, codes, asStored, path); });
         const qint64 plainBytes = QFileInfo(path).size();
-        const Seconds transformed = best([&] { write(family, table, radio, path); });
+        const Seconds transformed = best([&] { write(family, table, codes, radio, path); });
         const qint64 bytes = QFileInfo(path).size();
         // The same into memory: the writer's own share, without the disk and the flush that makes the
         // replacement of the file safe.
@@ -138,12 +140,12 @@ int main(int argc, char **argv)
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             NullProgress progress;
-            if (!CsvWriter::write(family, table, radio, buffer, progress))
+            if (!CsvWriter::write(family, table, codes, radio, buffer, progress).ok)
                 qFatal("writing into memory failed");
         });
 
         ContactTable again(&types, &alerts);
-        const Seconds readBack = best([&] { read(family, path, again, users); });
+        const Seconds readBack = best([&] { read(family, codes, path, again, users); });
 
         out << qSetFieldWidth(8) << Qt::left << name << qSetFieldWidth(0) << "write, ASCII, limit 16  "
             << figure(bytes, transformed) << Qt::endl;

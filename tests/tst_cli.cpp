@@ -1,6 +1,8 @@
 #include "ShippedDataFolder.h"
+#include "SpecialFiles.h"
 #include "cli/CliApp.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -45,6 +47,19 @@ private Q_SLOTS:
     void convertsWithSettingsAndGroups();
     void convertFailuresWriteNothing_data();
     void convertFailuresWriteNothing();
+    void recognitionTriesFormatHeadersFirst_data();
+    void recognitionTriesFormatHeadersFirst();
+    void dashWritesStandardOutput();
+    void writesDevicesAndPipesInPlace_data();
+    void writesDevicesAndPipesInPlace();
+    void fullDiskIsNamed();
+    void refusesWriteProtectedOutput();
+    void inputThatIsNoFileIsNamed_data();
+    void inputThatIsNoFileIsNamed();
+    void contactWithoutIdIsLeftOutWithWarning();
+    void missingDataFolderIsUsageError();
+    void brokenDataFileIsWarning_data();
+    void brokenDataFileIsWarning();
 };
 
 void TestCli::exitCodesAndOutput_data()
@@ -153,6 +168,217 @@ void TestCli::convertFailuresWriteNothing()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(readFile(dir.file("out.csv")), QByteArray("earlier list"));
+}
+
+void TestCli::recognitionTriesFormatHeadersFirst_data()
+{
+    QTest::addColumn<QByteArray>("profileBefore");
+    QTest::addColumn<QByteArray>("profileAfter");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("from");
+    const QByteArray rt4d = R"(Value1="Radio ID" Value2="Callsign" Value3="Name" Value4="City")";
+    const QByteArray baofeng = R"(Value1="Radio ID" Value2="CallSign" Value3="Name" Value4="NickName")";
+    // A profile that claims the BlueDV header does not take the file from the BlueDV format.
+    QTest::newRow("format header before a profile")
+        << rt4d << QByteArray(R"(Value1="RADIO_ID" Value2="CALLSIGN" Value3="FIRST_NAME" Value4="LAST_NAME")")
+        << radioIdList << "BlueDV";
+    QTest::newRow("profile header") << baofeng
+                                    << QByteArray(R"(Value1="ID" Value2="CALL" Value3="NAME" Value4="NICK")")
+                                    << QByteArray("ID,CALL,NAME,NICK,City,State,Country\n"
+                                                  "2300001,OK1ABC,Jan,Novak,Praha,,CZ\n")
+                                    << "Baofeng";
+}
+
+void TestCli::recognitionTriesFormatHeadersFirst()
+{
+    QFETCH(QByteArray, profileBefore);
+    QFETCH(QByteArray, profileAfter);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, from);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", profileBefore, profileAfter);
+    dir.write("in.csv", input);
+    const Run run = runCli(
+        {"--data-dir", dir.path(), "convert", dir.file("in.csv"), dir.file("out.csv"), "--to", "rt4d"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(" converted from " + from + " to RT4D"), qPrintable(run.out));
+}
+
+void TestCli::dashWritesStandardOutput()
+{
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    QBuffer standardOutput;
+    QVERIFY(standardOutput.open(QIODevice::WriteOnly));
+    QTextStream out(&standardOutput);
+    QString errText;
+    QTextStream err(&errText);
+    const int code =
+        CliApp(out, err).run({"velmora-cli", "--data-dir", dir.path(), "convert", dir.file("user.csv"), "-",
+                              "--to", "rt4d", "--diacritics", "--no-limit"});
+    out.flush();
+    err.flush();
+    QCOMPARE(code, 0);
+    QCOMPARE(standardOutput.data(),
+             QByteArray("\xEF\xBB\xBFRadio ID,Callsign,Name,City,State,Country,Remarks\r\n") +
+                 "2300001,OK1ABC,Jiří Dvořák,České Budějovice,Jihočeský,Czech Republic,\r\n"
+                 "2310002,OM2XY,Ľubomír Šťastný,Žilina,None,Slovakia,\r\n"
+                 "3100003,K1AA,John Smith,Denver,Colorado,United States,\r\n");
+    // The summary goes where it does not mix with the list.
+    QVERIFY2(errText.startsWith("3 contacts converted from BlueDV to RT4D: -"), qPrintable(errText));
+    QVERIFY(!QFile::exists(dir.file("-")));
+}
+
+void TestCli::writesDevicesAndPipesInPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("character device") << "device";
+}
+
+void TestCli::writesDevicesAndPipesInPlace()
+{
+    QFETCH(QString, kind);
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    const QString output = dir.file("out");
+    std::unique_ptr<FifoReader> reader;
+    if (kind == u"pipe") {
+        QVERIFY(SpecialFiles::makeFifo(output));
+        reader = std::make_unique<FifoReader>(output);
+        QVERIFY(reader->isOpen());
+    } else if (!SpecialFiles::makeNullDevice(output)) {
+        QSKIP("making a device node needs the superuser");
+    }
+    const Run run =
+        runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), output, "--to", "bluedv"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    if (kind == u"pipe") {
+        QVERIFY(SpecialFiles::isFifo(output));
+        QCOMPARE(reader->readAvailable().count("\r\n"), 4);
+    } else {
+        QVERIFY(SpecialFiles::isCharacterDevice(output));
+    }
+}
+
+void TestCli::fullDiskIsNamed()
+{
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    const QString output = dir.file("full");
+    if (!SpecialFiles::makeFullDevice(output))
+        QSKIP("making a device node needs the superuser");
+    const Run run = runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), output, "--to", "at"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + output + ". The disk is full.\n");
+    QVERIFY(SpecialFiles::isCharacterDevice(output));
+}
+
+void TestCli::refusesWriteProtectedOutput()
+{
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    dir.write("out.csv", "earlier list");
+    QVERIFY(
+        QFile::setPermissions(dir.file("out.csv"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const Run run = runCli(
+        {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("out.csv"), "--to", "at"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + dir.file("out.csv") +
+                          ". The file is write-protected.\n");
+    QCOMPARE(readFile(dir.file("out.csv")), QByteArray("earlier list"));
+}
+
+void TestCli::inputThatIsNoFileIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing"
+                             << "auto"
+                             << "The file does not exist.";
+    QTest::newRow("folder") << "folder"
+                            << "auto"
+                            << "It is a folder, not a file.";
+    QTest::newRow("pipe") << "pipe"
+                          << "auto"
+                          << "It is not a regular file but a pipe or a device.";
+    QTest::newRow("pipe, format given") << "pipe"
+                                        << "bluedv"
+                                        << "It is not a regular file but a pipe or a device.";
+}
+
+void TestCli::inputThatIsNoFileIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, from);
+    QFETCH(QString, reason);
+    ShippedDataFolder dir;
+    const QString input = dir.file("in.csv");
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(input));
+    else if (kind == u"pipe")
+        QVERIFY(SpecialFiles::makeFifo(input));
+    const Run run = runCli(
+        {"--data-dir", dir.path(), "convert", input, dir.file("out.csv"), "--to", "at", "--from", from});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora-cli: error: The file cannot be read: " + input + ". " + reason + "\n");
+    QVERIFY(!QFile::exists(dir.file("out.csv")));
+}
+
+void TestCli::contactWithoutIdIsLeftOutWithWarning()
+{
+    ShippedDataFolder dir;
+    dir.write("rt.csv", "Radio ID,Callsign,Name,City,State,Country,Remarks\n"
+                        ",RELAY,Relay,Brno,,,\n2300001,OK1ABC,Jan,Praha,,CZ,\n");
+    const Run run =
+        runCli({"--data-dir", dir.path(), "convert", dir.file("rt.csv"), dir.file("at.csv"), "--to", "at"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("velmora-cli: warning: Contacts left out because this format requires a "
+                                     "TG/DMR ID, which they do not have: 1\n"));
+    QVERIFY(run.out.startsWith("1 contacts converted from RT4D to AT"));
+
+    // What was written reads back.
+    const Run back = runCli(
+        {"--data-dir", dir.path(), "convert", dir.file("at.csv"), dir.file("again.csv"), "--to", "rt4d"});
+    QCOMPARE(back.err, QString());
+    QCOMPARE(back.exitCode, 0);
+}
+
+void TestCli::missingDataFolderIsUsageError()
+{
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    const QString missing = dir.file("no-such-folder");
+    const Run run =
+        runCli({"--data-dir", missing, "convert", dir.file("user.csv"), dir.file("out.csv"), "--to", "at"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("velmora-cli: --data-dir names no folder: " + missing), qPrintable(run.err));
+    QVERIFY(!QFile::exists(dir.file("out.csv")));
+}
+
+void TestCli::brokenDataFileIsWarning_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Config.xml") << "Config.xml";
+    QTest::newRow("CountryCode.xml") << "CountryCode.xml";
+}
+
+void TestCli::brokenDataFileIsWarning()
+{
+    QFETCH(QString, file);
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    dir.write(file, "<broken");
+    const Run run = runCli(
+        {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("out.csv"), "--to", "at"});
+    // The run goes on with the defaults, as the program does.
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.startsWith("velmora-cli: warning: "), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("error"), qPrintable(run.err));
+    QVERIFY(readFile(dir.file("out.csv")).contains("\"2300001\""));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,19 +1,41 @@
 #include "ScriptedInteraction.h"
+#include "SpecialFiles.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/CsvHeaderProbe.h"
+#include "core/csv/FileProblem.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 const QByteArray atHeader =
     "\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\",\"State\",\"Country\",\"Remarks\",\"Call "
     "Type\",\"Call Alert\"\r\n";
 const QByteArray blueDvHeader = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n";
+
+// A device that counts the bytes taken from it.
+class CountingBuffer : public QBuffer
+{
+public:
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        const qint64 got = QBuffer::readData(data, size);
+        if (got > 0)
+            bytesRead += got;
+        return got;
+    }
+};
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -45,6 +67,8 @@ public:
     Fixture()
     {
         writeFile(m_dir.filePath("CountryCode.xml"), "<CountryCode/>");
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/Languages.xml"),
+                            m_dir.filePath("Languages.xml")));
         writeFile(m_dir.filePath("Config.xml"),
                   "<Config><Global><SelDevice>10</SelDevice></Global><Device>" +
                       profile(10, "D878UV", "No.|Radio ID|Callsign|Name") +
@@ -102,10 +126,25 @@ private Q_SLOTS:
     void openRecognisesTheFamily_data();
     void openRecognisesTheFamily();
     void readFailureKeepsRowsAndSays();
+    void readFailureSaysWhere_data();
+    void readFailureSaysWhere();
+    void readFailureInCzech();
+    void inputThatIsNoFileIsNamed_data();
+    void inputThatIsNoFileIsNamed();
+    void systemErrorsGiveProblems_data();
+    void systemErrorsGiveProblems();
+    void unreadableInputSaysAccessDenied();
+    void longFirstLineIsReadOnlyToTheBound();
     void startupOpenAsksNothingFirst();
     void saveChecksAndProposes();
     void saveOverwriteQuestion();
     void convertsBetweenFamilies();
+    void saveWritesDevicesAndPipesInPlace_data();
+    void saveWritesDevicesAndPipesInPlace();
+    void saveRefusesWhatCannotBeWritten_data();
+    void saveRefusesWhatCannotBeWritten();
+    void fullDiskIsNamed();
+    void contactWithoutIdIsLeftOutAndCounted();
 };
 
 void TestCsvCommands::headerValues_data()
@@ -250,8 +289,152 @@ void TestCsvCommands::readFailureKeepsRowsAndSays()
                                      "2300003,D,Y,,,,\r\n");
     f.select(2);
     f.commands->startupOpen(f.path("dup.csv"));
-    QCOMPARE(f.ui.messages(), QStringList{"An error occurred while reading. Not all items were loaded."});
+    QCOMPARE(f.ui.messages(),
+             QStringList{"An error occurred while reading. Not all items were loaded. Line 4: "
+                         "this TG/DMR ID is already in the list: 2300001"});
     QCOMPARE(f.dm->contacts.count(), 2);
+}
+
+void TestCsvCommands::readFailureSaysWhere_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("kept");
+
+    QByteArray many = blueDvHeader;
+    for (int i = 0; i < 301; ++i)
+        many += QByteArray::number(2300000 + i) + ",OK1AB,Jan,,,,\r\n";
+    QTest::newRow("invalid UTF-8") << many + "2310000,OK1AB,Ji\xF8\xED,,,,\r\n"
+                                   << "Line 303: invalid UTF-8" << 301;
+    QTest::newRow("empty line") << blueDvHeader + "2300001,A,,,,,\r\n\r\n2300002,B,,,,,\r\n"
+                                << "Line 3: empty line" << 1;
+    QTest::newRow("too few values") << blueDvHeader + "2300001,A,Jan\r\n"
+                                    << "Line 2: too few values" << 0;
+    QTest::newRow("ID not a number") << blueDvHeader + "2300001,A,,,,,\r\nOK1AB,A,,,,,\r\n"
+                                     << "Line 3: the TG/DMR ID is not a number" << 1;
+}
+
+void TestCsvCommands::readFailureSaysWhere()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, where);
+    QFETCH(int, kept);
+    Fixture f;
+    f.select(2); // BlueDV
+    writeFile(f.path("list.csv"), file);
+    f.commands->startupOpen(f.path("list.csv"));
+    QCOMPARE(f.ui.messages(),
+             QStringList{"An error occurred while reading. Not all items were loaded. " + where});
+    QCOMPARE(f.dm->contacts.count(), kept);
+}
+
+void TestCsvCommands::readFailureInCzech()
+{
+    Fixture f;
+    f.select(1); // RT-4D, whose reader takes one contact without an ID
+    f.dm->texts.load(1, f.ui);
+    f.dm->texts.applyTextVariables();
+    writeFile(f.path("rt.csv"),
+              "Radio ID,Callsign,Name,City,State,Country,Remarks\r\n,A,,,,,\r\n,B,,,,,\r\n");
+    f.commands->startupOpen(f.path("rt.csv"));
+    QCOMPARE(f.ui.messages(),
+             QStringList{QString::fromUtf8("Při čtení došlo k chybě. Nebyly načteny všechny "
+                                           "položky. Řádek 3: druhý kontakt bez TG/DMR ID")});
+}
+
+void TestCsvCommands::inputThatIsNoFileIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing"
+                             << "The file does not exist.";
+    QTest::newRow("folder") << "folder"
+                            << "It is a folder, not a file.";
+    QTest::newRow("pipe") << "pipe"
+                          << "It is not a regular file but a pipe or a device.";
+}
+
+void TestCsvCommands::inputThatIsNoFileIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Fixture f;
+    f.addContacts(2);
+    const QString path = f.path("input.csv");
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == u"pipe")
+        QVERIFY(SpecialFiles::makeFifo(path));
+
+    f.commands->startupOpen(path);
+    QCOMPARE(f.ui.messages(), QStringList{"The file cannot be read: " + path + ". " + reason});
+    QCOMPARE(f.dm->contacts.count(), 2);
+    // The reader itself refuses the same, for callers that name the family.
+    f.ui.shown.clear();
+    QVERIFY(!f.commands->readFile(CsvFamily::BlueDV, path));
+    QCOMPARE(f.ui.messages(), QStringList{"The file cannot be read: " + path + ". " + reason});
+    QCOMPARE(f.dm->contacts.count(), 2);
+}
+
+void TestCsvCommands::systemErrorsGiveProblems_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<FileProblem>("problem");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("permission denied") << EACCES << FileProblem::AccessDenied << "Access was denied.";
+    QTest::newRow("not permitted") << EPERM << FileProblem::AccessDenied << "Access was denied.";
+    QTest::newRow("no space") << ENOSPC << FileProblem::DiskFull << "The disk is full.";
+    QTest::newRow("quota") << EDQUOT << FileProblem::DiskFull << "The disk is full.";
+    QTest::newRow("read-only file system")
+        << EROFS << FileProblem::ReadOnlyFileSystem << "The file system is read-only.";
+    QTest::newRow("no such file") << ENOENT << FileProblem::Missing << "The file does not exist.";
+    QTest::newRow("a folder") << EISDIR << FileProblem::Folder << "It is a folder, not a file.";
+    // No text of our own: the system's is shown.
+    QTest::newRow("file too large") << EFBIG << FileProblem::Other << qt_error_string(EFBIG);
+}
+
+void TestCsvCommands::systemErrorsGiveProblems()
+{
+    QFETCH(int, error);
+    QFETCH(FileProblem, problem);
+    QFETCH(QString, reason);
+    QCOMPARE(FileProblems::fromErrno(error), problem);
+    QCOMPARE(FileProblems::fromSystemText(qt_error_string(error)), problem);
+    Fixture f;
+    QCOMPARE(f.commands->fileFailureText(false, "/x/list.csv", {problem, qt_error_string(error)}),
+             "The file cannot be read: /x/list.csv. " + reason);
+}
+
+void TestCsvCommands::unreadableInputSaysAccessDenied()
+{
+    if (geteuid() == 0)
+        QSKIP("the superuser reads any file; systemErrorsGiveProblems covers the reason");
+    Fixture f;
+    writeFile(f.path("locked.csv"), blueDvHeader);
+    QVERIFY(QFile::setPermissions(f.path("locked.csv"), {}));
+    f.commands->startupOpen(f.path("locked.csv"));
+    QCOMPARE(f.ui.messages(),
+             QStringList{"The file cannot be read: " + f.path("locked.csv") + ". Access was denied."});
+}
+
+void TestCsvCommands::longFirstLineIsReadOnlyToTheBound()
+{
+    // A file of one line without a line end, a few MB long: no header of a radio.
+    const QByteArray line = QByteArray("RADIO_ID,") + QByteArray(4 * 1024 * 1024, 'x');
+    CountingBuffer device;
+    device.setData(line);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(device);
+    QVERIFY(header.has_value());
+    QVERIFY(header->size() <= CsvHeaderProbe::MaxHeaderBytes);
+    QVERIFY2(device.bytesRead <= CsvHeaderProbe::MaxHeaderBytes,
+             qPrintable(QString::number(device.bytesRead)));
+
+    Fixture f;
+    writeFile(f.path("line.csv"), line);
+    f.commands->startupOpen(f.path("line.csv"));
+    QCOMPARE(f.ui.messages(),
+             QStringList{"The file being opened is not a supported csv type for the device D878UV"});
 }
 
 void TestCsvCommands::startupOpenAsksNothingFirst()
@@ -323,6 +506,125 @@ void TestCsvCommands::convertsBetweenFamilies()
     const QByteArray written = readFile(f.path("out.csv"));
     QVERIFY(written.startsWith(QByteArray("\xEF\xBB\xBF" + atHeader)));
     QVERIFY(written.contains("\"1\",\"2300001\",\"OK1AB\",\"Jan Novak\",\"Praha\""));
+}
+
+void TestCsvCommands::saveWritesDevicesAndPipesInPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("character device") << "device";
+}
+
+void TestCsvCommands::saveWritesDevicesAndPipesInPlace()
+{
+    QFETCH(QString, kind);
+    Fixture f;
+    f.addContacts(3);
+    // A name without an extension: the one chosen is written, not a new file beside it.
+    const QString path = f.path("out");
+    std::unique_ptr<FifoReader> reader;
+    if (kind == u"pipe") {
+        QVERIFY(SpecialFiles::makeFifo(path));
+        reader = std::make_unique<FifoReader>(path);
+        QVERIFY(reader->isOpen());
+    } else if (!SpecialFiles::makeNullDevice(path)) {
+        QSKIP("making a device node needs the superuser");
+    }
+
+    f.ui.fileAnswers.enqueue(path);
+    f.ui.yesAnswers.enqueue(true); // it exists: overwrite
+    f.commands->saveCsv();
+    QCOMPARE(f.ui.messages(), QStringList());
+    // Still the node it was, not a regular file renamed over it.
+    if (kind == u"pipe") {
+        QVERIFY(SpecialFiles::isFifo(path));
+        const QByteArray written = reader->readAvailable();
+        QVERIFY(written.startsWith(QByteArray("\xEF\xBB\xBF" + atHeader)));
+        QCOMPARE(written.count("\r\n"), 4);
+    } else {
+        QVERIFY(SpecialFiles::isCharacterDevice(path));
+    }
+    QVERIFY(!QFile::exists(path + ".csv"));
+}
+
+void TestCsvCommands::saveRefusesWhatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("write-protected file") << "old.csv"
+                                          << "protected"
+                                          << "The file is write-protected.";
+    QTest::newRow("folder") << "folder.csv"
+                            << "folder"
+                            << "It is a folder, not a file.";
+    QTest::newRow("missing folder") << "missing/list.csv"
+                                    << ""
+                                    << "Its folder does not exist.";
+}
+
+void TestCsvCommands::saveRefusesWhatCannotBeWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Fixture f;
+    f.addContacts(2);
+    const QString path = f.path(qPrintable(name));
+    if (kind == u"protected") {
+        writeFile(path, "keep me");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    }
+
+    f.ui.fileAnswers.enqueue(path);
+    f.commands->saveCsv();
+    // Refused before the overwrite question, the superuser too.
+    QCOMPARE(f.ui.texts().mid(1), QStringList{"The file cannot be written: " + path + ". " + reason});
+    if (kind == u"protected")
+        QCOMPARE(readFile(path), QByteArray("keep me"));
+    // The writer refuses the same on its own.
+    f.ui.shown.clear();
+    QVERIFY(!f.commands->writeFile(CsvFamily::AT, path));
+    QCOMPARE(f.ui.messages(), QStringList{"The file cannot be written: " + path + ". " + reason});
+    if (kind == u"protected")
+        QCOMPARE(readFile(path), QByteArray("keep me"));
+}
+
+void TestCsvCommands::fullDiskIsNamed()
+{
+    Fixture f;
+    f.addContacts(3);
+    const QString path = f.path("full");
+    if (!SpecialFiles::makeFullDevice(path))
+        QSKIP("making a device node needs the superuser");
+    QVERIFY(!f.commands->writeFile(CsvFamily::AT, path));
+    QCOMPARE(f.ui.messages(), QStringList{"The file cannot be written: " + path + ". The disk is full."});
+    QVERIFY(SpecialFiles::isCharacterDevice(path));
+}
+
+void TestCsvCommands::contactWithoutIdIsLeftOutAndCounted()
+{
+    Fixture f;
+    f.select(1); // RT-4D: its files may hold a contact without an ID
+    writeFile(f.path("rt.csv"), "Radio ID,Callsign,Name,City,State,Country,Remarks\r\n"
+                                ",RELAY,Relay,Brno,,,\r\n2300001,OK1AB,Jan,Praha,,CZ,\r\n");
+    f.commands->startupOpen(f.path("rt.csv"));
+    QCOMPARE(f.dm->contacts.count(), 2);
+
+    f.select(0); // an AT radio, whose format requires an ID
+    f.ui.fileAnswers.enqueue(f.path("at.csv"));
+    f.commands->saveCsv();
+    QCOMPARE(f.ui.messages(), QStringList{"Contacts left out because this format requires a TG/DMR ID, which "
+                                          "they do not have: 1"});
+
+    // What was written opens again.
+    f.ui.shown.clear();
+    f.commands->startupOpen(f.path("at.csv"));
+    QCOMPARE(f.ui.messages(), QStringList());
+    QCOMPARE(f.dm->contacts.count(), 1);
+    QCOMPARE(f.dm->contacts.record(0).id, 2300001);
 }
 
 QTEST_GUILESS_MAIN(TestCsvCommands)

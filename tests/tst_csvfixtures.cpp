@@ -68,14 +68,15 @@ void TestCsvFixtures::readThenWrite()
     }
     ContactTable table(&types, &alerts);
     NullProgress progress;
-    const CsvReadResult read = CsvReader::readFile(*reader, folder + u"/input", table, progress);
+    const CsvCodeNames codes{types, alerts};
+    const CsvReadResult read = CsvReader::readFile(*reader, codes, folder + u"/input", table, progress);
     QCOMPARE(read.ok, failedLine == 0);
     QCOMPARE(read.failedLine, failedLine);
 
     QTemporaryDir dir;
     const QString written = dir.filePath("written.csv");
-    QString error;
-    QVERIFY2(CsvWriter::writeFile(*writer, table, transform, written, progress, &error), qPrintable(error));
+    const CsvWriteResult result = CsvWriter::writeFile(*writer, table, codes, transform, written, progress);
+    QVERIFY2(result.ok, qPrintable(result.failure.systemText));
     const QByteArray actual = contents(written);
     const QByteArray expected = contents(folder + u"/expected");
     // The text first, for a readable difference; then the bytes, for the line ends and the byte-order mark.

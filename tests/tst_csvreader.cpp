@@ -109,6 +109,8 @@ private Q_SLOTS:
     void deviceAndFile();
 
 private:
+    CsvCodeNames codes() const { return {m_types, m_alerts}; }
+
     CodeNameTable m_types;
     CodeNameTable m_alerts;
 };
@@ -188,7 +190,8 @@ void TestCsvReader::lineGivesContact()
 
     ContactTable table(&m_types, &m_alerts);
     NullProgress progress;
-    const CsvReadResult result = CsvReader::read(family, withHeader(family, line + "\r\n"), table, progress);
+    const CsvReadResult result =
+        CsvReader::read(family, codes(), withHeader(family, line + "\r\n"), table, progress);
     QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(result.contacts, 1);
     QCOMPARE(describeAll(table), QStringList{contact});
@@ -272,7 +275,7 @@ void TestCsvReader::failureKeepsRowsAbove()
     ContactTable table(&m_types, &m_alerts);
     NullProgress progress;
     QVERIFY(table.appendRecord(withId(999)));
-    const CsvReadResult result = CsvReader::read(family, bytes, table, progress);
+    const CsvReadResult result = CsvReader::read(family, codes(), bytes, table, progress);
     QVERIFY(!result.ok);
     QCOMPARE(result.failedLine, failedLine);
     QCOMPARE(result.reason, reason);
@@ -309,7 +312,7 @@ void TestCsvReader::lineEndsAndByteOrderMark()
 
     ContactTable table(&m_types, &m_alerts);
     NullProgress progress;
-    const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, bytes, table, progress);
+    const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
     QVERIFY2(result.ok, qPrintable(result.reason + u" at line " + QString::number(result.failedLine)));
     QCOMPARE(describeAll(table), QStringList({
                                      "2300001|230|OK1ABC|Jan|Novák|Praha||Czech Republic||0|0",
@@ -356,7 +359,7 @@ void TestCsvReader::largeFiles()
 
     ContactTable table(&m_types, &m_alerts);
     NullProgress progress;
-    const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, bytes, table, progress);
+    const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
     const int expected = badLine < 0 ? rows : badLine - 2;
     QCOMPARE(result.ok, badLine < 0);
     QCOMPARE(result.failedLine, badLine < 0 ? 0 : badLine);
@@ -390,7 +393,7 @@ void TestCsvReader::loadIsOneResetWithFirstContactCurrent()
     ResetCounter listener;
     table.addListener(&listener);
     NullProgress progress;
-    CsvReader::read(CsvFamily::BlueDV, withHeader(CsvFamily::BlueDV, lines), table, progress);
+    CsvReader::read(CsvFamily::BlueDV, codes(), withHeader(CsvFamily::BlueDV, lines), table, progress);
     QCOMPARE(listener.events, QStringList({"reset?", "reset"}));
     QCOMPARE(table.count(), count);
     QCOMPARE(table.currentRow(), 0);
@@ -418,7 +421,7 @@ void TestCsvReader::progressCountsLines()
     ContactTable table(&m_types, &m_alerts);
     RecordingProgress progress;
     progress.setClock([] { return qint64(0); }); // steps after the first are throttled away
-    CsvReader::read(CsvFamily::RT4D, withHeader(CsvFamily::RT4D, lines), table, progress, "Loading",
+    CsvReader::read(CsvFamily::RT4D, codes(), withHeader(CsvFamily::RT4D, lines), table, progress, "Loading",
                     "Loaded");
     QCOMPARE(progress.calls, QStringList({u"begin Loading " + QString::number(lineCount), "end Loaded"}));
     QCOMPARE(progress.positions, QList<qint64>{1});
@@ -433,7 +436,7 @@ void TestCsvReader::deviceAndFile()
     QBuffer buffer;
     buffer.setData(bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QVERIFY(CsvReader::read(CsvFamily::BlueDV, buffer, fromDevice, progress).ok);
+    QVERIFY(CsvReader::read(CsvFamily::BlueDV, codes(), buffer, fromDevice, progress).ok);
     QCOMPARE(fromDevice.count(), 1);
 
     QTemporaryDir dir;
@@ -442,12 +445,12 @@ void TestCsvReader::deviceAndFile()
     file.write(bytes);
     file.close();
     ContactTable fromFile(&m_types, &m_alerts);
-    QVERIFY(CsvReader::readFile(CsvFamily::BlueDV, file.fileName(), fromFile, progress).ok);
+    QVERIFY(CsvReader::readFile(CsvFamily::BlueDV, codes(), file.fileName(), fromFile, progress).ok);
     QCOMPARE(describeAll(fromFile), describeAll(fromDevice));
 
     // A file that cannot be opened is not a load: the list stays as it was.
     const CsvReadResult missing =
-        CsvReader::readFile(CsvFamily::BlueDV, dir.filePath("missing.csv"), fromFile, progress);
+        CsvReader::readFile(CsvFamily::BlueDV, codes(), dir.filePath("missing.csv"), fromFile, progress);
     QVERIFY(!missing.ok);
     QCOMPARE(missing.failedLine, 0);
     QCOMPARE(fromFile.count(), 1);

@@ -152,9 +152,9 @@ private:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         NullProgress progress;
-        QString error;
-        if (!CsvWriter::write(family, table, transform, buffer, progress, &error))
-            qWarning() << "write failed:" << error;
+        const CsvWriteResult result = CsvWriter::write(family, table, codes(), transform, buffer, progress);
+        if (!result.ok)
+            qWarning() << "write failed:" << result.failure.systemText;
         return buffer.data();
     }
 
@@ -163,6 +163,8 @@ private:
         for (const QString &description : contacts)
             QVERIFY(table.appendRecord(contactFrom(description)));
     }
+
+    CsvCodeNames codes() const { return {m_types, m_alerts}; }
 
     CodeNameTable m_types;
     CodeNameTable m_alerts;
@@ -188,8 +190,8 @@ void TestCsvWriter::contactGivesLine_data()
     QTest::newRow("AT without Name1 begins with a blank")
         << CsvFamily::AT << false << 0 << "2300001|230|CS||Novák|||||0|0"
         << R"("1","2300001","CS"," Novák","","","","","Private Call","None")";
-    QTest::newRow("AT without ID, type and alert") << CsvFamily::AT << false << 0 << "-|-|CS|||||||-|-"
-                                                   << R"("1","","CS","","","","","","","")";
+    QTest::newRow("AT without type and alert") << CsvFamily::AT << false << 0 << "2300009|230|CS|||||||-|-"
+                                               << R"("1","2300009","CS","","","","","","","")";
     QTest::newRow("AT unknown codes give empty texts")
         << CsvFamily::AT << false << 0 << "2300001|230||||||||7|9"
         << R"("1","2300001","","","","","","","","")";
@@ -227,8 +229,6 @@ void TestCsvWriter::contactGivesLine_data()
     QTest::newRow("BlueDV line break blanked")
         << CsvFamily::BlueDV << false << 0 << "2300005|230||a\nb||||||-|-"
         << "2300005,,a b,,,,";
-    QTest::newRow("BlueDV without ID") << CsvFamily::BlueDV << false << 0 << "-|-|CS|||||||-|-"
-                                       << ",CS,,,,,";
     QTest::newRow("Baofeng all columns") << CsvFamily::Baofeng << false << 0 << full
                                          << "2300001,OK1ABC,Jan,Novák,Praha,Středočeský,Czech Republic";
     QTest::newRow("Baofeng transliterated call sign, limit")
@@ -333,26 +333,33 @@ void TestCsvWriter::roundTripLosesOnlyWhatTheFormatCannotHold_data()
     QTest::addColumn<CsvFamily>("family");
     QTest::addColumn<QStringList>("contacts");
     QTest::addColumn<QStringList>("readBack");
+    QTest::addColumn<int>("leftOut");
 
-    const QStringList contacts{"2300001|230|OK1ABC|Jan|Novák|Praha|Středočeský|Czech Republic|club|1|2",
+    // The store holds one contact without an ID at most; only the RT-4D format can carry it.
+    const QStringList contacts{"-|-|NOID|Eva||||||-|-",
+                               "2300001|230|OK1ABC|Jan|Novák|Praha|Středočeský|Czech Republic|club|1|2",
                                "3100001|310|K1AB|Bob||Boston|MA|United States||-|-",
                                "4400001|440|JA1XYZ|太郎|山田|東京|None| |x|2|-"};
-    QTest::newRow("AT merges the names")
+    QTest::newRow("AT merges the names, leaves out the contact without ID")
         << CsvFamily::AT << contacts
         << QStringList{"2300001|230|OK1ABC|Jan Novák||Praha|Středočeský|Czech Republic|club|1|2",
                        "3100001|310|K1AB|Bob||Boston|MA|United States||-|-",
-                       "4400001|440|JA1XYZ|太郎 山田||東京|None| |x|2|-"};
+                       "4400001|440|JA1XYZ|太郎 山田||東京|None| |x|2|-"}
+        << 1;
     const QStringList sevenColumns{"2300001|230|OK1ABC|Jan|Novák|Praha|Středočeský|Czech Republic||0|0",
                                    "3100001|310|K1AB|Bob||Boston|MA|United States||0|0",
                                    "4400001|440|JA1XYZ|太郎|山田|東京|None| ||0|0"};
-    QTest::newRow("BlueDV drops remarks and codes") << CsvFamily::BlueDV << contacts << sevenColumns;
-    QTest::newRow("Baofeng drops remarks and codes") << CsvFamily::Baofeng << contacts << sevenColumns;
+    QTest::newRow("BlueDV drops remarks, codes and the contact without ID")
+        << CsvFamily::BlueDV << contacts << sevenColumns << 1;
+    QTest::newRow("Baofeng drops remarks, codes and the contact without ID")
+        << CsvFamily::Baofeng << contacts << sevenColumns << 1;
     QTest::newRow("RT4D merges the names and drops the codes")
-        << CsvFamily::RT4D << QStringList(contacts) + QStringList{"-|-|NOID|Eva||||||-|-"}
+        << CsvFamily::RT4D << contacts
         << QStringList{"-|-|NOID|Eva||||||-|-",
                        "2300001|230|OK1ABC|Jan Novák||Praha|Středočeský|Czech Republic|club|-|-",
                        "3100001|310|K1AB|Bob||Boston|MA|United States||-|-",
-                       "4400001|440|JA1XYZ|太郎 山田||東京|None| |x|-|-"};
+                       "4400001|440|JA1XYZ|太郎 山田||東京|None| |x|-|-"}
+        << 0;
 }
 
 void TestCsvWriter::roundTripLosesOnlyWhatTheFormatCannotHold()
@@ -360,19 +367,32 @@ void TestCsvWriter::roundTripLosesOnlyWhatTheFormatCannotHold()
     QFETCH(CsvFamily, family);
     QFETCH(QStringList, contacts);
     QFETCH(QStringList, readBack);
+    QFETCH(int, leftOut);
 
     ContactTable table(&m_types, &m_alerts);
     fill(table, contacts);
-    const QByteArray bytes = write(family, table, OutputTransform(true, false, 16));
-    ContactTable again(&m_types, &m_alerts);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
     NullProgress progress;
-    const CsvReadResult result = CsvReader::read(family, bytes, again, progress);
+    const CsvWriteResult written =
+        CsvWriter::write(family, table, codes(), OutputTransform(true, false, 16), buffer, progress);
+    QVERIFY(written.ok);
+    QCOMPARE(written.leftOut, leftOut);
+    QCOMPARE(written.written, readBack.size());
+    const QByteArray bytes = buffer.data();
+    // The running number counts the lines written.
+    if (family == CsvFamily::AT)
+        QVERIFY(bytes.contains("\r\n\"1\",\"2300001\","));
+
+    ContactTable again(&m_types, &m_alerts);
+    const CsvReadResult result = CsvReader::read(family, codes(), bytes, again, progress);
     QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(describeAll(again), readBack);
     // A second trip loses nothing more.
     ContactTable third(&m_types, &m_alerts);
-    QVERIFY(
-        CsvReader::read(family, write(family, again, OutputTransform(true, false, 16)), third, progress).ok);
+    QVERIFY(CsvReader::read(family, codes(), write(family, again, OutputTransform(true, false, 16)), third,
+                            progress)
+                .ok);
     QCOMPARE(describeAll(third), readBack);
 }
 
@@ -396,15 +416,17 @@ void TestCsvWriter::deviceFailureIsReported()
 
     FailingDevice device(100 * 1024);
     NullProgress progress;
-    QString error;
-    QVERIFY(!CsvWriter::write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16), device, progress,
-                              &error));
-    QCOMPARE(error, "No space left on device");
+    const CsvWriteResult full = CsvWriter::write(CsvFamily::BlueDV, table, codes(),
+                                                 OutputTransform(true, false, 16), device, progress);
+    QVERIFY(!full.ok);
+    QCOMPARE(full.failure.systemText, "No space left on device");
+    QCOMPARE(full.failure.problem, FileProblem::DiskFull);
 
     QBuffer closed;
-    QVERIFY(!CsvWriter::write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16), closed, progress,
-                              &error));
-    QVERIFY(!error.isEmpty());
+    const CsvWriteResult notOpen = CsvWriter::write(CsvFamily::BlueDV, table, codes(),
+                                                    OutputTransform(true, false, 16), closed, progress);
+    QVERIFY(!notOpen.ok);
+    QVERIFY(!notOpen.failure.systemText.isEmpty());
 }
 
 void TestCsvWriter::failedReplaceKeepsEarlierFile_data()
@@ -436,22 +458,21 @@ void TestCsvWriter::failedReplaceKeepsEarlierFile()
     table.resumeListeners();
 
     NullProgress progress;
-    QString error;
-    bool written = true;
+    CsvWriteResult result;
     if (failure == u"disk full") {
         FileSizeLimit limit(64 * 1024);
-        written = CsvWriter::writeFile(CsvFamily::AT, table, OutputTransform(false, true, 16), path, progress,
-                                       &error);
+        result = CsvWriter::writeFile(CsvFamily::AT, table, codes(), OutputTransform(false, true, 16), path,
+                                      progress);
     } else {
         if (geteuid() == 0)
             QSKIP("the superuser writes into any folder");
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-        written = CsvWriter::writeFile(CsvFamily::AT, table, OutputTransform(false, true, 16), path, progress,
-                                       &error);
+        result = CsvWriter::writeFile(CsvFamily::AT, table, codes(), OutputTransform(false, true, 16), path,
+                                      progress);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QVERIFY(!written);
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!result.ok);
+    QVERIFY(!result.failure.systemText.isEmpty());
     QCOMPARE(readAll(path), earlier);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
 }
@@ -468,9 +489,9 @@ void TestCsvWriter::replaceWritesNewFile()
     ContactTable table(&m_types, &m_alerts);
     fill(table, {"2300001|230|OK1A|Jan||||CZ||1|1"});
     NullProgress progress;
-    QString error;
-    QVERIFY(CsvWriter::writeFile(CsvFamily::BlueDV, table, OutputTransform(true, false, 16), path, progress,
-                                 &error));
+    QVERIFY(CsvWriter::writeFile(CsvFamily::BlueDV, table, codes(), OutputTransform(true, false, 16), path,
+                                 progress)
+                .ok);
     QCOMPARE(readAll(path), write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
 }

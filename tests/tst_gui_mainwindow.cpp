@@ -259,7 +259,8 @@ void TestMainWindow::selDeviceNamingNoProfile()
         QCOMPARE(f.nav()->itemMark(item), NavMark::None);
     QCOMPARE(f.dm.profile.tag, 0);
     QCOMPARE(f.panel(3), QStringLiteral(" Device: "));
-    QCOMPARE(f.window.FClId, f.window.palette().color(QPalette::Button));
+    QCOMPARE(f.window.contactGrid()->headerColor(ContactField::Id),
+             f.window.palette().color(QPalette::Button));
 }
 
 void TestMainWindow::missingSelDeviceOffersNothing()

@@ -157,7 +157,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 42 42"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 60 60"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -252,6 +252,24 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgWarnFileExist", overwriteQuestion);
     TEXT_VARIABLE("msgInfoCsv", csvIntendedForMessage);
     TEXT_VARIABLE("msgQstCsv", openAnywayQuestion);
+    TEXT_VARIABLE("msgErrLine", lineLabel);
+    TEXT_VARIABLE("msgErrLineUtf8", invalidUtf8Reason);
+    TEXT_VARIABLE("msgErrLineEmpty", emptyLineReason);
+    TEXT_VARIABLE("msgErrLineFew", tooFewValuesReason);
+    TEXT_VARIABLE("msgErrLineId", idNotNumberReason);
+    TEXT_VARIABLE("msgErrLineIdTwice", duplicateIdReason);
+    TEXT_VARIABLE("msgErrLineNoIdTwice", duplicateNoIdReason);
+    TEXT_VARIABLE("msgErrFileRead", cannotReadFileMessage);
+    TEXT_VARIABLE("msgErrFileWrite", cannotWriteFileMessage);
+    TEXT_VARIABLE("msgErrFileMissing", fileMissingReason);
+    TEXT_VARIABLE("msgErrFileNoFolder", folderMissingReason);
+    TEXT_VARIABLE("msgErrFileFolder", isFolderReason);
+    TEXT_VARIABLE("msgErrFileSpecial", notRegularFileReason);
+    TEXT_VARIABLE("msgErrFileAccess", accessDeniedReason);
+    TEXT_VARIABLE("msgErrFileProtected", writeProtectedReason);
+    TEXT_VARIABLE("msgErrDiskFull", diskFullReason);
+    TEXT_VARIABLE("msgErrFileSystemRO", readOnlyFileSystemReason);
+    TEXT_VARIABLE("msgWarnNoId", leftOutWithoutIdMessage);
     TEXT_VARIABLE("inqDclName", namePrompt);
     TEXT_VARIABLE("inqDclCity", cityPrompt);
     TEXT_VARIABLE("inqDclState", statePrompt);
@@ -270,7 +288,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 86 keyed rows and unique keys, this also proves no two keys share a variable.
+    // With tableLayout's 104 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");

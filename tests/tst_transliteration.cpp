@@ -1,8 +1,10 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "core/csv/CsvFileCommands.h"
 #include "core/csv/OutputTransform.h"
 #include "core/csv/Transliteration.h"
 #include "core/csv/TransliterationTable.h"
+#include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 
 #include <QtTest>
@@ -408,10 +410,12 @@ void TestTransliteration::fromSettings()
     ScriptedInteraction ui;
     DataModule dm(DataFolder(dir.path()), ui);
 
+    NullProgress progress;
+    const CsvFileCommands commands(dm, ui, progress);
     dm.keepDiacritics = false;
     dm.limitLength = true;
     dm.lengthLimit = 12;
-    const OutputTransform cutting = OutputTransform::fromSettings(dm);
+    const OutputTransform cutting = commands.outputTransform();
     QCOMPARE(cutting.keepsDiacritics(), false);
     QCOMPARE(cutting.limitsLength(), true);
     QCOMPARE(cutting.limitValue(), 12);
@@ -419,7 +423,7 @@ void TestTransliteration::fromSettings()
 
     dm.keepDiacritics = true;
     dm.limitLength = false;
-    const OutputTransform keeping = OutputTransform::fromSettings(dm);
+    const OutputTransform keeping = commands.outputTransform();
     QCOMPARE(keeping.text(u"Hradec Králové"), QStringLiteral("Hradec Králové"));
 }
 

@@ -4,39 +4,20 @@
 #include "cli/ConsoleInteraction.h"
 #include "core/config/ConfigValue.h"
 #include "core/config/DataFolder.h"
-#include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFamily.h"
-#include "core/csv/CsvHeaderProbe.h"
-#include "core/csv/CsvReader.h"
-#include "core/csv/CsvWriter.h"
-#include "core/csv/OutputTransform.h"
+#include "core/csv/CsvFileCommands.h"
+#include "core/csv/FileProblem.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QSet>
 
 namespace {
 constexpr int MaxLimit = 1000;
-
-// The family a header names: one of the four formats' own headers first, then the radio profiles.
-std::optional<CsvFamily> recognise(const QStringList &values, const AppConfig &config)
-{
-    for (int i = 0; i < CsvFamilies::Count; ++i) {
-        const auto family = static_cast<CsvFamily>(i);
-        if (CsvHeaderProbe::matches(
-                values, CsvHeaderProbe::values(QString::fromUtf8(CsvFamilies::headerLine(family)))))
-            return family;
-    }
-    for (const RadioProfileNode &profile : config.profiles()) {
-        if (CsvHeaderProbe::matches(
-                values, {profile.csvValue1, profile.csvValue2, profile.csvValue3, profile.csvValue4}))
-            return CsvFamilies::fromTag(profile.tag.value_or(0));
-    }
-    return std::nullopt;
-}
 
 // Drops every contact whose group is not listed; a contact without a group goes too.
 int keepGroups(ContactTable &table, const QSet<qint32> &groups)
@@ -58,7 +39,10 @@ QString ConvertCommand::helpText()
         "\n"
         "Reads the contact list of a radio CSV file and writes it in the CSV format of another radio\n"
         "(or the same one), with the output settings applied: transliteration to plain ASCII and the\n"
-        "length limit. OUTPUT is replaced only when it has been written completely.\n"
+        "length limit. OUTPUT is replaced only when it has been written completely; a device or a pipe\n"
+        "(such as /dev/null) is written directly, and - writes to standard output. A write-protected\n"
+        "OUTPUT is refused. Contacts without a TG/DMR ID are left out of the formats that require one\n"
+        "(at, bluedv, baofeng), with a warning.\n"
         "\n"
         "Formats: at (AT-compatible radios), bluedv (BlueDV; also the RadioID user list), rt4d (RT-4D),\n"
         "baofeng.\n"
@@ -150,6 +134,9 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
         keptGroups = QSet<qint32>(list->begin(), list->end());
     }
 
+    if (!dataDir.isEmpty() && !QFileInfo(dataDir).isDir())
+        return usageError(QStringLiteral("--data-dir names no folder: ") + dataDir);
+
     ConsoleInteraction ui(m_err);
     const DataFolder folder = dataDir.isEmpty() ? DataFolder::besideExecutable() : DataFolder(dataDir);
     DataModule dm(folder, ui);
@@ -168,34 +155,17 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
 
     const QString &input = files.at(0);
     const QString &output = files.at(1);
-    if (!QFileInfo(input).isFile()) {
-        ui.showMessage(QStringLiteral("Cannot read ") + input + QStringLiteral(": no such file."),
-                       Interaction::MessageKind::Error);
-        return CliApp::Failure;
-    }
-    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(input);
-    if (!header) {
-        ui.showMessage(dm.texts.notUtf8Message + QStringLiteral(" (") + input + u')',
-                       Interaction::MessageKind::Error);
-        return CliApp::Failure;
-    }
-    if (!source) {
-        source = recognise(CsvHeaderProbe::values(*header), dm.config);
-        if (!source) {
-            ui.showMessage(dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
-            return CliApp::Failure;
-        }
-    }
-
     NullProgress progress;
-    const CsvReadResult read = CsvReader::readFile(*source, input, dm.contacts, progress);
-    if (!read.ok) {
-        ui.showMessage(
-            dm.texts.readErrorMessage +
-                QStringLiteral(" (%1, line %2: %3)").arg(input).arg(read.failedLine).arg(read.reason),
-            Interaction::MessageKind::Error);
-        return CliApp::Failure;
+    CsvFileCommands commands(dm, ui, progress);
+    if (!source) {
+        // The formats' own headers first: a file of a known format is read as that format, whichever radio
+        // profiles Config.xml lists.
+        source = commands.recogniseFamily(input, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
+        if (!source)
+            return CliApp::Failure;
     }
+    if (!commands.readFile(*source, input))
+        return CliApp::Failure;
     if (!keptGroups.isEmpty())
         keepGroups(dm.contacts, keptGroups);
     if (dm.contacts.isEmpty()) {
@@ -203,13 +173,27 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
         return CliApp::Failure;
     }
 
-    QString error;
-    if (!CsvWriter::writeFile(*target, dm.contacts, OutputTransform::fromSettings(dm), output, progress,
-                              &error)) {
-        ui.showMessage(error, Interaction::MessageKind::Error);
+    // "-" is standard output, by the custom of command-line tools; the summary then goes to standard error.
+    const bool toStandardOutput = output == QLatin1String("-");
+    std::optional<int> written;
+    if (toStandardOutput) {
+        m_out.flush();
+        QIODevice *device = m_out.device();
+        written =
+            device ? commands.writeTo(*target, *device, QStringLiteral("standard output")) : std::nullopt;
+        if (!written)
+            return CliApp::Failure;
+        if (auto *file = qobject_cast<QFileDevice *>(device); file && !file->flush()) {
+            ui.showMessage(commands.fileFailureText(true, QStringLiteral("standard output"),
+                                                    FileProblems::fromDevice(*file)),
+                           Interaction::MessageKind::Error);
+            return CliApp::Failure;
+        }
+    } else if (written = commands.writeFile(*target, output); !written) {
         return CliApp::Failure;
     }
-    m_out << dm.contacts.count() << " contacts converted from " << CsvFamilies::name(*source) << " to "
-          << CsvFamilies::name(*target) << ": " << output << Qt::endl;
+    QTextStream &summary = toStandardOutput ? m_err : m_out;
+    summary << *written << " contacts converted from " << CsvFamilies::name(*source) << " to "
+            << CsvFamilies::name(*target) << ": " << output << Qt::endl;
     return CliApp::Success;
 }

@@ -1,6 +1,5 @@
 #include "core/csv/CsvFileCommands.h"
 
-#include "core/config/ConfigValue.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvHeaderProbe.h"
 #include "core/csv/CsvReader.h"
@@ -9,6 +8,8 @@
 #include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 CsvFileCommands::CsvFileCommands(DataModule &dm, Interaction &ui, Progress &progress)
@@ -32,29 +33,72 @@ void CsvFileCommands::startupOpen(const QString &path)
     openFile(path);
 }
 
-std::optional<qint32> CsvFileCommands::recogniseFamily(const QString &path)
+CsvCodeNames CsvFileCommands::codeNames() const
 {
-    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(path);
+    return {m_dm.callTypes, m_dm.callAlerts};
+}
+
+OutputTransform CsvFileCommands::outputTransform() const
+{
+    return OutputTransform(m_dm.keepDiacritics, m_dm.limitLength, m_dm.lengthLimit);
+}
+
+std::optional<CsvFamily> CsvFileCommands::familyOfTag(qint32 tag)
+{
+    const std::optional<CsvFamily> family = CsvFamilies::fromTag(tag);
+    if (!family)
+        m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
+    return family;
+}
+
+std::optional<CsvFamily> CsvFileCommands::recogniseFamily(const QString &path, HeaderOrder order)
+{
+    FileFailure failure = FileProblems::beforeReading(path);
+    QFile file(path);
+    if (!failure && !file.open(QIODevice::ReadOnly))
+        failure = FileProblems::fromDevice(file);
+    if (failure) {
+        m_ui.showMessage(fileFailureText(false, path, failure), Interaction::MessageKind::Error);
+        return std::nullopt;
+    }
+    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(file);
     if (!header) {
         m_ui.showMessage(m_dm.texts.notUtf8Message, Interaction::MessageKind::Error);
         return std::nullopt;
     }
     const QStringList values = CsvHeaderProbe::values(*header);
+    const auto profileValues = [](const RadioProfileNode &profile) {
+        return QStringList{profile.csvValue1, profile.csvValue2, profile.csvValue3, profile.csvValue4};
+    };
+
+    if (order == HeaderOrder::FormatHeadersFirst) {
+        for (int i = 0; i < CsvFamilies::Count; ++i) {
+            const auto family = static_cast<CsvFamily>(i);
+            if (CsvHeaderProbe::matches(
+                    values, CsvHeaderProbe::values(QString::fromUtf8(CsvFamilies::headerLine(family)))))
+                return family;
+        }
+        for (const RadioProfileNode &profile : m_dm.config.profiles()) {
+            if (CsvHeaderProbe::matches(values, profileValues(profile)))
+                return familyOfTag(profile.tag.value_or(0));
+        }
+        m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
+        return std::nullopt;
+    }
+
     const SelectedProfile &selected = m_dm.profile;
     if (CsvHeaderProbe::matches(
             values, {selected.csvHeader1, selected.csvHeader2, selected.csvHeader3, selected.csvHeader4}))
-        return selected.tag;
-
+        return familyOfTag(selected.tag);
     for (const RadioProfileNode &profile : m_dm.config.profiles()) {
-        if (!CsvHeaderProbe::matches(
-                values, {profile.csvValue1, profile.csvValue2, profile.csvValue3, profile.csvValue4}))
+        if (!CsvHeaderProbe::matches(values, profileValues(profile)))
             continue;
         const QString question = m_dm.texts.selectedDeviceMessage + selected.name +
                                  m_dm.texts.csvIntendedForMessage + profile.name.value_or(QString()) +
                                  m_dm.texts.openAnywayQuestion;
         if (!m_ui.askYesCancel(question))
             return std::nullopt;
-        return profile.tag.value_or(0);
+        return familyOfTag(profile.tag.value_or(0));
     }
     m_ui.showMessage(m_dm.texts.unsupportedCsvMessage + selected.name, Interaction::MessageKind::Error);
     return std::nullopt;
@@ -62,36 +106,122 @@ std::optional<qint32> CsvFileCommands::recogniseFamily(const QString &path)
 
 void CsvFileCommands::openFile(const QString &path)
 {
-    const std::optional<qint32> tag = recogniseFamily(path);
-    if (!tag)
-        return;
-    const std::optional<CsvFamily> family = CsvFamilies::fromTag(*tag);
-    if (!family) {
-        m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
-        return;
-    }
-    readFile(*family, path);
+    if (const std::optional<CsvFamily> family = recogniseFamily(path))
+        readFile(*family, path);
 }
 
 bool CsvFileCommands::readFile(CsvFamily family, const QString &path)
 {
     const CsvReadResult result =
-        CsvReader::readFile(family, path, m_dm.contacts, m_progress, m_dm.texts.loadingFileStatus + path,
-                            m_dm.texts.contactListStatus);
+        CsvReader::readFile(family, codeNames(), path, m_dm.contacts, m_progress,
+                            m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus);
     if (!result.ok)
-        m_ui.showMessage(m_dm.texts.readErrorMessage, Interaction::MessageKind::Error);
+        m_ui.showMessage(readFailureText(result, path), Interaction::MessageKind::Error);
     return result.ok;
 }
 
-bool CsvFileCommands::writeFile(CsvFamily family, const QString &path)
+QString CsvFileCommands::readFailureText(const CsvReadResult &result, const QString &path) const
 {
-    QString error;
-    const bool written =
-        CsvWriter::writeFile(family, m_dm.contacts, OutputTransform::fromSettings(m_dm), path, m_progress,
-                             &error, m_dm.texts.contactListStatus, m_dm.texts.contactListStatus);
-    if (!written)
-        m_ui.showMessage(error, Interaction::MessageKind::Error);
-    return written;
+    using Failure = CsvReadResult::LineFailure;
+    const InterfaceTexts &t = m_dm.texts;
+    if (result.failedLine == 0)
+        return fileFailureText(false, path, result.file);
+    QString reason;
+    switch (result.lineFailure) {
+    case Failure::None:
+        reason = result.reason;
+        break;
+    case Failure::InvalidUtf8:
+        reason = t.invalidUtf8Reason;
+        break;
+    case Failure::EmptyLine:
+        reason = t.emptyLineReason;
+        break;
+    case Failure::TooFewValues:
+        reason = t.tooFewValuesReason;
+        break;
+    case Failure::IdNotANumber:
+        reason = t.idNotNumberReason;
+        break;
+    case Failure::DuplicateId:
+        reason = t.duplicateIdReason + QString::number(result.duplicateId.value_or(0));
+        break;
+    case Failure::DuplicateWithoutId:
+        reason = t.duplicateNoIdReason;
+        break;
+    }
+    return t.readErrorMessage + u' ' + t.lineLabel + QString::number(result.failedLine) +
+           QStringLiteral(": ") + reason;
+}
+
+QString CsvFileCommands::fileFailureText(bool writing, const QString &path, const FileFailure &failure) const
+{
+    const InterfaceTexts &t = m_dm.texts;
+    QString reason;
+    switch (failure.problem) {
+    case FileProblem::Missing:
+        reason = t.fileMissingReason;
+        break;
+    case FileProblem::MissingFolder:
+        reason = t.folderMissingReason;
+        break;
+    case FileProblem::Folder:
+        reason = t.isFolderReason;
+        break;
+    case FileProblem::NotRegular:
+        reason = t.notRegularFileReason;
+        break;
+    case FileProblem::AccessDenied:
+        reason = t.accessDeniedReason;
+        break;
+    case FileProblem::WriteProtected:
+        reason = t.writeProtectedReason;
+        break;
+    case FileProblem::DiskFull:
+        reason = t.diskFullReason;
+        break;
+    case FileProblem::ReadOnlyFileSystem:
+        reason = t.readOnlyFileSystemReason;
+        break;
+    case FileProblem::None:
+    case FileProblem::Other:
+        // No text of our own: the system's, as it gives it.
+        reason = failure.systemText;
+        break;
+    }
+    QString text =
+        (writing ? t.cannotWriteFileMessage : t.cannotReadFileMessage) + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral(". ") + reason;
+    return text;
+}
+
+std::optional<int> CsvFileCommands::reportWrite(const CsvWriteResult &result, const QString &name)
+{
+    if (!result.ok) {
+        m_ui.showMessage(fileFailureText(true, name, result.failure), Interaction::MessageKind::Error);
+        return std::nullopt;
+    }
+    if (result.leftOut > 0)
+        m_ui.showMessage(m_dm.texts.leftOutWithoutIdMessage + QString::number(result.leftOut),
+                         Interaction::MessageKind::Warning);
+    return result.written;
+}
+
+std::optional<int> CsvFileCommands::writeFile(CsvFamily family, const QString &path)
+{
+    return reportWrite(CsvWriter::writeFile(family, m_dm.contacts, codeNames(), outputTransform(), path,
+                                            m_progress, m_dm.texts.contactListStatus,
+                                            m_dm.texts.contactListStatus),
+                       path);
+}
+
+std::optional<int> CsvFileCommands::writeTo(CsvFamily family, QIODevice &out, const QString &name)
+{
+    return reportWrite(CsvWriter::write(family, m_dm.contacts, codeNames(), outputTransform(), out,
+                                        m_progress, m_dm.texts.contactListStatus,
+                                        m_dm.texts.contactListStatus),
+                       name);
 }
 
 void CsvFileCommands::saveCsv()
@@ -114,15 +244,17 @@ void CsvFileCommands::saveCsv()
     QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed);
     if (path.isEmpty())
         return;
-    // As with any save dialog: a name typed without an extension gets the format's one.
-    if (QFileInfo(path).suffix().isEmpty())
+    // As with any save dialog: a new name typed without an extension gets the format's one. A name that is
+    // there already is taken as it is, such as a device or a pipe.
+    if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
         path += QStringLiteral(".csv");
-    if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
-        return;
-    const std::optional<CsvFamily> family = CsvFamilies::fromTag(selected.tag);
-    if (!family) {
-        m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
+    // A file that cannot be written is refused before the user is asked to overwrite it.
+    if (const FileFailure failure = FileProblems::beforeWriting(path)) {
+        m_ui.showMessage(fileFailureText(true, path, failure), Interaction::MessageKind::Error);
         return;
     }
-    writeFile(*family, path);
+    if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
+        return;
+    if (const std::optional<CsvFamily> family = familyOfTag(selected.tag))
+        writeFile(*family, path);
 }

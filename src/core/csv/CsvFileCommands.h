@@ -1,21 +1,40 @@
 #pragma once
 
+#include "core/csv/CsvCodeNames.h"
 #include "core/csv/CsvFamily.h"
+#include "core/csv/CsvReadResult.h"
+#include "core/csv/FileProblem.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
 
 class Interaction;
+class OutputTransform;
 class Progress;
 class DataModule;
+class QIODevice;
+struct CsvWriteResult;
 
 // Opening and saving the contact list as a radio CSV file: the questions before a list is replaced or a file
-// overwritten, the recognition of a file's radio family from its header line, and the choice of reader and
-// writer by family. The window, the command-line tool and the tests run the same flows.
+// overwritten, the recognition of a file's radio family from its header line, the choice of reader and
+// writer by family, and the messages that say what went wrong and where. The window, the command-line tool
+// and the tests run the same flows.
 class CsvFileCommands
 {
 public:
+    // Which headers a file's header line is compared with, in this order; the first that matches names the
+    // family.
+    enum class HeaderOrder
+    {
+        // The window: the selected radio profile's header, then the other profiles' headers in the order of
+        // Config.xml; a file of another profile is opened only when the user agrees.
+        SelectedProfileFirst,
+        // The command line, where no radio is selected: the four formats' own headers, then the profiles'
+        // headers in the order of Config.xml; nothing is asked.
+        FormatHeadersFirst,
+    };
+
     CsvFileCommands(DataModule &dm, Interaction &ui, Progress &progress);
 
     // "Open csv File": asks before replacing a non-empty list, then the file dialog, then openFile().
@@ -25,13 +44,27 @@ public:
     // "Save as csv File" in the selected radio's format.
     void saveCsv();
 
-    // The readers and writers by family; a reader that stops early reports it to the user.
+    // The readers and writers by family; what stops them is told to the user, and so are contacts left out
+    // of a format that requires an ID they lack. The writers give the number of contacts written, no value
+    // when the write failed.
     bool readFile(CsvFamily family, const QString &path);
-    bool writeFile(CsvFamily family, const QString &path);
+    std::optional<int> writeFile(CsvFamily family, const QString &path);
+    // Writes to an open device, such as standard output; `name` stands for it in messages.
+    std::optional<int> writeTo(CsvFamily family, QIODevice &out, const QString &name);
 
-    // The family a file's header names: the selected profile's without a question, another profile's after
-    // the user agreed. No value when the user declined or the header is unknown (the user has been told).
-    std::optional<qint32> recogniseFamily(const QString &path);
+    // The family a file's header names, trying the headers in `order`. No value when the file cannot be read,
+    // the user declined, or the header is unknown (the user has been told).
+    std::optional<CsvFamily> recogniseFamily(const QString &path,
+                                             HeaderOrder order = HeaderOrder::SelectedProfileFirst);
+
+    // The messages in the current language: a failed read with its line and reason, and a file that cannot
+    // be read or written, named, with the reason.
+    QString readFailureText(const CsvReadResult &result, const QString &path) const;
+    QString fileFailureText(bool writing, const QString &path, const FileFailure &failure) const;
+
+    // What the readers and writers take from the data module.
+    CsvCodeNames codeNames() const;
+    OutputTransform outputTransform() const;
 
     // The date of the proposed file name; tests set their own.
     std::function<QDate()> today = [] {
@@ -40,6 +73,9 @@ public:
 
 private:
     void openFile(const QString &path);
+    std::optional<CsvFamily> familyOfTag(qint32 tag);
+    // Tells the user how a write ended when it did not simply succeed.
+    std::optional<int> reportWrite(const CsvWriteResult &result, const QString &name);
 
     DataModule &m_dm;
     Interaction &m_ui;

@@ -3,6 +3,7 @@
 #include "core/config/ConfigValue.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QStringDecoder>
 
 namespace {
@@ -27,26 +28,40 @@ std::optional<QString> CsvHeaderProbe::readHeaderLine(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.read(CheckedBytes);
-    if (bytes.isNull() && file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    // A header longer than the block is read to its end, so the whole line is checked too.
-    const auto lineEnd = [&bytes] {
-        const qsizetype lf = bytes.indexOf('\n');
-        const qsizetype cr = bytes.indexOf('\r');
-        if (lf < 0)
-            return cr;
-        return cr < 0 ? lf : std::min(lf, cr);
+    return readHeaderLine(file);
+}
+
+std::optional<QString> CsvHeaderProbe::readHeaderLine(QIODevice &in)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&in);
+    const auto failed = [file] {
+        return file && file->error() != QFileDevice::NoError;
     };
-    while (lineEnd() < 0 && !file.atEnd()) {
-        const QByteArray more = file.read(CheckedBytes);
+    QByteArray bytes = in.read(CheckedBytes);
+    if (failed())
+        return std::nullopt;
+    // A header longer than the block is read to its end (or the bound), so the whole line is checked too.
+    // Only the bytes just read are searched for the line end: those before held none.
+    const auto lineEndFrom = [&bytes](qsizetype from) {
+        const QByteArrayView part = QByteArrayView(bytes).sliced(from);
+        const qsizetype lf = part.indexOf('\n');
+        const qsizetype cr = part.first(lf < 0 ? part.size() : lf).indexOf('\r');
+        return cr >= 0 ? from + cr : lf >= 0 ? from + lf : -1;
+    };
+    qsizetype end = lineEndFrom(0);
+    while (end < 0 && bytes.size() < MaxHeaderBytes && !in.atEnd()) {
+        const QByteArray more = in.read(std::min<qint64>(CheckedBytes, MaxHeaderBytes - bytes.size()));
+        if (failed())
+            return std::nullopt;
         if (more.isEmpty())
             break;
+        const qsizetype from = bytes.size();
         bytes += more;
+        end = lineEndFrom(from);
     }
 
-    // A character cut at the end of the block is no error while the file goes on: leave it out.
-    if (!file.atEnd())
+    // A character cut at the end of what was read is no error while the file goes on: leave it out.
+    if (!in.atEnd())
         bytes.chop(incompleteTail(bytes));
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);

@@ -2,16 +2,25 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <optional>
+
+class QIODevice;
 
 // The first four values of a CSV file's header line, as they are compared with the radio profiles' CSV
 // header values to tell which radio family wrote the file.
 class CsvHeaderProbe
 {
 public:
+    // The most bytes read in search of the header line's end. A known header is a few dozen bytes; a longer
+    // first line is read only this far, so a file of one huge line costs no more than any other.
+    static constexpr qint64 MaxHeaderBytes = 64 * 1024;
+
     // The beginning of the file must be UTF-8: its first 4096 bytes, or its whole first line when that is
-    // longer. No value when the file cannot be read or that part is not valid UTF-8.
+    // longer, up to MaxHeaderBytes. No value when the file cannot be read or that part is not valid UTF-8.
+    // A first line longer than the bound is given as far as it was read.
     static std::optional<QString> readHeaderLine(const QString &path);
+    static std::optional<QString> readHeaderLine(QIODevice &in);
     // Lower case (A to Z only), cut at commas; of each of the first four pieces one double quote is removed
     // at its start and one at its end. A line with fewer than four pieces gives fewer values.
     static QStringList values(QStringView headerLine);

@@ -6,7 +6,6 @@
 #include "core/interaction/ScopedProgress.h"
 #include "core/model/Contact.h"
 #include "core/model/ContactTable.h"
-#include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 
 #include <QFile>
@@ -15,9 +14,11 @@
 #include <array>
 
 namespace {
-// The AT format carries ten quoted values, the others seven separated by commas.
-constexpr int atColumns = 10;
-constexpr int plainColumns = 7;
+// The most values a line of any family carries.
+constexpr int maxColumns = 10;
+
+using Values = std::array<QStringView, maxColumns>;
+using Failure = CsvReadResult::LineFailure;
 
 // Texts handed to the contact point into the decoded line: the store copies them into its own packed form,
 // so a row costs no allocation per value.
@@ -26,15 +27,15 @@ QString borrowed(QStringView piece)
     return QString::fromRawData(piece.data(), piece.size());
 }
 
-// Cuts the AT line at its double quotes: value k lies between the (2k-1)-th and the 2k-th quote, whatever
+// Cuts a quoted line at its double quotes: value k lies between the (2k-1)-th and the 2k-th quote, whatever
 // stands between the quoted values. The last value may run to the end of the line when its closing quote
 // is missing.
-bool splitAtQuotes(QStringView line, std::array<QStringView, atColumns> &values)
+bool splitAtQuotes(QStringView line, int count, Values &values)
 {
     const QChar *const begin = line.data();
     const QChar *const end = begin + line.size();
     const QChar *p = begin;
-    for (int k = 0; k < atColumns; ++k) {
+    for (int k = 0; k < count; ++k) {
         while (p < end && *p != u'"')
             ++p;
         if (p == end)
@@ -42,7 +43,7 @@ bool splitAtQuotes(QStringView line, std::array<QStringView, atColumns> &values)
         const QChar *const start = ++p;
         while (p < end && *p != u'"')
             ++p;
-        if (p == end && k + 1 < atColumns)
+        if (p == end && k + 1 < count)
             return false;
         values[k] = QStringView(start, p - start);
         if (p < end)
@@ -51,18 +52,18 @@ bool splitAtQuotes(QStringView line, std::array<QStringView, atColumns> &values)
     return true;
 }
 
-// The first seven comma-separated pieces; further pieces are ignored.
-bool splitAtCommas(QStringView line, std::array<QStringView, plainColumns> &values)
+// The first `count` comma-separated pieces; further pieces are ignored.
+bool splitAtCommas(QStringView line, int count, Values &values)
 {
     const QChar *const end = line.data() + line.size();
     const QChar *p = line.data();
-    for (int k = 0; k < plainColumns; ++k) {
+    for (int k = 0; k < count; ++k) {
         const QChar *const start = p;
         while (p < end && *p != u',')
             ++p;
         values[k] = QStringView(start, p - start);
         if (p == end) {
-            if (k + 1 < plainColumns)
+            if (k + 1 < count)
                 return false;
             break;
         }
@@ -83,117 +84,124 @@ bool setId(Contact &contact, QStringView idText)
     return true;
 }
 
+QString *textField(Contact &contact, ContactField field)
+{
+    switch (field) {
+    case ContactField::FirstName:
+        return &contact.firstName;
+    case ContactField::LastName:
+        return &contact.lastName;
+    case ContactField::City:
+        return &contact.city;
+    case ContactField::State:
+        return &contact.state;
+    case ContactField::CallSign:
+        return &contact.callSign;
+    case ContactField::Country:
+        return &contact.country;
+    case ContactField::Remarks:
+        return &contact.remarks;
+    default:
+        return nullptr;
+    }
+}
+
+// Reads the lines of one family by the columns of its table.
 class LineParser
 {
 public:
-    explicit LineParser(CsvFamily family) : m_family(family)
+    LineParser(CsvFamily family, const CsvCodeNames &codes) : m_layout(CsvFamilies::layout(family))
     {
-        for (int code = 0; code < 3; ++code) {
-            m_typeNames[code] = DataModule::callTypeName(code);
-            m_alertNames[code] = DataModule::callAlertName(code);
-        }
+        m_count = int(m_layout.columns.size());
+        for (int i = 0; i < codes.callTypes.count(); ++i)
+            m_typeNames.append({codes.callTypes.row(i).id, codes.callTypes.row(i).name});
+        for (int i = 0; i < codes.callAlerts.count(); ++i)
+            m_alertNames.append({codes.callAlerts.row(i).id, codes.callAlerts.row(i).name});
     }
 
     // Fills `contact` from one data line; the reason of the refusal otherwise.
-    bool parse(QStringView line, Contact &contact, QString &reason) const
+    Failure parse(QStringView line, Contact &contact) const
     {
         contact = Contact();
-        if (line.isEmpty()) {
-            reason = QStringLiteral("empty line");
-            return false;
+        if (line.isEmpty())
+            return Failure::EmptyLine;
+        Values v;
+        if (!(m_layout.quoted ? splitAtQuotes(line, m_count, v) : splitAtCommas(line, m_count, v)))
+            return Failure::TooFewValues;
+        for (int k = 0; k < m_count; ++k) {
+            const CsvColumn &column = m_layout.columns[k];
+            switch (column.value) {
+            case CsvValue::RowNumber:
+                // The running number is the other program's business.
+                break;
+            case CsvValue::Id:
+                if (v[k].isEmpty() && !m_layout.idRequired)
+                    break;
+                if (!setId(contact, v[k]))
+                    return Failure::IdNotANumber;
+                break;
+            case CsvValue::CodeName:
+                if (column.field == ContactField::CallType)
+                    contact.callType = code(v[k], m_typeNames);
+                else
+                    contact.callAlert = code(v[k], m_alertNames);
+                break;
+            case CsvValue::CallSign:
+            case CsvValue::RawCallSign:
+            case CsvValue::Text:
+            case CsvValue::ShortText:
+            case CsvValue::Name:
+            case CsvValue::TrimmedName:
+                *textField(contact, *column.field) = borrowed(v[k]);
+                break;
+            }
         }
-        switch (m_family) {
-        case CsvFamily::AT:
-            return parseAt(line, contact, reason);
-        case CsvFamily::BlueDV:
-        case CsvFamily::Baofeng:
-            return parseSeven(line, contact, reason);
-        case CsvFamily::RT4D:
-            return parseRt4d(line, contact, reason);
+        if (m_layout.defaultCodes) {
+            contact.callType = 0;
+            contact.callAlert = 0;
         }
-        return false;
+        return Failure::None;
     }
 
 private:
-    static bool tooFew(QString &reason)
-    {
-        reason = QStringLiteral("too few values");
-        return false;
-    }
+    using Names = QList<std::pair<qint32, QString>>;
 
-    static bool notANumber(QString &reason)
+    // Compared exactly, letter case included.
+    static std::optional<qint32> code(QStringView text, const Names &names)
     {
-        reason = QStringLiteral("ID is not a number");
-        return false;
-    }
-
-    std::optional<qint32> code(QStringView text, const std::array<QString, 3> &names) const
-    {
-        for (int code = 0; code < 3; ++code) {
-            if (text == names[code])
+        for (const auto &[code, name] : names) {
+            if (text == name)
                 return code;
         }
         return std::nullopt;
     }
 
-    bool parseAt(QStringView line, Contact &contact, QString &reason) const
-    {
-        std::array<QStringView, atColumns> v;
-        if (!splitAtQuotes(line, v))
-            return tooFew(reason);
-        // The running number in the first column is the other program's business.
-        if (!setId(contact, v[1]))
-            return notANumber(reason);
-        contact.callSign = borrowed(v[2]);
-        contact.firstName = borrowed(v[3]);
-        contact.city = borrowed(v[4]);
-        contact.state = borrowed(v[5]);
-        contact.country = borrowed(v[6]);
-        contact.remarks = borrowed(v[7]);
-        contact.callType = code(v[8], m_typeNames);
-        contact.callAlert = code(v[9], m_alertNames);
-        return true;
-    }
-
-    static bool parseSeven(QStringView line, Contact &contact, QString &reason)
-    {
-        std::array<QStringView, plainColumns> v;
-        if (!splitAtCommas(line, v))
-            return tooFew(reason);
-        if (!setId(contact, v[0]))
-            return notANumber(reason);
-        contact.callSign = borrowed(v[1]);
-        contact.firstName = borrowed(v[2]);
-        contact.lastName = borrowed(v[3]);
-        contact.city = borrowed(v[4]);
-        contact.state = borrowed(v[5]);
-        contact.country = borrowed(v[6]);
-        contact.callType = 0;
-        contact.callAlert = 0;
-        return true;
-    }
-
-    static bool parseRt4d(QStringView line, Contact &contact, QString &reason)
-    {
-        std::array<QStringView, plainColumns> v;
-        if (!splitAtCommas(line, v))
-            return tooFew(reason);
-        // The radio's own software leaves columns empty, the ID included; such a contact has no ID.
-        if (!v[0].isEmpty() && !setId(contact, v[0]))
-            return notANumber(reason);
-        contact.callSign = borrowed(v[1]);
-        contact.firstName = borrowed(v[2]);
-        contact.city = borrowed(v[3]);
-        contact.state = borrowed(v[4]);
-        contact.country = borrowed(v[5]);
-        contact.remarks = borrowed(v[6]);
-        return true;
-    }
-
-    CsvFamily m_family;
-    std::array<QString, 3> m_typeNames;
-    std::array<QString, 3> m_alertNames;
+    const CsvLayout &m_layout;
+    int m_count = 0;
+    Names m_typeNames;
+    Names m_alertNames;
 };
+
+QString reasonText(Failure failure, std::optional<qint32> duplicateId)
+{
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::InvalidUtf8:
+        return QStringLiteral("not valid UTF-8");
+    case Failure::EmptyLine:
+        return QStringLiteral("empty line");
+    case Failure::TooFewValues:
+        return QStringLiteral("too few values");
+    case Failure::IdNotANumber:
+        return QStringLiteral("ID is not a number");
+    case Failure::DuplicateId:
+        return QStringLiteral("duplicate TG/DMR ID %1").arg(duplicateId.value_or(0));
+    case Failure::DuplicateWithoutId:
+        return QStringLiteral("duplicate contact without a TG/DMR ID");
+    }
+    return {};
+}
 
 // Listeners see one reset for the whole load, and the first contact is current afterwards, on every way out.
 class BulkLoad
@@ -212,18 +220,22 @@ private:
     ContactTable &m_table;
 };
 
-CsvReadResult cannotRead(const QString &what, const QString &error, const ContactTable &table)
+CsvReadResult cannotRead(const FileFailure &failure, const QString &what, const ContactTable &table)
 {
     CsvReadResult result;
     result.ok = false;
-    result.reason = what % QStringLiteral(": ") % error;
+    result.file = failure;
+    result.reason = what;
+    if (!failure.systemText.isEmpty())
+        result.reason += QStringLiteral(": ") + failure.systemText;
     result.contacts = table.count();
     return result;
 }
 } // namespace
 
-CsvReadResult CsvReader::read(CsvFamily family, QByteArrayView bytes, ContactTable &table, Progress &progress,
-                              const QString &activity, const QString &activityAfter)
+CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByteArrayView bytes,
+                              ContactTable &table, Progress &progress, const QString &activity,
+                              const QString &activityAfter)
 {
     ScopedProgress scope(progress, activity, CsvLineReader::countLines(bytes), activityAfter);
     CsvReadResult result;
@@ -231,28 +243,32 @@ CsvReadResult CsvReader::read(CsvFamily family, QByteArrayView bytes, ContactTab
         BulkLoad bulk(table);
         table.clear();
 
-        const LineParser parser(family);
+        const LineParser parser(family, codes);
         CsvLineReader lines(bytes);
         Contact contact;
-        QString reason;
         for (;;) {
             const CsvLineReader::Status status = lines.next();
             if (status == CsvLineReader::Status::End)
                 break;
             progress.step(lines.lineNumber());
+            Failure failure = Failure::None;
             if (status == CsvLineReader::Status::InvalidUtf8) {
-                reason = QStringLiteral("not valid UTF-8");
+                failure = Failure::InvalidUtf8;
             } else if (lines.lineNumber() == 1) {
                 continue;
-            } else if (parser.parse(lines.line(), contact, reason)) {
-                if (table.appendRecord(contact))
-                    continue;
-                reason = contact.id ? QStringLiteral("duplicate TG/DMR ID %1").arg(*contact.id)
-                                    : QStringLiteral("duplicate contact without a TG/DMR ID");
+            } else {
+                failure = parser.parse(lines.line(), contact);
+                if (failure == Failure::None) {
+                    if (table.appendRecord(contact))
+                        continue;
+                    failure = contact.id ? Failure::DuplicateId : Failure::DuplicateWithoutId;
+                    result.duplicateId = contact.id;
+                }
             }
             result.ok = false;
             result.failedLine = lines.lineNumber();
-            result.reason = reason;
+            result.lineFailure = failure;
+            result.reason = reasonText(failure, result.duplicateId);
             break;
         }
         // The values point into the line buffer, which goes with `lines`.
@@ -262,25 +278,28 @@ CsvReadResult CsvReader::read(CsvFamily family, QByteArrayView bytes, ContactTab
     return result;
 }
 
-CsvReadResult CsvReader::read(CsvFamily family, QIODevice &in, ContactTable &table, Progress &progress,
-                              const QString &activity, const QString &activityAfter)
+CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QIODevice &in, ContactTable &table,
+                              Progress &progress, const QString &activity, const QString &activityAfter)
 {
     if (!in.isReadable())
-        return cannotRead(QStringLiteral("cannot read"), in.errorString(), table);
+        return cannotRead({FileProblem::Other, in.errorString()}, QStringLiteral("cannot read"), table);
     // One read into memory: the lines are counted for the gauge and then parsed from the same bytes.
     const QByteArray bytes = in.readAll();
-    return read(family, QByteArrayView(bytes), table, progress, activity, activityAfter);
+    return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
 }
 
-CsvReadResult CsvReader::readFile(CsvFamily family, const QString &path, ContactTable &table,
-                                  Progress &progress, const QString &activity, const QString &activityAfter)
+CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, const QString &path,
+                                  ContactTable &table, Progress &progress, const QString &activity,
+                                  const QString &activityAfter)
 {
+    if (const FileFailure failure = FileProblems::beforeReading(path))
+        return cannotRead(failure, QStringLiteral("cannot read %1").arg(path), table);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return cannotRead(QStringLiteral("cannot open %1").arg(path), file.errorString(), table);
+        return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot open %1").arg(path), table);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return cannotRead(QStringLiteral("cannot read %1").arg(path), file.errorString(), table);
+        return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path), table);
     file.close();
-    return read(family, QByteArrayView(bytes), table, progress, activity, activityAfter);
+    return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/csv/CsvCodeNames.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReadResult.h"
 
@@ -13,16 +14,20 @@ class QIODevice;
 // Replaces the contact list with the rows of a radio CSV file. The header line is skipped unread (the
 // family was recognised from it before). Reading stops at the first line that cannot be stored; the
 // contacts above it stay. The table is filled in one bulk load and its first contact is current afterwards,
-// however the read ends. `activity` is shown while reading, `activityAfter` once it ends.
+// however the read ends. The AT format's call type and alert texts are looked up in `codes`. `activity` is
+// shown while reading, `activityAfter` once it ends.
 class CsvReader
 {
 public:
-    static CsvReadResult read(CsvFamily family, QByteArrayView bytes, ContactTable &table, Progress &progress,
-                              const QString &activity = {}, const QString &activityAfter = {});
-    static CsvReadResult read(CsvFamily family, QIODevice &in, ContactTable &table, Progress &progress,
-                              const QString &activity = {}, const QString &activityAfter = {});
-    // A file that cannot be opened or read leaves the table untouched.
-    static CsvReadResult readFile(CsvFamily family, const QString &path, ContactTable &table,
-                                  Progress &progress, const QString &activity = {},
+    static CsvReadResult read(CsvFamily family, const CsvCodeNames &codes, QByteArrayView bytes,
+                              ContactTable &table, Progress &progress, const QString &activity = {},
+                              const QString &activityAfter = {});
+    static CsvReadResult read(CsvFamily family, const CsvCodeNames &codes, QIODevice &in, ContactTable &table,
+                              Progress &progress, const QString &activity = {},
+                              const QString &activityAfter = {});
+    // A file that cannot be opened or read leaves the table untouched, and so does a path that names no
+    // regular file (a folder, a pipe, a device).
+    static CsvReadResult readFile(CsvFamily family, const CsvCodeNames &codes, const QString &path,
+                                  ContactTable &table, Progress &progress, const QString &activity = {},
                                   const QString &activityAfter = {});
 };

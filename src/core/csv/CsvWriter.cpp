@@ -7,6 +7,8 @@
 #include "core/model/Contact.h"
 #include "core/model/ContactTable.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringEncoder>
@@ -93,35 +95,34 @@ void appendNumber(QString &line, std::optional<qint32> number)
     line.append(reinterpret_cast<const QChar *>(p), end - p);
 }
 
-// Builds the lines of one family. Every value passes through blankBreakers(), which blanks what would split
-// the line: the separator of the format and line breaks.
+// Builds the lines of one family by the columns of its table. Every value passes through blankBreakers(),
+// which blanks what would split the line: the separator of the format and line breaks.
 class LineBuilder
 {
 public:
-    LineBuilder(CsvFamily family, const ContactTable &table, const OutputTransform &transform)
-        : m_family(family), m_table(table), m_transform(transform),
-          m_separator(family == CsvFamily::AT ? u'"' : u',')
+    LineBuilder(CsvFamily family, const CsvCodeNames &codes, const OutputTransform &transform)
+        : m_layout(CsvFamilies::layout(family)), m_codes(codes), m_transform(transform),
+          m_separator(m_layout.quoted ? u'"' : u',')
     {
         m_lines.reserve(pieceSize + 1024);
     }
 
-    // Appends the line of one row with its line end. Lines collect in one text that the caller hands on
-    // in large pieces, so the encoder runs once per piece rather than once per line.
-    void appendLine(int row)
+    // Appends the line of one contact, the `number`-th written, with its line end. Lines collect in one
+    // text that the caller hands on in large pieces, so the encoder runs once per piece rather than once
+    // per line.
+    void appendLine(const Contact &c, int number)
     {
-        const Contact c = m_table.record(row);
-        switch (m_family) {
-        case CsvFamily::AT:
-            buildAt(row, c);
-            break;
-        case CsvFamily::BlueDV:
-        case CsvFamily::Baofeng:
-            buildSeven(c);
-            break;
-        case CsvFamily::RT4D:
-            buildRt4d(c);
-            break;
+        if (m_layout.quoted)
+            m_lines.append(u'"');
+        bool first = true;
+        for (const CsvColumn &column : m_layout.columns) {
+            if (!first)
+                m_lines.append(m_layout.quoted ? QLatin1StringView("\",\"") : QLatin1StringView(","));
+            first = false;
+            appendValue(column, c, number);
         }
+        if (m_layout.quoted)
+            m_lines.append(u'"');
         m_lines.append(QLatin1StringView("\r\n"));
     }
 
@@ -129,6 +130,69 @@ public:
     void clear() { m_lines.resize(0); }
 
 private:
+    void appendValue(const CsvColumn &column, const Contact &c, int number)
+    {
+        switch (column.value) {
+        case CsvValue::RowNumber:
+            appendNumber(m_lines, number);
+            break;
+        case CsvValue::Id:
+            appendNumber(m_lines, c.id);
+            break;
+        case CsvValue::CallSign:
+            transliterated(textOf(c, *column.field));
+            break;
+        case CsvValue::RawCallSign:
+            verbatim(textOf(c, *column.field));
+            break;
+        case CsvValue::Text:
+            text(textOf(c, *column.field));
+            break;
+        case CsvValue::ShortText:
+            text(textOf(c, *column.field), 1);
+            break;
+        case CsvValue::Name:
+            text(joinedName(c));
+            break;
+        case CsvValue::TrimmedName: {
+            const qsizetype nameStart = m_lines.size();
+            text(trimmedEnd(joinedName(c)));
+            // A blank left at its end by the cut or a vanished character would only waste room.
+            while (m_lines.size() > nameStart && m_lines.back() == u' ')
+                m_lines.chop(1);
+            break;
+        }
+        case CsvValue::CodeName:
+            if (column.field == ContactField::CallType)
+                transliterated(lookupName(m_typeNames, m_codes.callTypes, c.callType));
+            else
+                transliterated(lookupName(m_alertNames, m_codes.callAlerts, c.callAlert));
+            break;
+        }
+    }
+
+    static QStringView textOf(const Contact &c, ContactField field)
+    {
+        switch (field) {
+        case ContactField::FirstName:
+            return c.firstName;
+        case ContactField::LastName:
+            return c.lastName;
+        case ContactField::City:
+            return c.city;
+        case ContactField::State:
+            return c.state;
+        case ContactField::CallSign:
+            return c.callSign;
+        case ContactField::Country:
+            return c.country;
+        case ContactField::Remarks:
+            return c.remarks;
+        default:
+            return {};
+        }
+    }
+
     // Both transforms: transliteration when diacritics are off, then the length limit less `shorter`.
     void text(QStringView value, int shorter = 0)
     {
@@ -164,9 +228,6 @@ private:
         }
     }
 
-    void comma() { m_lines.append(u','); }
-    void quoted() { m_lines.append(QLatin1StringView("\",\"")); }
-
     const QString &joinedName(const Contact &c)
     {
         // Built in a buffer kept from row to row, so joining allocates nothing.
@@ -179,80 +240,15 @@ private:
 
     using NameCache = QList<std::pair<std::optional<qint32>, QString>>;
 
-    QString lookupName(NameCache &cache, std::optional<qint32> code, int row, ContactField field)
+    // A contact without a valid code writes an empty text.
+    static QString lookupName(NameCache &cache, const CodeNameTable &names, std::optional<qint32> code)
     {
         for (const auto &[known, name] : std::as_const(cache)) {
             if (known == code)
                 return name;
         }
-        cache.append({code, m_table.value(row, field).toString()});
+        cache.append({code, code ? names.nameOf(*code) : QString()});
         return cache.last().second;
-    }
-
-    void buildAt(int row, const Contact &c)
-    {
-        m_lines.append(u'"');
-        appendNumber(m_lines, row + 1);
-        quoted();
-        appendNumber(m_lines, c.id);
-        quoted();
-        transliterated(c.callSign);
-        quoted();
-        text(joinedName(c));
-        quoted();
-        // The AT format's city column holds one character less than its other texts.
-        text(c.city, 1);
-        quoted();
-        text(c.state);
-        quoted();
-        text(c.country);
-        quoted();
-        text(c.remarks);
-        quoted();
-        transliterated(lookupName(m_typeNames, c.callType, row, ContactField::CallTypeName));
-        quoted();
-        transliterated(lookupName(m_alertNames, c.callAlert, row, ContactField::CallAlertName));
-        m_lines.append(u'"');
-    }
-
-    void buildSeven(const Contact &c)
-    {
-        appendNumber(m_lines, c.id);
-        comma();
-        transliterated(c.callSign);
-        comma();
-        text(c.firstName);
-        comma();
-        text(c.lastName);
-        comma();
-        text(c.city);
-        comma();
-        text(c.state);
-        comma();
-        text(c.country);
-    }
-
-    void buildRt4d(const Contact &c)
-    {
-        appendNumber(m_lines, c.id);
-        comma();
-        // The RT-4D takes the call sign exactly as stored: neither transliterated nor cut.
-        verbatim(c.callSign);
-        comma();
-        const qsizetype nameStart = m_lines.size();
-        text(trimmedEnd(joinedName(c)));
-        // The radio shows the name on its own line; a blank left at its end by the cut or a vanished
-        // character would only waste room.
-        while (m_lines.size() > nameStart && m_lines.back() == u' ')
-            m_lines.chop(1);
-        comma();
-        text(c.city);
-        comma();
-        text(c.state);
-        comma();
-        text(c.country);
-        comma();
-        text(c.remarks);
     }
 
     static QStringView trimmedEnd(QStringView text)
@@ -263,75 +259,103 @@ private:
         return text.first(size);
     }
 
-    CsvFamily m_family;
-    const ContactTable &m_table;
+    const CsvLayout &m_layout;
+    const CsvCodeNames &m_codes;
     const OutputTransform &m_transform;
     QChar m_separator;
     QString m_lines; // the lines not yet handed on
     QString m_name;
-    // The looked-up names by code, asked of the table once per code and write.
+    // The looked-up names by code, asked of the tables once per code and write.
     NameCache m_typeNames;
     NameCache m_alertNames;
 };
 
-void setError(QString *error, const QString &text)
+CsvWriteResult failedOn(const QIODevice &out)
 {
-    if (error)
-        *error = text;
+    CsvWriteResult result;
+    result.ok = false;
+    const QString text = out.errorString();
+    result.failure.systemText = text;
+    result.failure.problem = FileProblems::fromSystemText(text);
+    return result;
+}
+
+CsvWriteResult failedWith(FileFailure failure)
+{
+    CsvWriteResult result;
+    result.ok = false;
+    result.failure = std::move(failure);
+    return result;
 }
 } // namespace
 
-bool CsvWriter::write(CsvFamily family, const ContactTable &table, const OutputTransform &transform,
-                      QIODevice &out, Progress &progress, QString *error, const QString &activity,
-                      const QString &activityAfter)
+CsvWriteResult CsvWriter::write(CsvFamily family, const ContactTable &table, const CsvCodeNames &codes,
+                                const OutputTransform &transform, QIODevice &out, Progress &progress,
+                                const QString &activity, const QString &activityAfter)
 {
     const int rows = table.count();
     ScopedProgress scope(progress, activity, rows, activityAfter);
-    const auto failed = [&] {
-        setError(error,
-                 out.errorString().isEmpty() ? QStringLiteral("Cannot write the file.") : out.errorString());
-        return false;
-    };
     if (!out.isWritable())
-        return failed();
+        return failedOn(out);
 
     ByteSink sink(out);
     if (!sink.append(QByteArrayView(bom, 3)) || !sink.append(CsvFamilies::headerLine(family)) ||
         !sink.append(QByteArrayView("\r\n", 2)))
-        return failed();
+        return failedOn(out);
 
-    LineBuilder builder(family, table, transform);
+    const bool idRequired = !CsvFamilies::takesContactWithoutId(family);
+    CsvWriteResult result;
+    LineBuilder builder(family, codes, transform);
     for (int row = 0; row < rows; ++row) {
-        builder.appendLine(row);
-        if (builder.text().size() >= pieceSize) {
-            if (!sink.append(builder.text()))
-                return failed();
-            builder.clear();
+        const Contact c = table.record(row);
+        if (idRequired && !c.id) {
+            ++result.leftOut;
+        } else {
+            builder.appendLine(c, ++result.written);
+            if (builder.text().size() >= pieceSize) {
+                if (!sink.append(builder.text()))
+                    return failedOn(out);
+                builder.clear();
+            }
         }
         progress.step(row + 1);
     }
     if (!sink.append(builder.text()) || !sink.flush())
-        return failed();
-    return true;
+        return failedOn(out);
+    return result;
 }
 
-bool CsvWriter::writeFile(CsvFamily family, const ContactTable &table, const OutputTransform &transform,
-                          const QString &path, Progress &progress, QString *error, const QString &activity,
-                          const QString &activityAfter)
+CsvWriteResult CsvWriter::writeFile(CsvFamily family, const ContactTable &table, const CsvCodeNames &codes,
+                                    const OutputTransform &transform, const QString &path, Progress &progress,
+                                    const QString &activity, const QString &activityAfter)
 {
+    if (FileFailure failure = FileProblems::beforeWriting(path))
+        return failedWith(std::move(failure));
+
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A device or a pipe takes the bytes as they come; unbuffered, so a failure shows at its write.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return failedOn(file);
+        return write(family, table, codes, transform, file, progress, activity, activityAfter);
+    }
+
     // The new text goes to a temporary file beside the target, which is renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
+        CsvWriteResult result = failedOn(file);
+        // The temporary file cannot be created when the folder is missing.
+        if (result.failure.problem == FileProblem::Missing)
+            result.failure.problem = FileProblem::MissingFolder;
+        return result;
     }
-    if (!write(family, table, transform, file, progress, error, activity, activityAfter)) {
+    CsvWriteResult result = write(family, table, codes, transform, file, progress, activity, activityAfter);
+    if (!result.ok) {
         file.cancelWriting();
-        return false;
+        return result;
     }
-    if (!file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return failedOn(file);
+    return result;
 }

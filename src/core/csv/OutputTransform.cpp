@@ -2,18 +2,12 @@
 
 #include "core/csv/Transliteration.h"
 #include "core/model/ContactField.h"
-#include "core/model/DataModule.h"
 
 #include <algorithm>
 
 OutputTransform::OutputTransform(bool keepDiacritics, bool lengthLimit, int limitValue)
     : m_keepDiacritics(keepDiacritics), m_lengthLimit(lengthLimit), m_limitValue(limitValue)
 {
-}
-
-OutputTransform OutputTransform::fromSettings(const DataModule &dm)
-{
-    return OutputTransform(dm.keepDiacritics, dm.limitLength, dm.lengthLimit);
 }
 
 qsizetype OutputTransform::maxLength(int shorter) const

@@ -3,17 +3,14 @@
 #include <QString>
 #include <QStringView>
 
-class DataModule;
-
 // The two transforms a contact text goes through when a list leaves the program, as the output settings
 // ask: transliteration to plain ASCII when diacritics are not kept, then the length limit. The order
 // matters: the limit counts the characters that reach the radio, so it always comes second.
 class OutputTransform
 {
 public:
+    // The output settings in effect for one write.
     OutputTransform(bool keepDiacritics, bool lengthLimit, int limitValue);
-    // The settings in effect now; writers take them once per row, since the user may switch them.
-    static OutputTransform fromSettings(const DataModule &dm);
 
     bool keepsDiacritics() const { return m_keepDiacritics; }
     bool limitsLength() const { return m_lengthLimit; }

@@ -98,6 +98,24 @@ public:
     QString overwriteQuestion;
     QString csvIntendedForMessage;
     QString openAnywayQuestion;
+    QString lineLabel;
+    QString invalidUtf8Reason;
+    QString emptyLineReason;
+    QString tooFewValuesReason;
+    QString idNotNumberReason;
+    QString duplicateIdReason;
+    QString duplicateNoIdReason;
+    QString cannotReadFileMessage;
+    QString cannotWriteFileMessage;
+    QString fileMissingReason;
+    QString folderMissingReason;
+    QString isFolderReason;
+    QString notRegularFileReason;
+    QString accessDeniedReason;
+    QString writeProtectedReason;
+    QString diskFullReason;
+    QString readOnlyFileSystemReason;
+    QString leftOutWithoutIdMessage;
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

@@ -11,12 +11,13 @@ DataModule::DataModule(const DataFolder &folder, Interaction &ui)
     : contacts(&callTypes, &callAlerts), userList(&callTypes, &callAlerts),
       texts(folder.filePath(QString::fromLatin1(DataFolder::LanguagesFile))), m_folder(folder), m_ui(ui)
 {
-    // The country names only serve hints, so a broken file is reported and the start goes on.
+    // Neither file stops the program: the country names only serve hints, and every setting has its default.
+    // So a broken file is a warning, and the run goes on.
     if (!countryCodes.loadFromFile(m_folder.filePath(QString::fromLatin1(DataFolder::CountryCodeFile))))
-        m_ui.showMessage(CountryCodeTable::loadErrorText(), Interaction::MessageKind::Error);
+        m_ui.showMessage(CountryCodeTable::loadErrorText(), Interaction::MessageKind::Warning);
 
     if (!config.load(m_folder.filePath(QString::fromLatin1(DataFolder::ConfigFile)))) {
-        m_ui.showMessage(AppConfig::loadErrorText(), Interaction::MessageKind::Error);
+        m_ui.showMessage(AppConfig::loadErrorText(), Interaction::MessageKind::Warning);
         language = 0;
     }
     fillLookupTables();

@@ -2,8 +2,8 @@
 
 #include "core/config/ConfigValue.h"
 #include "core/config/ProfileSelection.h"
-#include "core/config/RadioFamily.h"
 #include "core/config/RadioProfileNode.h"
+#include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/edit/ContactEditCommands.h"
 #include "core/interaction/Interaction.h"
@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QColor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -500,41 +501,12 @@ void MainWindow::switchLanguage(int language)
 void MainWindow::colourHeaders(int tag)
 {
     const QColor neutral = palette().color(QPalette::Button);
-    const auto color = [&](bool highlighted) {
-        return highlighted ? highlightColor : neutral;
-    };
-    const RadioFamily::Family family = RadioFamily::of(tag);
-    const bool at = family == RadioFamily::AtCompatible;
-    const bool csvOnly = family == RadioFamily::BlueDV || family == RadioFamily::Baofeng;
-    const bool rt4d = family == RadioFamily::RT4D;
-    const bool any = family != RadioFamily::None;
-
-    FClSkupina = color(any);
-    FClId = color(any);
-    FClAlert = color(at);
-    FClName1 = color(any);
-    FClName2 = color(csvOnly);
-    FClCity = color(any);
-    FClType = color(at);
-    FClSign = color(any);
-    FClState = color(any);
-    FClCountry = color(any);
-    FClRemarks = color(at || rt4d);
-    applyHeaderColors();
-}
-
-void MainWindow::applyHeaderColors()
-{
-    const std::pair<ContactField, QColor> colors[] = {
-        {ContactField::Group, FClSkupina},       {ContactField::Id, FClId},
-        {ContactField::CallAlertName, FClAlert}, {ContactField::FirstName, FClName1},
-        {ContactField::LastName, FClName2},      {ContactField::City, FClCity},
-        {ContactField::CallTypeName, FClType},   {ContactField::CallSign, FClSign},
-        {ContactField::State, FClState},         {ContactField::Country, FClCountry},
-        {ContactField::Remarks, FClRemarks},
-    };
-    for (const auto &[field, color] : colors)
-        m_contactGrid->setHeaderColor(field, color);
+    const std::optional<CsvFamily> family = CsvFamilies::fromTag(tag);
+    for (int i = 0; i < ContactFields::Count; ++i) {
+        const auto field = static_cast<ContactField>(i);
+        m_contactGrid->setHeaderColor(field, family && CsvFamilies::carries(*family, field) ? highlightColor
+                                                                                            : neutral);
+    }
 }
 
 void MainWindow::setGroupByBoxCaption(const QString &caption)

@@ -3,7 +3,6 @@
 #include "core/config/ProfileSelection.h"
 #include "core/model/ContactField.h"
 
-#include <QColor>
 #include <QMainWindow>
 #include <memory>
 
@@ -63,6 +62,7 @@ public:
     void navBarLinkClicked(const QString &itemName, int groupTag, int itemTag);
 
     // Contact grid presentation.
+    // Lights the headers of the columns that the radio family of profile `tag` carries in its files.
     void colourHeaders(int tag);
     void setGroupByBoxCaption(const QString &caption);
 
@@ -73,10 +73,6 @@ public:
     QLabel *statusPanel(int number) const;
     StatusProgress &progress() const { return *m_progress; }
     ContactGrid *contactGrid() const { return m_contactGrid; }
-
-    // Header colours of the contact grid's columns.
-    QColor FClSkupina, FClId, FClAlert, FClName1, FClName2, FClCity, FClType, FClSign, FClState, FClCountry,
-        FClRemarks;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -110,7 +106,6 @@ private:
     void applyMessageTexts();
     void applyPromptTexts();
     void setGridCaptions(ContactGrid *grid);
-    void applyHeaderColors();
     void openRecordDialog(bool insert);
     void bulkWrite(int column);
 
