@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "core/config/AppConfig.h"
 
 #include <QDir>
@@ -13,20 +14,6 @@ Q_DECLARE_METATYPE(std::optional<QList<qint32>>)
 namespace {
 
 const QString fixturePath = QStringLiteral(VELMORA_TEST_FIXTURES "/config/Config.xml");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray wrapGlobal(const QByteArray &globalChildren)
 {
@@ -110,7 +97,7 @@ void TestAppConfig::init()
 QString TestAppConfig::placeConfig(const QByteArray &content)
 {
     const QString path = m_dir->filePath(QStringLiteral("Config.xml"));
-    if (!writeBytes(path, content.isNull() ? readBytes(fixturePath) : content))
+    if (!TestFiles::write(path, content.isNull() ? TestFiles::read(fixturePath) : content))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -136,7 +123,7 @@ void TestAppConfig::loadFailureLeavesNothingToUse()
     QFETCH(QByteArray, content);
     const QString path = m_dir->filePath(QStringLiteral("Config.xml"));
     if (!content.isNull())
-        QVERIFY(writeBytes(path, content));
+        QVERIFY(TestFiles::write(path, content));
 
     AppConfig config;
     QVERIFY(!config.load(path));
@@ -154,7 +141,7 @@ void TestAppConfig::loadFailureLeavesNothingToUse()
     QVERIFY(!config.write(GlobalSettings::Diacritics, true));
     QCOMPARE(QFile::exists(path), !content.isNull());
     if (!content.isNull())
-        QCOMPARE(readBytes(path), content);
+        QCOMPARE(TestFiles::read(path), content);
 }
 
 void TestAppConfig::readsGlobalSettings()
@@ -237,10 +224,10 @@ void TestAppConfig::writeChangesOnlyThatValue()
     QVERIFY(config.write(GlobalSettings::Diacritics, false));
     QVERIFY(config.write(GlobalSettings::SelectedDevice, 60));
 
-    QByteArray expected = readBytes(fixturePath);
+    QByteArray expected = TestFiles::read(fixturePath);
     expected.replace("<Diacritics>True</Diacritics>", "<Diacritics>0</Diacritics>");
     expected.replace("<SelDevice>$14</SelDevice>", "<SelDevice>60</SelDevice>");
-    QCOMPARE(contentOf(readBytes(path)), contentOf(expected));
+    QCOMPARE(contentOf(TestFiles::read(path)), contentOf(expected));
 
     AppConfig reloaded;
     QVERIFY(reloaded.load(path));
@@ -253,7 +240,7 @@ void TestAppConfig::writeKeepsFileLayout_data()
 {
     QTest::addColumn<QByteArray>("original");
 
-    const QByteArray fixture = readBytes(fixturePath);
+    const QByteArray fixture = TestFiles::read(fixturePath);
     QByteArray tabs;
     for (const QByteArray &line : fixture.split('\n')) {
         qsizetype blanks = 0;
@@ -281,7 +268,7 @@ void TestAppConfig::writeKeepsFileLayout()
 
     QByteArray expected = original;
     expected.replace("<LenStringLimitValue>99<", "<LenStringLimitValue>24<");
-    QCOMPARE(readBytes(path), expected);
+    QCOMPARE(TestFiles::read(path), expected);
 }
 
 void TestAppConfig::writeAlwaysSavesUtf8WithDeclaration()
@@ -297,7 +284,7 @@ void TestAppConfig::writeAlwaysSavesUtf8WithDeclaration()
         QVERIFY(config.load(path));
         QVERIFY(config.write(GlobalSettings::Language, 1));
 
-        const QByteArray saved = readBytes(path);
+        const QByteArray saved = TestFiles::read(path);
         QVERIFY2(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"), saved.constData());
         AppConfig reloaded;
         QVERIFY(reloaded.load(path));
@@ -333,7 +320,7 @@ void TestAppConfig::writeIntoElementWithoutText()
     QVERIFY(config.load(path));
     QVERIFY(config.write(GlobalSettings::Diacritics, true));
     QCOMPARE(config.read(GlobalSettings::Diacritics), true);
-    QCOMPARE(contentOf(readBytes(path)), contentOf(wrapGlobal("<Language>0</Language>" + expected)));
+    QCOMPARE(contentOf(TestFiles::read(path)), contentOf(wrapGlobal("<Language>0</Language>" + expected)));
 }
 
 void TestAppConfig::writeTypedSettings()
@@ -348,7 +335,7 @@ void TestAppConfig::writeTypedSettings()
     // Nothing to remember: the remembered tag stays as it was.
     QVERIFY(!config.write(GlobalSettings::SelectedDevice, std::nullopt));
 
-    const QByteArray saved = readBytes(path);
+    const QByteArray saved = TestFiles::read(path);
     QVERIFY(saved.contains("<LenStringLimit>-1</LenStringLimit>"));
     QVERIFY(saved.contains("<LenStringLimitValue>40</LenStringLimitValue>"));
     QVERIFY(saved.contains("<Language>0</Language>"));
@@ -378,13 +365,13 @@ void TestAppConfig::writeRefusedForMissingElement()
     QVERIFY(!appConfig.write(GlobalSettings::Diacritics, true));
     QCOMPARE(elementCount(appConfig.document(), "Diacritics"), before);
     QCOMPARE(appConfig.read(GlobalSettings::Diacritics), false);
-    QCOMPARE(readBytes(path), config);
+    QCOMPARE(TestFiles::read(path), config);
 }
 
 void TestAppConfig::writeRespectsReadOnlyFile()
 {
     const QString path = placeConfig();
-    const QByteArray original = readBytes(path);
+    const QByteArray original = TestFiles::read(path);
     AppConfig config;
     QVERIFY(config.load(path));
 
@@ -393,7 +380,7 @@ void TestAppConfig::writeRespectsReadOnlyFile()
         QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
     QVERIFY(QFile::setPermissions(path, readOnly));
     QVERIFY(!config.write(GlobalSettings::Diacritics, false));
-    QCOMPARE(readBytes(path), original);
+    QCOMPARE(TestFiles::read(path), original);
     QVERIFY(!(QFile::permissions(path) & QFile::WriteOwner));
     // The setting stays in effect for the run.
     QCOMPARE(config.read(GlobalSettings::Diacritics), false);

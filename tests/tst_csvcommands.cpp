@@ -1,5 +1,6 @@
 #include "ScriptedInteraction.h"
 #include "SpecialFiles.h"
+#include "TestFiles.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/CsvHeaderProbe.h"
@@ -42,12 +43,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray profile(int tag, const char *name, const char *header, int maxRec = 1000)
@@ -471,7 +466,7 @@ void TestCsvCommands::saveChecksAndProposes()
     QCOMPARE(f.ui.shown.size(), 1);
     QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::SaveFile);
     QCOMPARE(f.ui.shown.first().detail, QStringLiteral("20260307_DAReri"));
-    const QByteArray written = readFile(f.path("saved.csv"));
+    const QByteArray written = TestFiles::read(f.path("saved.csv"));
     QVERIFY(written.startsWith("\xEF\xBB\xBF\"No.\",\"Radio ID\""));
     QCOMPARE(written.count("\r\n"), 101);
 }
@@ -485,12 +480,12 @@ void TestCsvCommands::saveOverwriteQuestion()
     f.ui.yesAnswers.enqueue(false);
     f.commands->saveCsv();
     QCOMPARE(f.ui.texts().last(), QStringLiteral("The file already exists. Do you want to overwrite it?"));
-    QCOMPARE(readFile(f.path("old.csv")), QByteArray("keep me"));
+    QCOMPARE(TestFiles::read(f.path("old.csv")), QByteArray("keep me"));
 
     f.ui.fileAnswers.enqueue(f.path("old.csv"));
     f.ui.yesAnswers.enqueue(true);
     f.commands->saveCsv();
-    QVERIFY(readFile(f.path("old.csv")).startsWith("\xEF\xBB\xBF"));
+    QVERIFY(TestFiles::read(f.path("old.csv")).startsWith("\xEF\xBB\xBF"));
 }
 
 void TestCsvCommands::convertsBetweenFamilies()
@@ -503,7 +498,7 @@ void TestCsvCommands::convertsBetweenFamilies()
     QCOMPARE(f.dm->contacts.count(), 1);
     f.ui.fileAnswers.enqueue(f.path("out.csv"));
     f.commands->saveCsv();
-    const QByteArray written = readFile(f.path("out.csv"));
+    const QByteArray written = TestFiles::read(f.path("out.csv"));
     QVERIFY(written.startsWith(QByteArray("\xEF\xBB\xBF" + atHeader)));
     QVERIFY(written.contains("\"1\",\"2300001\",\"OK1AB\",\"Jan Novak\",\"Praha\""));
 }
@@ -583,13 +578,13 @@ void TestCsvCommands::saveRefusesWhatCannotBeWritten()
     // Refused before the overwrite question, the superuser too.
     QCOMPARE(f.ui.texts().mid(1), QStringList{"The file cannot be written: " + path + ". " + reason});
     if (kind == u"protected")
-        QCOMPARE(readFile(path), QByteArray("keep me"));
+        QCOMPARE(TestFiles::read(path), QByteArray("keep me"));
     // The writer refuses the same on its own.
     f.ui.shown.clear();
     QVERIFY(!f.commands->writeFile(CsvFamily::AT, path));
     QCOMPARE(f.ui.messages(), QStringList{"The file cannot be written: " + path + ". " + reason});
     if (kind == u"protected")
-        QCOMPARE(readFile(path), QByteArray("keep me"));
+        QCOMPARE(TestFiles::read(path), QByteArray("keep me"));
 }
 
 void TestCsvCommands::fullDiskIsNamed()

@@ -1,6 +1,7 @@
 // Every folder under fixtures/csv is one case: `input` is read with one family's reader, the table is written
 // with another family's writer, and the bytes must equal `expected`. `settings` names the families, the
 // output transforms and, for a file that must fail, the line where reading stops.
+#include "TestFiles.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
@@ -21,13 +22,6 @@ QString casesFolder()
     return QStringLiteral(VELMORA_TEST_FIXTURES "/csv");
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
 } // namespace
 
 class TestCsvFixtures : public QObject
@@ -77,8 +71,8 @@ void TestCsvFixtures::readThenWrite()
     const QString written = dir.filePath("written.csv");
     const CsvWriteResult result = CsvWriter::writeFile(*writer, table, codes, transform, written, progress);
     QVERIFY2(result.ok, qPrintable(result.failure.systemText));
-    const QByteArray actual = contents(written);
-    const QByteArray expected = contents(folder + u"/expected");
+    const QByteArray actual = TestFiles::read(written);
+    const QByteArray expected = TestFiles::read(folder + u"/expected");
     // The text first, for a readable difference; then the bytes, for the line ends and the byte-order mark.
     QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(expected));
     QCOMPARE(actual, expected);

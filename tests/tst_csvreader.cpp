@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/interaction/NullProgress.h"
@@ -44,25 +45,6 @@ QByteArray withHeader(CsvFamily family, const QByteArray &lines)
 {
     return CsvFamilies::headerLine(family) + "\r\n" + lines;
 }
-
-class RecordingProgress : public Progress
-{
-public:
-    QStringList calls;
-    QList<qint64> positions;
-
-    void begin(const QString &activity, qint64 maximum) override
-    {
-        calls << u"begin " + activity + u' ' + QString::number(maximum);
-    }
-    void setMaximum(qint64 maximum) override { calls << u"maximum " + QString::number(maximum); }
-    void setPosition(qint64 position) override { positions << position; }
-    void setActivity(const QString &activity) override { calls << u"activity " + activity; }
-    void end(const QString &activityAfter) override { calls << u"end " + activityAfter; }
-
-protected:
-    void pump() override {}
-};
 
 class ResetCounter : public ContactTableListener
 {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
@@ -63,12 +64,6 @@ QStringList describeAll(const ContactTable &table)
     for (int row = 0; row < table.count(); ++row)
         rows << describe(table.record(row));
     return rows;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot open)");
 }
 
 // Takes `room` bytes, then fails like a full disk.
@@ -473,7 +468,7 @@ void TestCsvWriter::failedReplaceKeepsEarlierFile()
     }
     QVERIFY(!result.ok);
     QVERIFY(!result.failure.systemText.isEmpty());
-    QCOMPARE(readAll(path), earlier);
+    QCOMPARE(TestFiles::read(path), earlier);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
 }
 
@@ -492,7 +487,7 @@ void TestCsvWriter::replaceWritesNewFile()
     QVERIFY(CsvWriter::writeFile(CsvFamily::BlueDV, table, codes(), OutputTransform(true, false, 16), path,
                                  progress)
                 .ok);
-    QCOMPARE(readAll(path), write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16)));
+    QCOMPARE(TestFiles::read(path), write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
 }
 

@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "core/interaction/NullProgress.h"
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
@@ -8,27 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Records what an operation reports, in order.
-class RecordingProgress : public Progress
-{
-public:
-    QStringList calls;
-    QList<qint64> positions;
-    int pumps = 0;
-
-    void begin(const QString &activity, qint64 maximum) override
-    {
-        calls << u"begin " + activity + u' ' + QString::number(maximum);
-    }
-    void setMaximum(qint64 maximum) override { calls << u"maximum " + QString::number(maximum); }
-    void setPosition(qint64 position) override { positions << position; }
-    void setActivity(const QString &activity) override { calls << u"activity " + activity; }
-    void end(const QString &activityAfter) override { calls << u"end " + activityAfter; }
-
-protected:
-    void pump() override { ++pumps; }
-};
 
 } // namespace
 
