@@ -548,10 +548,11 @@ void TestEditCommands::enterWalksTheRing()
     ModalDriver driver([&](QDialog *d) {
         auto *id = child<QLineEdit>(d, "txDclIDEdit");
         id->setFocus();
+        // The dialog's own focus: on a loaded machine the window system may hand the activation back to
+        // the main window for a moment, and the application's focus widget would then be one of its own.
         for (int i = 0; i < 10; ++i) {
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus, Qt::Key_Return);
-            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            visited << d->focusWidget()->objectName();
         }
         // With its list open, a drop-down takes Enter as the pick and keeps the focus.
         auto *alert = child<QComboBox>(d, "cbDclCallAlertEdit");
@@ -561,7 +562,7 @@ void TestEditCommands::enterWalksTheRing()
         QTest::keyClick(alert->view(), Qt::Key_Down);
         QTest::keyClick(alert->view(), Qt::Key_Return);
         QTRY_VERIFY(!alert->view()->isVisible());
-        openListKeptFocus = QApplication::focusWidget() == alert && alert->currentIndex() >= 0;
+        openListKeptFocus = d->focusWidget() == alert && alert->currentIndex() >= 0;
         d->reject();
     });
     f.trigger("actDCLEdit");
