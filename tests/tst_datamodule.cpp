@@ -101,7 +101,10 @@ void TestDataModule::loadFailures()
     DataModule dm(DataFolder(dir.path()), ui);
     QCOMPARE(ui.messages(), messages);
     QCOMPARE(dm.countryCodes.count(), countries);
-    QCOMPARE(dm.countryCodes.isOpen(), messages.isEmpty() || messages == QStringList{configMessage});
+    // A country file that was read as XML leaves the table open, with the rows before any failure.
+    QCOMPARE(dm.countryCodes.isOpen(), !countryFile.isEmpty());
+    for (int i = 0; i < countries; ++i)
+        QVERIFY(dm.countryCodes.countryOf(dm.countryCodes.row(i).code));
     // Whatever failed, the store is usable.
     QCOMPARE(dm.callTypes.count(), 3);
     QVERIFY(dm.contacts.isOpen());

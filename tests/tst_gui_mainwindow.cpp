@@ -1,5 +1,6 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void headerColoursFollowFamily();
     void languageSwitchRewritesTexts();
     void captionWordRules();
+    void partialCountryFileNamesItsCountries();
     void closeOffersToSaveOnlyANonEmptyList();
     void popupMenuInOrder();
     void startupOpen_data();
@@ -361,6 +363,30 @@ void TestMainWindow::captionWordRules()
     QCOMPARE(grid->columnCaption(ContactField::LastName), QStringLiteral("Příjmení"));
     QCOMPARE(grid->columnCaption(ContactField::CallTypeName), QStringLiteral("Call\r\nType"));
     QCOMPARE(grid->columnCaption(ContactField::CallSign), QStringLiteral("Volací\r\nznačka"));
+}
+
+void TestMainWindow::partialCountryFileNamesItsCountries()
+{
+    ShippedDataFolder dir;
+    dir.write("CountryCode.xml", "<CountryCode><C Code=\"230\" Country=\"Czech Republic\"/>"
+                                 "<C Code=\"2x\" Country=\"Broken\"/><C Code=\"262\" Country=\"Germany\"/>"
+                                 "</CountryCode>");
+    Fixture f(dir);
+    QCOMPARE(f.ui.messages(), QStringList{CountryCodeTable::loadErrorText()});
+    for (qint32 id : {2300001, 2620001}) {
+        Contact contact;
+        contact.id = id;
+        contact.group = id / 10000;
+        QVERIFY(f.dm.contacts.appendRecord(contact));
+    }
+    const ContactGridModel *model = f.window.contactGrid()->model();
+    const auto hint = [&](qint32 id) {
+        return model->indexOfTableRow(*f.dm.contacts.locate(id), model->columnOf(ContactField::Group))
+            .data(Qt::ToolTipRole);
+    };
+    // The entry before the bad code names its country; the one after it was never read.
+    QCOMPARE(hint(2300001), QVariant(QStringLiteral("Czech Republic")));
+    QCOMPARE(hint(2620001), QVariant(QStringLiteral("262")));
 }
 
 void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
