@@ -80,6 +80,8 @@ private Q_SLOTS:
     void headerColoursFollowFamily();
     void languageSwitchRewritesTexts();
     void captionWordRules();
+    void nameCaptionsFallBackToEnglish_data();
+    void nameCaptionsFallBackToEnglish();
     void partialCountryFileNamesItsCountries();
     void closeOffersToSaveOnlyANonEmptyList();
     void popupMenuInOrder();
@@ -363,6 +365,38 @@ void TestMainWindow::captionWordRules()
     QCOMPARE(grid->columnCaption(ContactField::LastName), QStringLiteral("Příjmení"));
     QCOMPARE(grid->columnCaption(ContactField::CallTypeName), QStringLiteral("Call\r\nType"));
     QCOMPARE(grid->columnCaption(ContactField::CallSign), QStringLiteral("Volací\r\nznačka"));
+}
+
+void TestMainWindow::nameCaptionsFallBackToEnglish_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("languages");
+    const QByteArray threeWords = "<Grid><GridDclName1>Given name here</GridDclName1>"
+                                  "<GridDclName2>Family \"name of\" contact</GridDclName2></Grid>";
+    QTest::newRow("English") << QByteArray("0")
+                             << QByteArray("<Languages><English>" + threeWords + "</English></Languages>");
+    QTest::newRow("Czech") << QByteArray("1")
+                           << QByteArray("<Languages><English/><Czech>" + threeWords +
+                                         "</Czech></Languages>");
+}
+
+void TestMainWindow::nameCaptionsFallBackToEnglish()
+{
+    // The first language applied has name captions of three words: they keep the captions the grid shows
+    // before any language, the English ones, never a field's own name.
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, languages);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    dir.write("Languages.xml", languages);
+    Fixture f(dir);
+    QCOMPARE(f.ui.texts(), QStringList());
+    for (const char *gridName : {"gridDCL", "gridBM"}) {
+        const auto *grid = f.window.findChild<ContactGrid *>(QLatin1String(gridName));
+        QVERIFY2(grid, gridName);
+        QCOMPARE(grid->columnCaption(ContactField::FirstName), QStringLiteral("First\r\nName"));
+        QCOMPARE(grid->columnCaption(ContactField::LastName), QStringLiteral("Last\r\nName"));
+    }
 }
 
 void TestMainWindow::partialCountryFileNamesItsCountries()

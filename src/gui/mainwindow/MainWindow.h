@@ -108,6 +108,7 @@ private:
     void applyDialogTexts();
     void applyMessageTexts();
     void applyPromptTexts();
+    void setBuiltInGridCaptions(ContactGrid *grid);
     void setGridCaptions(ContactGrid *grid);
     void applyHeaderColors();
     void openRecordDialog(bool insert);
