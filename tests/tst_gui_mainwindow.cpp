@@ -83,6 +83,8 @@ private Q_SLOTS:
     void nameCaptionsFallBackToEnglish_data();
     void nameCaptionsFallBackToEnglish();
     void partialCountryFileNamesItsCountries();
+    void selDeviceSaveFailureFollowsLanguage_data();
+    void selDeviceSaveFailureFollowsLanguage();
     void closeOffersToSaveOnlyANonEmptyList();
     void popupMenuInOrder();
     void startupOpen_data();
@@ -421,6 +423,33 @@ void TestMainWindow::partialCountryFileNamesItsCountries()
     // The entry before the bad code names its country; the one after it was never read.
     QCOMPARE(hint(2300001), QVariant(QStringLiteral("Czech Republic")));
     QCOMPARE(hint(2620001), QVariant(QStringLiteral("262")));
+}
+
+void TestMainWindow::selDeviceSaveFailureFollowsLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << QByteArray("0")
+                             << QStringLiteral(
+                                    "Config.xml could not be saved: the selected device (SelDevice) "
+                                    "was not written.");
+    QTest::newRow("Czech") << QByteArray("1")
+                           << QStringLiteral("Soubor Config.xml se nepodařilo uložit: zvolené zařízení "
+                                             "(SelDevice) nebylo zapsáno.");
+}
+
+void TestMainWindow::selDeviceSaveFailureFollowsLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    Fixture f(dir);
+    f.window.show();
+    QFile::setPermissions(dir.file("Config.xml"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    f.click("itSelDevice2");
+    QCOMPARE(f.ui.messages(), QStringList{message});
+    QCOMPARE(f.nav()->itemMark("itSelDevice2"), NavMark::Selected);
 }
 
 void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()

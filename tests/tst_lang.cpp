@@ -158,7 +158,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 42 42"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 44 44"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -224,6 +224,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgDev", deviceMessage);
     TEXT_VARIABLE("msgSelDev", selectedDeviceMessage);
     TEXT_VARIABLE("msgErrSearch", notFoundMessage);
+    TEXT_VARIABLE("msgErrSearchId", notAnIdMessage);
     TEXT_VARIABLE("msgWarrn", limitRangeMessage);
     TEXT_VARIABLE("msgErrCfg", configStructureMessage);
     TEXT_VARIABLE("msgErrCsvUnknown", unknownCsvMessage);
@@ -235,6 +236,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrLang", languageNotSavedMessage);
     TEXT_VARIABLE("msgErrLimit", lengthLimitOnNotSavedMessage);
     TEXT_VARIABLE("msgErrLimitVal", lengthLimitNotSavedMessage);
+    TEXT_VARIABLE("msgErrSelDev", selectedDeviceNotSavedMessage);
     TEXT_VARIABLE("msgErrDevUnknown", unknownDeviceMessage);
     TEXT_VARIABLE("msgErrDev", noDeviceInfoMessage);
     TEXT_VARIABLE("msgErrDbLimit", overLimitMessage1);
@@ -271,7 +273,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 86 keyed rows and unique keys, this also proves no two keys share a variable.
+    // With tableLayout's 88 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");
@@ -331,6 +333,13 @@ void TestLang::builtInTexts_data()
     QTest::newRow("msgTryOds") << "Msg"
                                << "msgTryOds"
                                << "I will try using the address https://odska.example/login.php";
+    QTest::newRow("msgErrSearchId") << "Msg"
+                                    << "msgErrSearchId"
+                                    << " is not a TG/DMR ID: enter a whole number, such as 2300001.";
+    QTest::newRow("msgErrSelDev")
+        << "Msg"
+        << "msgErrSelDev"
+        << "Config.xml could not be saved: the selected device (SelDevice) was not written.";
     QTest::newRow("dlgDelSelRec2") << "Dialog"
                                    << "dlgDelSelRec2"
                                    << ") selected records?(";

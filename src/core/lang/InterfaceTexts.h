@@ -71,6 +71,7 @@ public:
     QString deviceMessage;
     QString selectedDeviceMessage;
     QString notFoundMessage;
+    QString notAnIdMessage;
     QString limitRangeMessage;
     QString configStructureMessage;
     QString unknownCsvMessage;
@@ -82,6 +83,7 @@ public:
     QString languageNotSavedMessage;
     QString lengthLimitOnNotSavedMessage;
     QString lengthLimitNotSavedMessage;
+    QString selectedDeviceNotSavedMessage;
     QString unknownDeviceMessage;
     QString noDeviceInfoMessage;
     QString overLimitMessage1;

@@ -456,10 +456,7 @@ void MainWindow::selectProfile(int clickedTag)
         m_dm.loadProfile(profiles.at(i), clickedTag);
         showDevicePanel();
         if (!m_dm.config.write(GlobalSettings::SelectedDevice, clickedTag)) {
-            // No message of its own: reported like any error the program does not expect.
-            m_ui.showMessage(QStringLiteral("Config.xml could not be saved: the selected device (SelDevice) "
-                                            "was not written."),
-                             Interaction::MessageKind::Error);
+            m_ui.showMessage(m_dm.texts.selectedDeviceNotSavedMessage, Interaction::MessageKind::Error);
             return;
         }
     }
