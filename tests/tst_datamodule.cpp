@@ -56,7 +56,7 @@ void TestDataModule::startsWithShippedFiles()
     QCOMPARE(dm.contacts.value(0, ContactField::CallTypeName).toString(), QStringLiteral("Group Call"));
     QCOMPARE(dm.contacts.value(0, ContactField::CallAlertName).toString(), QStringLiteral("Ring"));
 
-    dm.readOutputSettings();
+    QVERIFY(dm.readOutputSettings());
     QCOMPARE(dm.keepDiacritics, false);
     QCOMPARE(dm.limitLength, true);
     QCOMPARE(dm.lengthLimit, 16);
@@ -125,10 +125,11 @@ void TestDataModule::outputSettingsFallBack()
                                           "<LenStringLimitValue>99</LenStringLimitValue></Global></Config>");
     ScriptedInteraction ui;
     DataModule dm(DataFolder(dir.path()), ui);
-    dm.readOutputSettings();
+    // A number outside 8 to 40 is not used as it stands; the caller says so.
+    QVERIFY(!dm.readOutputSettings());
     QCOMPARE(dm.keepDiacritics, true);
     QCOMPARE(dm.limitLength, true);
-    QCOMPARE(dm.lengthLimit, 99); // taken as written
+    QCOMPARE(dm.lengthLimit, 16);
     QCOMPARE(ui.texts(), QStringList());
 }
 

@@ -1,5 +1,6 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "core/csv/OutputTransform.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
 #include "gui/grid/ContactGrid.h"
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void partialCountryFileNamesItsCountries();
     void selDeviceSaveFailureFollowsLanguage_data();
     void selDeviceSaveFailureFollowsLanguage();
+    void storedLimitOutOfRange_data();
+    void storedLimitOutOfRange();
     void closeOffersToSaveOnlyANonEmptyList();
     void popupMenuInOrder();
     void startupOpen_data();
@@ -450,6 +453,54 @@ void TestMainWindow::selDeviceSaveFailureFollowsLanguage()
     f.click("itSelDevice2");
     QCOMPARE(f.ui.messages(), QStringList{message});
     QCOMPARE(f.nav()->itemMark("itSelDevice2"), NavMark::Selected);
+}
+
+void TestMainWindow::storedLimitOutOfRange_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList english{"The text length limit in Config.xml is not between 8 and 40; 16 is used."};
+    const QStringList czech{
+        "Omezení délky textu v souboru Config.xml není v rozsahu 8 až 40; použije se 16."};
+    QTest::newRow("8") << QByteArray("0") << QByteArray("8") << 8 << QStringList();
+    QTest::newRow("40") << QByteArray("0") << QByteArray("40") << 40 << QStringList();
+    QTest::newRow("$10 is 16") << QByteArray("0") << QByteArray("$10") << 16 << QStringList();
+    QTest::newRow("0x28 is 40") << QByteArray("0") << QByteArray("0x28") << 40 << QStringList();
+    QTest::newRow("0") << QByteArray("0") << QByteArray("0") << 16 << english;
+    QTest::newRow("7") << QByteArray("0") << QByteArray("7") << 16 << english;
+    QTest::newRow("41") << QByteArray("0") << QByteArray("41") << 16 << english;
+    QTest::newRow("negative") << QByteArray("0") << QByteArray("-20") << 16 << english;
+    QTest::newRow("huge") << QByteArray("0") << QByteArray("1000000") << 16 << english;
+    QTest::newRow("huge hexadecimal") << QByteArray("0") << QByteArray("$7FFFFFFF") << 16 << english;
+    QTest::newRow("all bits set") << QByteArray("0") << QByteArray("0xFFFFFFFF") << 16 << english;
+    QTest::newRow("beyond 32 bits") << QByteArray("0") << QByteArray("99999999999") << 16 << english;
+    QTest::newRow("in Czech") << QByteArray("1") << QByteArray("0") << 16 << czech;
+    // Not a number at all: the default, silently, as for a missing value.
+    QTest::newRow("word") << QByteArray("0") << QByteArray("sixteen") << 16 << QStringList();
+    QTest::newRow("empty") << QByteArray("0") << QByteArray("") << 16 << QStringList();
+}
+
+void TestMainWindow::storedLimitOutOfRange()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, used);
+    QFETCH(QStringList, messages);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    dir.replace("Config.xml", "<LenStringLimitValue>16</LenStringLimitValue>",
+                "<LenStringLimitValue>" + stored + "</LenStringLimitValue>");
+    const QByteArray before = readFile(dir.file("Config.xml"));
+    Fixture f(dir);
+    QCOMPARE(f.ui.messages(), messages);
+    QCOMPARE(f.dm.lengthLimit, used);
+    QCOMPARE(f.panel(6), f.dm.texts.lengthLimitStatus + QString::number(used));
+    QCOMPARE(OutputTransform::fromSettings(f.dm).text(u"Jiří Dvořák, Česká republika"),
+             OutputTransform::cut(u"Jiri Dvorak, Ceska republika", used));
+    // The stored value stays as the user wrote it until a new value is set.
+    QCOMPARE(readFile(dir.file("Config.xml")), before);
 }
 
 void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()

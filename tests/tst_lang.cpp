@@ -158,7 +158,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 44 44"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 45 45"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -226,6 +226,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrSearch", notFoundMessage);
     TEXT_VARIABLE("msgErrSearchId", notAnIdMessage);
     TEXT_VARIABLE("msgWarrn", limitRangeMessage);
+    TEXT_VARIABLE("msgWarnLimitCfg", storedLimitOutOfRangeMessage);
     TEXT_VARIABLE("msgErrCfg", configStructureMessage);
     TEXT_VARIABLE("msgErrCsvUnknown", unknownCsvMessage);
     TEXT_VARIABLE("msgErrCsv", unsupportedCsvMessage);
@@ -273,7 +274,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 88 keyed rows and unique keys, this also proves no two keys share a variable.
+    // With tableLayout's 89 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");
@@ -340,6 +341,10 @@ void TestLang::builtInTexts_data()
         << "Msg"
         << "msgErrSelDev"
         << "Config.xml could not be saved: the selected device (SelDevice) was not written.";
+    QTest::newRow("msgWarnLimitCfg")
+        << "Msg"
+        << "msgWarnLimitCfg"
+        << "The text length limit in Config.xml is not between 8 and 40; 16 is used.";
     QTest::newRow("dlgDelSelRec2") << "Dialog"
                                    << "dlgDelSelRec2"
                                    << ") selected records?(";

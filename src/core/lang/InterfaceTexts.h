@@ -73,6 +73,7 @@ public:
     QString notFoundMessage;
     QString notAnIdMessage;
     QString limitRangeMessage;
+    QString storedLimitOutOfRangeMessage;
     QString configStructureMessage;
     QString unknownCsvMessage;
     QString unsupportedCsvMessage;

@@ -172,6 +172,8 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral(" is not a TG/DMR ID: enter a whole number, such as 2300001.")},
         {"Msg", "msgWarrn", &InterfaceTexts::limitRangeMessage,
          QStringLiteral("You must enter a number between 8 and 40.")},
+        {"Msg", "msgWarnLimitCfg", &InterfaceTexts::storedLimitOutOfRangeMessage,
+         QStringLiteral("The text length limit in Config.xml is not between 8 and 40; 16 is used.")},
         {"Msg", "msgErrCfg", &InterfaceTexts::configStructureMessage,
          QStringLiteral("Incorrect structure of the Config.xml file. ")},
         {"Msg", "msgErrCsvUnknown", &InterfaceTexts::unknownCsvMessage,

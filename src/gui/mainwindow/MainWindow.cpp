@@ -1,6 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/config/ConfigValue.h"
+#include "core/config/LengthLimitRange.h"
 #include "core/config/RadioFamily.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
@@ -355,18 +356,17 @@ void MainWindow::applyStoredSettings()
     m_dm.language = language.value_or(0);
     setLanguage(m_dm.language);
 
-    m_dm.keepDiacritics = m_dm.config.read(GlobalSettings::Diacritics);
+    const bool limitUsable = m_dm.readOutputSettings();
     m_navBar->setItemMark(QStringLiteral("itDclDiacritics"),
                           m_dm.keepDiacritics ? NavMark::SwitchedOn : NavMark::None);
     showDiacriticsPanel();
-
-    m_dm.lengthLimit = m_dm.config.read(GlobalSettings::LengthLimit);
     showLenStringLimitValuePanel();
-
-    m_dm.limitLength = m_dm.config.read(GlobalSettings::LengthLimitOn);
     m_navBar->setItemMark(QStringLiteral("itDclLenStrLimit"),
                           m_dm.limitLength ? NavMark::SwitchedOn : NavMark::None);
     showLenStringLimitPanel();
+    // In the language just applied; Config.xml keeps the value until the user sets a new one.
+    if (!limitUsable)
+        m_ui.showMessage(m_dm.texts.storedLimitOutOfRangeMessage, Interaction::MessageKind::Warning);
 }
 
 void MainWindow::showDevicePanel()
@@ -489,7 +489,7 @@ void MainWindow::askLengthLimit()
     if (!answer)
         return;
     const std::optional<qint32> value = ConfigValue::parseInteger(answer->trimmed());
-    if (!value || *value < 8 || *value > 40) {
+    if (!value || !LengthLimitRange::contains(*value)) {
         m_ui.showMessage(m_dm.texts.limitRangeMessage, Interaction::MessageKind::Warning);
         return;
     }
