@@ -60,6 +60,11 @@ private Q_SLOTS:
     void missingDataFolderIsUsageError();
     void brokenDataFileIsWarning_data();
     void brokenDataFileIsWarning();
+    void limitBounds_data();
+    void limitBounds();
+    void storedLimitOutOfRange_data();
+    void storedLimitOutOfRange();
+    void helpNamesLimitRange();
 };
 
 void TestCli::exitCodesAndOutput_data()
@@ -144,8 +149,16 @@ void TestCli::convertFailuresWriteNothing_data()
     QTest::newRow("unknown target") << radioIdList << QStringList{"--to", "xyz"} << 2
                                     << "unknown format for --to: xyz";
     QTest::newRow("no target") << radioIdList << QStringList{} << 2 << "--to is required.";
-    QTest::newRow("limit out of range")
-        << radioIdList << QStringList{"--to", "at", "--limit", "0"} << 2 << "--limit takes a number";
+    QTest::newRow("limit 0") << radioIdList << QStringList{"--to", "at", "--limit", "0"} << 2
+                             << "--limit takes a number from 8 to 40, not 0.";
+    QTest::newRow("limit 7") << radioIdList << QStringList{"--to", "at", "--limit", "7"} << 2
+                             << "--limit takes a number from 8 to 40, not 7.";
+    QTest::newRow("limit 41") << radioIdList << QStringList{"--to", "at", "--limit", "41"} << 2
+                              << "--limit takes a number from 8 to 40, not 41.";
+    QTest::newRow("limit 1000") << radioIdList << QStringList{"--to", "at", "--limit", "1000"} << 2
+                                << "--limit takes a number from 8 to 40, not 1000.";
+    QTest::newRow("limit not a number") << radioIdList << QStringList{"--to", "at", "--limit", "x"} << 2
+                                        << "--limit takes a number from 8 to 40, not x.";
     QTest::newRow("both diacritics flags")
         << radioIdList << QStringList{"--to", "at", "--diacritics", "--no-diacritics"} << 2
         << "--diacritics and --no-diacritics exclude each other.";
@@ -379,6 +392,77 @@ void TestCli::brokenDataFileIsWarning()
     QVERIFY2(run.err.startsWith("velmora-cli: warning: "), qPrintable(run.err));
     QVERIFY2(!run.err.contains("error"), qPrintable(run.err));
     QVERIFY(readFile(dir.file("out.csv")).contains("\"2300001\""));
+}
+
+void TestCli::limitBounds_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("8") << "8" << QByteArray("\"Jiri Dvo\"");
+    QTest::newRow("40") << "40" << QByteArray("\"Jiri Dvorak\"");
+}
+
+void TestCli::limitBounds()
+{
+    QFETCH(QString, limit);
+    QFETCH(QByteArray, name);
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    const Run run = runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("radio.csv"),
+                            "--to", "at", "--no-diacritics", "--limit", limit});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(readFile(dir.file("radio.csv")).contains(QByteArray(",\"OK1ABC\"," + name + ",")),
+             readFile(dir.file("radio.csv")).constData());
+}
+
+void TestCli::storedLimitOutOfRange_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("city");
+    const QString warning = QStringLiteral(
+        "velmora-cli: warning: The text length limit in Config.xml is not between 8 and 40; 16 is used.\n");
+    QTest::newRow("0") << QByteArray("0") << QStringList() << warning << QByteArray("Ceske Budejovic");
+    QTest::newRow("huge hexadecimal")
+        << QByteArray("$7FFFFFFF") << QStringList() << warning << QByteArray("Ceske Budejovic");
+    QTest::newRow("$10 is 16") << QByteArray("$10") << QStringList() << QString()
+                               << QByteArray("Ceske Budejovic");
+    QTest::newRow("12") << QByteArray("12") << QStringList() << QString() << QByteArray("Ceske Budej");
+    // The command line's own limit replaces the stored one, so the stored value does not matter here.
+    QTest::newRow("0 with --limit") << QByteArray("0") << QStringList{"--limit", "10"} << QString()
+                                    << QByteArray("Ceske Bud");
+    QTest::newRow("0 with --no-limit")
+        << QByteArray("0") << QStringList{"--no-limit"} << QString() << QByteArray("Ceske Budejovice");
+}
+
+void TestCli::storedLimitOutOfRange()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, options);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, city);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<LenStringLimitValue>16</LenStringLimitValue>",
+                "<LenStringLimitValue>" + stored + "</LenStringLimitValue>");
+    dir.write("user.csv", radioIdList);
+    const Run run = runCli(QStringList{"--data-dir", dir.path(), "convert", dir.file("user.csv"),
+                                       dir.file("radio.csv"), "--to", "at", "--no-diacritics"} +
+                           options);
+    QCOMPARE(run.err, warning);
+    QCOMPARE(run.exitCode, 0);
+    // The AT city is one shorter than the limit.
+    QVERIFY2(readFile(dir.file("radio.csv")).contains(QByteArray(",\"" + city + "\",")),
+             readFile(dir.file("radio.csv")).constData());
+}
+
+void TestCli::helpNamesLimitRange()
+{
+    const Run run = runCli({"convert", "--help"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("--limit N             Cut texts to N characters (8 to 40"),
+             qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

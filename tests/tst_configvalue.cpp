@@ -11,6 +11,8 @@ class TestConfigValue : public QObject
 private Q_SLOTS:
     void parseInteger_data();
     void parseInteger();
+    void isIntegerText_data();
+    void isIntegerText();
     void parseAddress_data();
     void parseAddress();
     void parseTruth_data();
@@ -89,6 +91,22 @@ void TestConfigValue::parseInteger()
     QCOMPARE(parsed.has_value(), readable);
     if (readable)
         QCOMPARE(*parsed, value);
+}
+
+void TestConfigValue::isIntegerText_data()
+{
+    parseInteger_data();
+}
+
+void TestConfigValue::isIntegerText()
+{
+    // Every readable integer has the format, and so do the numbers refused only for their size.
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    const QByteArray tag = QTest::currentDataTag();
+    const bool tooLarge = tag == "one above largest" || tag == "one below smallest" ||
+                          tag == "twenty digits" || tag == "nine significant hex digits";
+    QCOMPARE(ConfigValue::isIntegerText(text), readable || tooLarge);
 }
 
 void TestConfigValue::parseAddress_data()

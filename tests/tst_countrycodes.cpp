@@ -26,32 +26,40 @@ void TestCountryCodes::load_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("open");
     QTest::addColumn<QList<qint32>>("codes");
 
-    QTest::newRow("valid") << countryFixture("valid.xml") << true
+    QTest::newRow("valid") << countryFixture("valid.xml") << true << true
                            << QList<qint32>{230, 231, 262, 262, 356, 999, 232};
-    // The rows before the failure stay, so their hints still show names.
+    // The rows before the failure stay and the table is open, so their hints still show names.
     QTest::newRow("third code unreadable")
-        << countryFixture("third-code-unreadable.xml") << false << QList<qint32>{230, 231};
-    QTest::newRow("second code missing") << countryFixture("code-missing.xml") << false << QList<qint32>{230};
-    QTest::newRow("not well-formed") << countryFixture("broken.xml") << false << QList<qint32>{};
-    QTest::newRow("empty root") << countryFixture("empty-root.xml") << true << QList<qint32>{};
-    QTest::newRow("no root element") << countryFixture("no-root.xml") << false << QList<qint32>{};
-    QTest::newRow("missing file") << countryFixture("does-not-exist.xml") << false << QList<qint32>{};
+        << countryFixture("third-code-unreadable.xml") << false << true << QList<qint32>{230, 231};
+    QTest::newRow("second code missing")
+        << countryFixture("code-missing.xml") << false << true << QList<qint32>{230};
+    QTest::newRow("not well-formed") << countryFixture("broken.xml") << false << false << QList<qint32>{};
+    QTest::newRow("empty root") << countryFixture("empty-root.xml") << true << true << QList<qint32>{};
+    QTest::newRow("no root element") << countryFixture("no-root.xml") << false << false << QList<qint32>{};
+    QTest::newRow("missing file") << countryFixture("does-not-exist.xml") << false << false
+                                  << QList<qint32>{};
 }
 
 void TestCountryCodes::load()
 {
     QFETCH(QString, path);
     QFETCH(bool, loaded);
+    QFETCH(bool, open);
     QFETCH(QList<qint32>, codes);
 
     CountryCodeTable table;
     QCOMPARE(table.loadFromFile(path), loaded);
+    QCOMPARE(table.isOpen(), open);
     QList<qint32> read;
     for (int i = 0; i < table.count(); ++i)
         read.append(table.row(i).code);
     QCOMPARE(read, codes);
+    // Every row read names its country.
+    for (qint32 code : codes)
+        QVERIFY(table.countryOf(code));
 }
 
 void TestCountryCodes::rowsOfAFile()
@@ -74,6 +82,7 @@ void TestCountryCodes::reloadReplacesRows()
     QVERIFY(table.countryOf(230));
     QVERIFY(!table.loadFromFile(countryFixture("broken.xml")));
     QCOMPARE(table.count(), 0);
+    QVERIFY(!table.isOpen());
     QCOMPARE(table.countryOf(230), std::nullopt);
 }
 

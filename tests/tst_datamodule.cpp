@@ -56,7 +56,7 @@ void TestDataModule::startsWithShippedFiles()
     QCOMPARE(dm.contacts.value(0, ContactField::CallTypeName).toString(), QStringLiteral("Group Call"));
     QCOMPARE(dm.contacts.value(0, ContactField::CallAlertName).toString(), QStringLiteral("Ring"));
 
-    dm.readOutputSettings();
+    QVERIFY(dm.readOutputSettings());
     QCOMPARE(dm.keepDiacritics, false);
     QCOMPARE(dm.limitLength, true);
     QCOMPARE(dm.lengthLimit, 16);
@@ -101,7 +101,10 @@ void TestDataModule::loadFailures()
     DataModule dm(DataFolder(dir.path()), ui);
     QCOMPARE(ui.messages(), messages);
     QCOMPARE(dm.countryCodes.count(), countries);
-    QCOMPARE(dm.countryCodes.isOpen(), messages.isEmpty() || messages == QStringList{configMessage});
+    // A country file that was read as XML leaves the table open, with the rows before any failure.
+    QCOMPARE(dm.countryCodes.isOpen(), !countryFile.isEmpty());
+    for (int i = 0; i < countries; ++i)
+        QVERIFY(dm.countryCodes.countryOf(dm.countryCodes.row(i).code));
     // Whatever failed, the store is usable.
     QCOMPARE(dm.callTypes.count(), 3);
     QVERIFY(dm.contacts.isOpen());
@@ -122,10 +125,11 @@ void TestDataModule::outputSettingsFallBack()
                                           "<LenStringLimitValue>99</LenStringLimitValue></Global></Config>");
     ScriptedInteraction ui;
     DataModule dm(DataFolder(dir.path()), ui);
-    dm.readOutputSettings();
+    // A number outside 8 to 40 is not used as it stands; the caller says so.
+    QVERIFY(!dm.readOutputSettings());
     QCOMPARE(dm.keepDiacritics, true);
     QCOMPARE(dm.limitLength, true);
-    QCOMPARE(dm.lengthLimit, 99); // taken as written
+    QCOMPARE(dm.lengthLimit, 16);
     QCOMPARE(ui.texts(), QStringList());
 }
 

@@ -898,33 +898,44 @@ void TestGridModel::selectedIds()
 
 void TestGridModel::groupCellHint_data()
 {
-    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QByteArray>("countryFile"); // empty: the table is filled without a load
     QTest::addColumn<qint32>("id");
     QTest::addColumn<QVariant>("hint");
-    QTest::newRow("code found") << true << 2300001 << QVariant(QStringLiteral("Czech Republic"));
+    const QByteArray complete = "<CountryCode><Item Code=\"230\" Country=\"Czech Republic\"/>"
+                                "<Item Code=\"310\" Country=\"United States&#10;of America\"/></CountryCode>";
+    const QByteArray stopsAtBadCode = "<CountryCode><Item Code=\"230\" Country=\"Czech Republic\"/>"
+                                      "<Item Code=\"x\" Country=\"Nowhere\"/>"
+                                      "<Item Code=\"310\" Country=\"United States\"/></CountryCode>";
+    QTest::newRow("code found") << complete << 2300001 << QVariant(QStringLiteral("Czech Republic"));
     QTest::newRow("name on one line")
-        << true << 3100001 << QVariant(QStringLiteral("United States of America"));
-    QTest::newRow("code absent: own number") << true << 2620001 << QVariant(QStringLiteral("262"));
-    QTest::newRow("table not open: no hint") << false << 2300001 << QVariant();
+        << complete << 3100001 << QVariant(QStringLiteral("United States of America"));
+    QTest::newRow("code absent: own number") << complete << 2620001 << QVariant(QStringLiteral("262"));
+    // The load stopped at the second entry: the row before it still names its country.
+    QTest::newRow("load stopped: row before the failure")
+        << stopsAtBadCode << 2300001 << QVariant(QStringLiteral("Czech Republic"));
+    QTest::newRow("load stopped: code after the failure")
+        << stopsAtBadCode << 3100001 << QVariant(QStringLiteral("310"));
+    QTest::newRow("not well-formed: no hint")
+        << QByteArray("<CountryCode><Item Code=\"230\" Country=\"C\">") << 2300001 << QVariant();
+    QTest::newRow("table not open: no hint") << QByteArray() << 2300001 << QVariant();
 }
 
 void TestGridModel::groupCellHint()
 {
-    QFETCH(bool, loaded);
+    QFETCH(QByteArray, countryFile);
     QFETCH(qint32, id);
     QFETCH(QVariant, hint);
 
     QTemporaryDir dir;
     QFile file(dir.filePath("CountryCode.xml"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<CountryCode><Item Code=\"230\" Country=\"Czech Republic\"/>"
-               "<Item Code=\"310\" Country=\"United States&#10;of America\"/></CountryCode>");
+    file.write(countryFile);
     file.close();
     CountryCodeTable countries;
-    if (loaded) {
-        QVERIFY(countries.loadFromFile(file.fileName()));
+    if (!countryFile.isEmpty()) {
+        countries.loadFromFile(file.fileName());
     } else {
-        // Rows without a complete load: the table is not open and names nothing.
+        // Rows without a load: the table is not open and names nothing.
         countries.append(230, QStringLiteral("Czech Republic"));
         QVERIFY(!countries.isOpen());
     }

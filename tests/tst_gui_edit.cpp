@@ -160,6 +160,8 @@ private Q_SLOTS:
     void search_data();
     void search();
     void searchOnEmptyTable();
+    void searchMessageFollowsLanguage_data();
+    void searchMessageFollowsLanguage();
     void deleteSelected_data();
     void deleteSelected();
     void deleteAll_data();
@@ -228,6 +230,31 @@ void TestEditCommands::searchOnEmptyTable()
     Fixture f;
     f.trigger("actDclFind");
     QCOMPARE(f.ui.texts(), QStringList{"The database is empty."});
+}
+
+void TestEditCommands::searchMessageFollowsLanguage_data()
+{
+    QTest::addColumn<QString>("languageItem");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << "itLangEn"
+                             << "\"OK1AB\" is not a TG/DMR ID: enter a whole number, such as 2300001.";
+    QTest::newRow("Czech") << "itLangCz"
+                           << QStringLiteral(
+                                  "\"OK1AB\" není TG/DMR ID: zadejte celé číslo, například 2300001.");
+}
+
+void TestEditCommands::searchMessageFollowsLanguage()
+{
+    QFETCH(QString, languageItem);
+    QFETCH(QString, message);
+    Fixture f(fiveContacts);
+    QWidget *item = f.window.findChild<QWidget *>(languageItem);
+    QVERIFY(item);
+    QTest::mouseClick(item, Qt::LeftButton);
+    f.ui.shown.clear();
+    f.ui.inputAnswers.enqueue(QStringLiteral("OK1AB"));
+    f.trigger("actDclFind");
+    QCOMPARE(f.ui.messages(), QStringList{message});
 }
 
 void TestEditCommands::deleteSelected_data()

@@ -1,5 +1,8 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "core/csv/CsvFileCommands.h"
+#include "core/csv/OutputTransform.h"
+#include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -79,6 +82,13 @@ private Q_SLOTS:
     void headerColoursFollowFamily();
     void languageSwitchRewritesTexts();
     void captionWordRules();
+    void nameCaptionsFallBackToEnglish_data();
+    void nameCaptionsFallBackToEnglish();
+    void partialCountryFileNamesItsCountries();
+    void selDeviceSaveFailureFollowsLanguage_data();
+    void selDeviceSaveFailureFollowsLanguage();
+    void storedLimitOutOfRange_data();
+    void storedLimitOutOfRange();
     void closeOffersToSaveOnlyANonEmptyList();
     void popupMenuInOrder();
     void startupOpen_data();
@@ -362,6 +372,137 @@ void TestMainWindow::captionWordRules()
     QCOMPARE(grid->columnCaption(ContactField::LastName), QStringLiteral("Příjmení"));
     QCOMPARE(grid->columnCaption(ContactField::CallTypeName), QStringLiteral("Call\r\nType"));
     QCOMPARE(grid->columnCaption(ContactField::CallSign), QStringLiteral("Volací\r\nznačka"));
+}
+
+void TestMainWindow::nameCaptionsFallBackToEnglish_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("languages");
+    const QByteArray threeWords = "<Grid><GridDclName1>Given name here</GridDclName1>"
+                                  "<GridDclName2>Family \"name of\" contact</GridDclName2></Grid>";
+    QTest::newRow("English") << QByteArray("0")
+                             << QByteArray("<Languages><English>" + threeWords + "</English></Languages>");
+    QTest::newRow("Czech") << QByteArray("1")
+                           << QByteArray("<Languages><English/><Czech>" + threeWords +
+                                         "</Czech></Languages>");
+}
+
+void TestMainWindow::nameCaptionsFallBackToEnglish()
+{
+    // The first language applied has name captions of three words: they keep the captions the grid shows
+    // before any language, the English ones, never a field's own name.
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, languages);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    dir.write("Languages.xml", languages);
+    Fixture f(dir);
+    QCOMPARE(f.ui.texts(), QStringList());
+    for (const char *gridName : {"gridDCL", "gridBM"}) {
+        const auto *grid = f.window.findChild<ContactGrid *>(QLatin1String(gridName));
+        QVERIFY2(grid, gridName);
+        QCOMPARE(grid->columnCaption(ContactField::FirstName), QStringLiteral("First\r\nName"));
+        QCOMPARE(grid->columnCaption(ContactField::LastName), QStringLiteral("Last\r\nName"));
+    }
+}
+
+void TestMainWindow::partialCountryFileNamesItsCountries()
+{
+    ShippedDataFolder dir;
+    dir.write("CountryCode.xml", "<CountryCode><C Code=\"230\" Country=\"Czech Republic\"/>"
+                                 "<C Code=\"2x\" Country=\"Broken\"/><C Code=\"262\" Country=\"Germany\"/>"
+                                 "</CountryCode>");
+    Fixture f(dir);
+    QCOMPARE(f.ui.messages(), QStringList{CountryCodeTable::loadErrorText()});
+    for (qint32 id : {2300001, 2620001}) {
+        Contact contact;
+        contact.id = id;
+        contact.group = id / 10000;
+        QVERIFY(f.dm.contacts.appendRecord(contact));
+    }
+    const ContactGridModel *model = f.window.contactGrid()->model();
+    const auto hint = [&](qint32 id) {
+        return model->indexOfTableRow(*f.dm.contacts.locate(id), model->columnOf(ContactField::Group))
+            .data(Qt::ToolTipRole);
+    };
+    // The entry before the bad code names its country; the one after it was never read.
+    QCOMPARE(hint(2300001), QVariant(QStringLiteral("Czech Republic")));
+    QCOMPARE(hint(2620001), QVariant(QStringLiteral("262")));
+}
+
+void TestMainWindow::selDeviceSaveFailureFollowsLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << QByteArray("0")
+                             << QStringLiteral(
+                                    "Config.xml could not be saved: the selected device (SelDevice) "
+                                    "was not written.");
+    QTest::newRow("Czech") << QByteArray("1")
+                           << QStringLiteral("Soubor Config.xml se nepodařilo uložit: zvolené zařízení "
+                                             "(SelDevice) nebylo zapsáno.");
+}
+
+void TestMainWindow::selDeviceSaveFailureFollowsLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    Fixture f(dir);
+    f.window.show();
+    QFile::setPermissions(dir.file("Config.xml"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    f.click("itSelDevice2");
+    QCOMPARE(f.ui.messages(), QStringList{message});
+    QCOMPARE(f.nav()->itemMark("itSelDevice2"), NavMark::Selected);
+}
+
+void TestMainWindow::storedLimitOutOfRange_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList english{"The text length limit in Config.xml is not between 8 and 40; 16 is used."};
+    const QStringList czech{
+        "Omezení délky textu v souboru Config.xml není v rozsahu 8 až 40; použije se 16."};
+    QTest::newRow("8") << QByteArray("0") << QByteArray("8") << 8 << QStringList();
+    QTest::newRow("40") << QByteArray("0") << QByteArray("40") << 40 << QStringList();
+    QTest::newRow("$10 is 16") << QByteArray("0") << QByteArray("$10") << 16 << QStringList();
+    QTest::newRow("0x28 is 40") << QByteArray("0") << QByteArray("0x28") << 40 << QStringList();
+    QTest::newRow("0") << QByteArray("0") << QByteArray("0") << 16 << english;
+    QTest::newRow("7") << QByteArray("0") << QByteArray("7") << 16 << english;
+    QTest::newRow("41") << QByteArray("0") << QByteArray("41") << 16 << english;
+    QTest::newRow("negative") << QByteArray("0") << QByteArray("-20") << 16 << english;
+    QTest::newRow("huge") << QByteArray("0") << QByteArray("1000000") << 16 << english;
+    QTest::newRow("huge hexadecimal") << QByteArray("0") << QByteArray("$7FFFFFFF") << 16 << english;
+    QTest::newRow("all bits set") << QByteArray("0") << QByteArray("0xFFFFFFFF") << 16 << english;
+    QTest::newRow("beyond 32 bits") << QByteArray("0") << QByteArray("99999999999") << 16 << english;
+    QTest::newRow("in Czech") << QByteArray("1") << QByteArray("0") << 16 << czech;
+    // Not a number at all: the default, silently, as for a missing value.
+    QTest::newRow("word") << QByteArray("0") << QByteArray("sixteen") << 16 << QStringList();
+    QTest::newRow("empty") << QByteArray("0") << QByteArray("") << 16 << QStringList();
+}
+
+void TestMainWindow::storedLimitOutOfRange()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, used);
+    QFETCH(QStringList, messages);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    dir.replace("Config.xml", "<LenStringLimitValue>16</LenStringLimitValue>",
+                "<LenStringLimitValue>" + stored + "</LenStringLimitValue>");
+    const QByteArray before = readFile(dir.file("Config.xml"));
+    Fixture f(dir);
+    QCOMPARE(f.ui.messages(), messages);
+    QCOMPARE(f.dm.lengthLimit, used);
+    QCOMPARE(f.panel(6), f.dm.texts.lengthLimitStatus + QString::number(used));
+    QCOMPARE(f.window.csvCommands().outputTransform().text(u"Jiří Dvořák, Česká republika"),
+             OutputTransform::cut(u"Jiri Dvorak, Ceska republika", used));
+    // The stored value stays as the user wrote it until a new value is set.
+    QCOMPARE(readFile(dir.file("Config.xml")), before);
 }
 
 void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()

@@ -112,6 +112,7 @@ private Q_SLOTS:
 
     void unusableFile_data();
     void unusableFile();
+    void fileThatCannotBeOpened();
     void failedReloadKeepsPreviousLanguage_data();
     void failedReloadKeepsPreviousLanguage();
     void onlyEnglishWithCzechSelected();
@@ -157,7 +158,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 60 60"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 63 63"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -223,7 +224,9 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgDev", deviceMessage);
     TEXT_VARIABLE("msgSelDev", selectedDeviceMessage);
     TEXT_VARIABLE("msgErrSearch", notFoundMessage);
+    TEXT_VARIABLE("msgErrSearchId", notAnIdMessage);
     TEXT_VARIABLE("msgWarrn", limitRangeMessage);
+    TEXT_VARIABLE("msgWarnLimitCfg", storedLimitOutOfRangeMessage);
     TEXT_VARIABLE("msgErrCfg", configStructureMessage);
     TEXT_VARIABLE("msgErrCsvUnknown", unknownCsvMessage);
     TEXT_VARIABLE("msgErrCsv", unsupportedCsvMessage);
@@ -234,6 +237,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrLang", languageNotSavedMessage);
     TEXT_VARIABLE("msgErrLimit", lengthLimitOnNotSavedMessage);
     TEXT_VARIABLE("msgErrLimitVal", lengthLimitNotSavedMessage);
+    TEXT_VARIABLE("msgErrSelDev", selectedDeviceNotSavedMessage);
     TEXT_VARIABLE("msgErrDevUnknown", unknownDeviceMessage);
     TEXT_VARIABLE("msgErrDev", noDeviceInfoMessage);
     TEXT_VARIABLE("msgErrDbLimit", overLimitMessage1);
@@ -288,7 +292,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 104 keyed rows and unique keys, this also proves no two keys share a variable.
+    // With tableLayout's 107 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");
@@ -311,6 +315,9 @@ void TestLang::unkeyedVariablesStartFixed()
     QCOMPARE(texts.noLanguagesMessage,
              QStringLiteral("Error: File Languages.xml does not contain languages data. The "
                             "program will only use English."));
+    QCOMPARE(
+        texts.unreadableLanguagesFileMessage,
+        QStringLiteral("Error: File Languages.xml cannot be read: %1. The program will only use English."));
 }
 
 void TestLang::builtInTexts_data()
@@ -345,6 +352,17 @@ void TestLang::builtInTexts_data()
     QTest::newRow("msgTryOds") << "Msg"
                                << "msgTryOds"
                                << "I will try using the address https://odska.example/login.php";
+    QTest::newRow("msgErrSearchId") << "Msg"
+                                    << "msgErrSearchId"
+                                    << " is not a TG/DMR ID: enter a whole number, such as 2300001.";
+    QTest::newRow("msgErrSelDev")
+        << "Msg"
+        << "msgErrSelDev"
+        << "Config.xml could not be saved: the selected device (SelDevice) was not written.";
+    QTest::newRow("msgWarnLimitCfg")
+        << "Msg"
+        << "msgWarnLimitCfg"
+        << "The text length limit in Config.xml is not between 8 and 40; 16 is used.";
     QTest::newRow("dlgDelSelRec2") << "Dialog"
                                    << "dlgDelSelRec2"
                                    << ") selected records?(";
@@ -398,28 +416,59 @@ void TestLang::unusableFile_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("rootMissing");
+    // The whole message: a file that is there but cannot be used says why, with the place for an XML error.
+    QTest::addColumn<QString>("message");
+
+    const QString missing =
+        QStringLiteral("Languages.xml does not exist. The program will only use English.");
+    const QString noLanguages = QStringLiteral(
+        "Error: File Languages.xml does not contain languages data. The program will only use English.");
+    const auto unreadable = [](const char *reason) {
+        return QStringLiteral(
+                   "Error: File Languages.xml cannot be read: %1. The program will only use English.")
+            .arg(QString::fromUtf8(reason));
+    };
 
     const QByteArray good = languagesFile(czech(QStringLiteral("<Msg><msgErrCfg>Chyba</msgErrCfg></Msg>")));
-    QTest::newRow("no file") << false << QByteArray() << false;
-    QTest::newRow("empty file") << true << QByteArray() << false;
-    QTest::newRow("plain text") << true << QByteArray("Languages") << false;
-    QTest::newRow("cut short") << true << good.left(good.size() - 20) << false;
-    QTest::newRow("mismatched tags") << true << QByteArray("<Languages><Czech></English></Languages>")
-                                     << false;
-    QTest::newRow("two top-level elements") << true << QByteArray(good + good) << false;
+    QTest::newRow("no file") << false << QByteArray() << missing;
+    QTest::newRow("empty file") << true << QByteArray()
+                                << unreadable("no document element found (line 1, column 1)");
+    QTest::newRow("plain text") << true << QByteArray("Languages")
+                                << unreadable("no document element found (line 1, column 10)");
+    QTest::newRow("cut short") << true << good.left(good.size() - 20)
+                               << unreadable("could not determine tag type (line 2, column 58)");
+    QTest::newRow("mismatched tags") << true << QByteArray("<Languages>\n<Czech>\n</English></Languages>")
+                                     << unreadable("start-end tags mismatch (line 3, column 3)");
+    QTest::newRow("two top-level elements")
+        << true << QByteArray(good + good)
+        << unreadable("more than one top-level element (line 4, column 1)");
+    QTest::newRow("unknown encoding")
+        << true << QByteArray("<?xml version=\"1.0\" encoding=\"x-klingon\"?><Languages/>")
+        << unreadable("the XML declaration names the encoding \"x-klingon\", which is not known");
+    QTest::newRow("bytes not in the declared encoding")
+        << true
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><Languages><Czech>\xE8\xED"
+                      "</Czech></Languages>")
+        << unreadable("the text is not valid utf-8");
+    QTest::newRow("bytes not in UTF-8 without declaration")
+        << true << QByteArray("<Languages><Czech>\xE8\xED</Czech></Languages>")
+        << unreadable("the text is not valid UTF-8");
+    QTest::newRow("declared UTF-16 without its bytes")
+        << true << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Languages/>")
+        << unreadable("the XML declaration names the encoding \"UTF-16\", but the file is not written in it");
     QTest::newRow("other root") << true
                                 << QByteArray("<Jazyky><Czech><Msg><msgErrCfg>Chyba</msgErrCfg></Msg>"
                                               "</Czech></Jazyky>")
-                                << true;
-    QTest::newRow("root name in other case") << true << QByteArray("<languages><Czech/></languages>") << true;
+                                << noLanguages;
+    QTest::newRow("root name in other case")
+        << true << QByteArray("<languages><Czech/></languages>") << noLanguages;
 }
 
 void TestLang::unusableFile()
 {
     QFETCH(bool, exists);
     QFETCH(QByteArray, content);
-    QFETCH(bool, rootMissing);
+    QFETCH(QString, message);
     if (exists)
         write(content);
 
@@ -428,26 +477,53 @@ void TestLang::unusableFile()
     texts.load(1, ui);
     texts.applyTextVariables();
 
-    QCOMPARE(ui.texts(),
-             QStringList{rootMissing ? texts.noLanguagesMessage : texts.missingLanguagesFileMessage});
+    QCOMPARE(ui.texts(), QStringList{message});
     QCOMPARE(texts.mainWindowTitle, InterfaceTexts::englishTitle());
     QCOMPARE(shown(texts.lookup(u"Msg", u"msgErrCfg")), shown(std::nullopt));
     QCOMPARE(variableTexts(texts), builtInVariableTexts());
 }
 
+void TestLang::fileThatCannotBeOpened()
+{
+    // A folder in the file's place exists but cannot be read as a file: the message says so, not that the
+    // file is missing.
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Languages.xml")));
+    InterfaceTexts texts(path());
+    ScriptedInteraction ui;
+    texts.load(1, ui);
+    QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("Languages.xml")));
+
+    QCOMPARE(ui.texts().size(), 1);
+    const QString message = ui.texts().first();
+    QVERIFY2(message.startsWith(QStringLiteral("Error: File Languages.xml cannot be read: ")),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral(". The program will only use English.")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("does not exist")), qPrintable(message));
+    QCOMPARE(texts.mainWindowTitle, InterfaceTexts::englishTitle());
+}
+
 void TestLang::failedReloadKeepsPreviousLanguage_data()
 {
     QTest::addColumn<QByteArray>("broken");
-    QTest::addColumn<bool>("rootMissing");
-    QTest::newRow("file removed") << QByteArray() << false;
-    QTest::newRow("not well-formed") << QByteArray("<Languages><English>") << false;
-    QTest::newRow("root missing") << QByteArray("<Jazyky><English/></Jazyky>") << true;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("file removed") << QByteArray()
+                                  << QStringLiteral(
+                                         "Languages.xml does not exist. The program will only use English.");
+    QTest::newRow("not well-formed")
+        << QByteArray("<Languages><English>")
+        << QStringLiteral(
+               "Error: File Languages.xml cannot be read: start-end tags mismatch (line 1, column 20). "
+               "The program will only use English.");
+    QTest::newRow("root missing") << QByteArray("<Jazyky><English/></Jazyky>")
+                                  << QStringLiteral(
+                                         "Error: File Languages.xml does not contain languages data. The "
+                                         "program will only use English.");
 }
 
 void TestLang::failedReloadKeepsPreviousLanguage()
 {
     QFETCH(QByteArray, broken);
-    QFETCH(bool, rootMissing);
+    QFETCH(QString, message);
     write(languagesFile(fullLanguage(QStringLiteral("English"), QStringLiteral("en:")) +
                         fullLanguage(QStringLiteral("Czech"), QStringLiteral("cs:"))));
     InterfaceTexts texts(path());
@@ -475,8 +551,7 @@ void TestLang::failedReloadKeepsPreviousLanguage()
     otherLang.load(1, otherUi);
     texts.applyTextVariables();
 
-    QCOMPARE(ui.texts(),
-             QStringList{rootMissing ? texts.noLanguagesMessage : texts.missingLanguagesFileMessage});
+    QCOMPARE(ui.texts(), QStringList{message});
     QCOMPARE(texts.mainWindowTitle, InterfaceTexts::czechTitle());
     QCOMPARE(texts.deviceStatus, QStringLiteral("cs:sbDevice"));
     QCOMPARE(texts.text(u"NavBar", u"grLang"), QStringLiteral("cs:grLang"));
@@ -703,6 +778,24 @@ void TestLang::encodings_data()
     // Latin-1 carries only some Czech letters, enough to see the declaration obeyed.
     const QString latinText = QStringLiteral("Výběr").replace(u'ě', u'é');
     QTest::newRow("ISO-8859-1 declared") << declared("ISO-8859-1", latinText).toLatin1() << latinText;
+    // Czech editors often save in the Central European code pages; the declaration says which.
+    const QString allCzech = QStringLiteral(" Příliš žluťoučký kůň úpěl ďábelské ódy: ")
+                                 .append(QStringLiteral("PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY "));
+    QStringEncoder windows1250("windows-1250");
+    QVERIFY(windows1250.isValid());
+    QTest::newRow("windows-1250 declared")
+        << QByteArray(windows1250.encode(declared("windows-1250", allCzech))) << allCzech;
+    QStringEncoder iso88592("ISO-8859-2");
+    QVERIFY(iso88592.isValid());
+    QTest::newRow("ISO-8859-2 declared")
+        << QByteArray(iso88592.encode(declared("ISO-8859-2", allCzech))) << allCzech;
+    QStringEncoder cp1250Single("windows-1250");
+    QTest::newRow("declaration in single quotes")
+        << QByteArray(cp1250Single.encode(declared("windows-1250", allCzech).replace(u'"', u'\'')))
+        << allCzech;
+    QStringEncoder utf16leNoBom(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16LE without byte-order mark")
+        << QByteArray(utf16leNoBom.encode(declared("utf-16", czechText))) << czechText;
 }
 
 void TestLang::encodings()

@@ -4,6 +4,8 @@
 #include "cli/ConsoleInteraction.h"
 #include "core/config/ConfigValue.h"
 #include "core/config/DataFolder.h"
+#include "core/config/GlobalSetting.h"
+#include "core/config/LengthLimitRange.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/FileProblem.h"
@@ -17,7 +19,6 @@
 #include <QSet>
 
 namespace {
-constexpr int MaxLimit = 1000;
 
 // Drops every contact whose group is not listed; a contact without a group goes too.
 int keepGroups(ContactTable &table, const QSet<qint32> &groups)
@@ -34,7 +35,7 @@ int keepGroups(ContactTable &table, const QSet<qint32> &groups)
 
 QString ConvertCommand::helpText()
 {
-    return QStringLiteral(
+    const QString text = QStringLiteral(
         "Usage: velmora-cli convert INPUT OUTPUT --to FORMAT [options]\n"
         "\n"
         "Reads the contact list of a radio CSV file and writes it in the CSV format of another radio\n"
@@ -53,7 +54,7 @@ QString ConvertCommand::helpText()
         "                        the four formats' own headers, then the radio profiles of Config.xml.\n"
         "  --diacritics          Keep diacritics and other non-ASCII letters.\n"
         "  --no-diacritics       Transliterate texts to plain ASCII.\n"
-        "  --limit N             Cut texts to N characters (1 to 1000; the AT city to N-1).\n"
+        "  --limit N             Cut texts to N characters (%1 to %2; the AT city to N-1).\n"
         "  --no-limit            Do not cut texts.\n"
         "  --groups LIST         Keep only the contacts of these groups (the first three digits of a\n"
         "                        seven-digit ID, the DMR country code), e.g. --groups 230,231.\n"
@@ -61,8 +62,9 @@ QString ConvertCommand::helpText()
         "                        (default: the folder of the executable).\n"
         "\n"
         "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
-        "apply, as in the desktop program. Call signs are never cut; the RT-4D call sign is never\n"
-        "transliterated. Messages are in the language set in Config.xml.\n"
+        "apply, as in the desktop program; a stored limit outside %1 to %2 is replaced by %3, with a\n"
+        "warning. Call signs are never cut; the RT-4D call sign is never transliterated. Messages are in\n"
+        "the language set in Config.xml.\n"
         "\n"
         "Exit codes: 0 converted, 1 the file could not be read or written (nothing is written then),\n"
         "2 wrong arguments.\n"
@@ -70,6 +72,9 @@ QString ConvertCommand::helpText()
         "Example:\n"
         "  velmora-cli convert user.csv radio.csv --from bluedv --to at --no-diacritics --limit 16 \\\n"
         "      --groups 230,231\n");
+    return text.arg(LengthLimitRange::Minimum)
+        .arg(LengthLimitRange::Maximum)
+        .arg(GlobalSettings::LengthLimit.fallback);
 }
 
 int ConvertCommand::usageError(const QString &text)
@@ -122,8 +127,11 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
     if (parser.isSet(limit)) {
         bool ok = false;
         limitValue = parser.value(limit).toInt(&ok);
-        if (!ok || *limitValue < 1 || *limitValue > MaxLimit)
-            return usageError(QStringLiteral("--limit takes a number from 1 to %1.").arg(MaxLimit));
+        if (!ok || !LengthLimitRange::contains(*limitValue))
+            return usageError(QStringLiteral("--limit takes a number from %1 to %2, not %3.")
+                                  .arg(LengthLimitRange::Minimum)
+                                  .arg(LengthLimitRange::Maximum)
+                                  .arg(parser.value(limit)));
     }
     QSet<qint32> keptGroups;
     if (parser.isSet(groups)) {
@@ -143,7 +151,9 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
     dm.language = dm.config.read(GlobalSettings::Language);
     dm.texts.load(dm.language, ui);
     dm.texts.applyTextVariables();
-    dm.readOutputSettings();
+    // A stored limit out of range is worth a word only when this run would use it.
+    if (!dm.readOutputSettings() && !parser.isSet(limit) && !parser.isSet(noLimit))
+        ui.showMessage(dm.texts.storedLimitOutOfRangeMessage, Interaction::MessageKind::Warning);
     if (parser.isSet(diacritics) || parser.isSet(noDiacritics))
         dm.keepDiacritics = parser.isSet(diacritics);
     if (parser.isSet(noLimit))

@@ -1,5 +1,6 @@
 #include "core/config/DataFolder.h"
 #include "core/model/DataModule.h"
+#include "gui/mainwindow/ApplicationIdentity.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/QtInteraction.h"
 
@@ -31,12 +32,6 @@ Arguments parseArguments(const QCoreApplication &app)
     parser.process(app);
     return {parser.value(dataDir), parser.positionalArguments().value(0)};
 }
-
-void setIdentity()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -45,14 +40,13 @@ int main(int argc, char *argv[])
         const QByteArray arg(argv[i]);
         if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version" || arg == "--help-all") {
             QCoreApplication app(argc, argv);
-            setIdentity();
+            ApplicationIdentity::apply();
             parseArguments(app); // prints and exits
         }
     }
 
     QApplication app(argc, argv);
-    setIdentity();
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    ApplicationIdentity::apply();
     const Arguments arguments = parseArguments(app);
 
     const DataFolder folder =

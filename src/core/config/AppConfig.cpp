@@ -110,6 +110,14 @@ pugi::xml_node AppConfig::globalElement(const char *name) const
     return m_document.child("Config").child("Global").child(name);
 }
 
+std::optional<QString> AppConfig::readGlobalText(const char *name) const
+{
+    const pugi::xml_node element = globalElement(name);
+    if (!element)
+        return std::nullopt;
+    return elementText(element);
+}
+
 std::optional<qint32> AppConfig::readGlobalInteger(const char *name) const
 {
     const pugi::xml_node element = globalElement(name);

@@ -35,6 +35,8 @@ public:
     template <class T>
     bool write(const GlobalSetting<T> &setting, const std::type_identity_t<T> &value);
 
+    // The text of Config/Global/<name> as written; nothing when the element is missing.
+    std::optional<QString> readGlobalText(const char *name) const;
     // The text of Config/Global/<name> in the integer or truth format; nothing when missing or unreadable.
     std::optional<qint32> readGlobalInteger(const char *name) const;
     std::optional<bool> readGlobalTruth(const char *name) const;

@@ -1,5 +1,6 @@
 #include "core/config/ConfigValue.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -92,6 +93,27 @@ std::optional<qint32> ConfigValue::parseInteger(QStringView text)
     if (const std::optional<quint32> bits = parseBits(text))
         return qint32(*bits);
     return std::nullopt;
+}
+
+bool ConfigValue::isIntegerText(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    QStringView digits = text;
+    bool hex = false;
+    if (text.startsWith(u'$') || text.startsWith(u'x') || text.startsWith(u'X')) {
+        digits = text.sliced(1);
+        hex = true;
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        digits = text.sliced(2);
+        hex = true;
+    } else if (text.startsWith(u'+') || text.startsWith(u'-')) {
+        digits = text.sliced(1);
+    }
+    if (digits.isEmpty())
+        return false;
+    return std::all_of(digits.begin(), digits.end(),
+                       [hex](QChar c) { return hex ? hexDigitValue(c) >= 0 : (c >= u'0' && c <= u'9'); });
 }
 
 std::optional<quint32> ConfigValue::parseAddress(QStringView text)

@@ -14,6 +14,9 @@ public:
     // to 32 bits, taken as the bit pattern (0xFFFFFFFF is -1). Leading blanks are skipped; anything else,
     // trailing blanks included, makes the value unreadable.
     static std::optional<qint32> parseInteger(QStringView text);
+    // True when the text has the integer format above, whatever the size of the number, so a reader can tell
+    // a number it refuses as too large from a text that is no number at all.
+    static bool isIntegerText(QStringView text);
     // The same format as an unsigned memory address: hexadecimal with the top bit set is taken as written.
     static std::optional<quint32> parseAddress(QStringView text);
     // A number (0 is false, any other true) or the word True or False in any letter case.

@@ -58,6 +58,9 @@ bool CountryCodeTable::loadFromFile(const QString &path)
     const pugi::xml_node root = document.document_element();
     if (!root)
         return false;
+    // Open from here on: an entry that cannot be read ends the load, and the rows before it keep naming
+    // their countries.
+    m_open = true;
     for (const pugi::xml_node &entry : root.children()) {
         if (entry.type() != pugi::node_element)
             continue;
@@ -67,6 +70,5 @@ bool CountryCodeTable::loadFromFile(const QString &path)
             return false;
         append(*code, QString::fromUtf8(entry.attribute("Country").value()));
     }
-    m_open = true;
     return true;
 }

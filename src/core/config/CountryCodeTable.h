@@ -29,10 +29,12 @@ public:
     std::optional<QString> countryOf(qint32 code) const;
 
     // Replaces the rows with the entries of the file: every child element of the root element, whatever its
-    // name, with the attributes Code and Country. A missing or broken file or an unreadable Code ends the
-    // load with false; the rows read before it stay. A missing Country gives an empty name.
+    // name, with the attributes Code and Country. A missing Country gives an empty name. False unless the
+    // whole file was read: a missing or not well-formed file leaves the table empty and not open; an
+    // unreadable Code ends the load, and the table stays open with the rows read before it.
     bool loadFromFile(const QString &path);
-    // True after a load that read the whole file: the grid names countries only from a complete table.
+    // True once a load has read the file as XML, whether or not every entry could be read: the grid names
+    // the countries of whatever rows the table holds then. Not open, the grid names none at all.
     bool isOpen() const { return m_open; }
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/LengthLimitRange.h"
+
 #include <QtGlobal>
 #include <optional>
 
@@ -19,8 +21,11 @@ inline constexpr GlobalSetting<qint32> Language{"Language", 0};
 inline constexpr GlobalSetting<bool> Diacritics{"Diacritics", false};
 // Output texts are cut to LenStringLimitValue characters; radios show few characters, so it starts on.
 inline constexpr GlobalSetting<bool> LengthLimitOn{"LenStringLimit", true};
-// Taken as written when read; the user can only set 8 to 40.
+// The length limit in characters, within LengthLimitRange. A stored number outside it is not used as it
+// stands (0 would empty every text of the output): the default applies and the user is told
+// (DataModule::readOutputSettings).
 inline constexpr GlobalSetting<qint32> LengthLimit{"LenStringLimitValue", 16};
+static_assert(LengthLimitRange::contains(LengthLimit.fallback));
 // The Tag of the selected radio profile. There is no sensible default: without it no profile is offered.
 inline constexpr GlobalSetting<std::optional<qint32>> SelectedDevice{"SelDevice", std::nullopt};
 } // namespace GlobalSettings

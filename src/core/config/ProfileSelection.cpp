@@ -51,10 +51,7 @@ QList<int> ProfileSelection::select(qint32 tag)
         marked.append(i);
         m_selected.load(profiles.at(i), tag);
         if (!m_config.write(GlobalSettings::SelectedDevice, tag)) {
-            // No message of its own: reported like any error the program does not expect.
-            m_ui.showMessage(QStringLiteral("Config.xml could not be saved: the selected device (SelDevice) "
-                                            "was not written."),
-                             Interaction::MessageKind::Error);
+            m_ui.showMessage(m_texts.selectedDeviceNotSavedMessage, Interaction::MessageKind::Error);
             break;
         }
     }

@@ -25,9 +25,7 @@ void ContactEditCommands::findById()
     if (!ok) {
         // The list still moves to its start, so the user sees where a corrected search begins.
         table.first();
-        m_ui.showMessage(
-            QStringLiteral("\"%1\" is not a TG/DMR ID: enter a whole number, such as 2300001.").arg(*answer),
-            Interaction::MessageKind::Error);
+        m_ui.showMessage(u'"' + *answer + u'"' + m_dm.texts.notAnIdMessage, Interaction::MessageKind::Error);
         return;
     }
     const int row = table.findNearest(id);

@@ -392,7 +392,8 @@ QString ContactGridModel::groupText(const Group &group) const
 
 QVariant ContactGridModel::groupHint(const QVariant &value, const QString &text) const
 {
-    // A country table that did not load completely names no country at all.
+    // A country table that is not open (its file could not be read as XML) names no country at all; one
+    // whose load stopped part way names the countries of the rows read before the failure.
     if (!m_countries || !m_countries->isOpen() || value.isNull())
         return {};
     bool ok = false;

@@ -1,10 +1,8 @@
 #include "core/lang/InterfaceTexts.h"
 
 #include "core/interaction/Interaction.h"
+#include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
-
-#include <QByteArray>
-#include <QFile>
 
 #include <algorithm>
 
@@ -18,36 +16,11 @@ bool isBlank(QStringView text)
                        [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
 }
 
-std::unique_ptr<pugi::xml_document> loadDocument(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray data = file.readAll();
-
-    // Default parsing is what the look-up needs: text made only of blanks is dropped, so a blank key counts
-    // as missing; line breaks inside a text stay; the encoding comes from the byte-order mark or the
-    // declaration.
-    auto document = std::make_unique<pugi::xml_document>();
-    if (!document->load_buffer(data.constData(), size_t(data.size()), pugi::parse_default,
-                               pugi::encoding_auto))
-        return nullptr;
-
-    // The reader takes several top-level elements without complaint; such a file is still not XML.
-    int elements = 0;
-    for (const pugi::xml_node &node : document->children()) {
-        if (node.type() == pugi::node_element)
-            ++elements;
-    }
-    if (elements != 1)
-        return nullptr;
-    return document;
-}
-
 } // namespace
 
 InterfaceTexts::InterfaceTexts(QString languagesFile)
     : mainWindowTitle(englishTitle()), missingLanguagesFileMessage(TextTable::missingFileText.toString()),
+      unreadableLanguagesFileMessage(TextTable::unreadableFileText.toString()),
       noLanguagesMessage(TextTable::noLanguagesText.toString()), m_languagesFile(std::move(languagesFile))
 {
     for (const TextTable::Entry &entry : TextTable::entries()) {
@@ -70,11 +43,16 @@ void InterfaceTexts::load(int language, Interaction &ui)
 {
     // A fresh document every time, so edits to the file show at the next switch. Until it proves usable the
     // previous one stays: the current node points into it.
-    std::unique_ptr<pugi::xml_document> document = loadDocument(m_languagesFile);
-    if (!document) {
+    LanguageFile::Result file = LanguageFile::read(m_languagesFile);
+    if (file.status == LanguageFile::Status::Missing) {
         ui.showMessage(missingLanguagesFileMessage, Interaction::MessageKind::Warning);
         return;
     }
+    if (file.status == LanguageFile::Status::Unreadable) {
+        ui.showMessage(unreadableLanguagesFileMessage.arg(file.reason), Interaction::MessageKind::Warning);
+        return;
+    }
+    std::unique_ptr<pugi::xml_document> document = std::move(file.document);
     const pugi::xml_node languages = document->child("Languages");
     if (!languages) {
         ui.showMessage(noLanguagesMessage, Interaction::MessageKind::Warning);

@@ -27,8 +27,9 @@ public:
     const QString &languagesFile() const { return m_languagesFile; }
 
     // Re-reads Languages.xml and makes language language (0 English, 1 Czech) current. Any other index reads
-    // English but leaves the main window title alone. When the file cannot be used the user is told and the
-    // language chosen before stays current.
+    // English but leaves the main window title alone. When the file cannot be used the user is told (it does
+    // not exist, it cannot be read and why, or it holds no languages) and the language chosen before stays
+    // current.
     void load(int language, Interaction &ui);
 
     // The text of a key in the current language; no value when the language, the section or the key is
@@ -53,6 +54,7 @@ public:
 
     // Always English: they report that Languages.xml cannot be used.
     QString missingLanguagesFileMessage;
+    QString unreadableLanguagesFileMessage; // %1 says why
     QString noLanguagesMessage;
 
     // Messages (section Msg).
@@ -69,7 +71,9 @@ public:
     QString deviceMessage;
     QString selectedDeviceMessage;
     QString notFoundMessage;
+    QString notAnIdMessage;
     QString limitRangeMessage;
+    QString storedLimitOutOfRangeMessage;
     QString configStructureMessage;
     QString unknownCsvMessage;
     QString unsupportedCsvMessage;
@@ -80,6 +84,7 @@ public:
     QString languageNotSavedMessage;
     QString lengthLimitOnNotSavedMessage;
     QString lengthLimitNotSavedMessage;
+    QString selectedDeviceNotSavedMessage;
     QString unknownDeviceMessage;
     QString noDeviceInfoMessage;
     QString overLimitMessage1;

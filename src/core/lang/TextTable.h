@@ -26,9 +26,12 @@ public:
     static constexpr QStringView defaultHamDmrAddress = u"http://hamdmr.example/dmr/uzivatele";
     static constexpr QStringView defaultOdskaAddress = u"https://odska.example/login.php";
 
-    // These two report that Languages.xml cannot be used, so no language can translate them.
+    // These report that Languages.xml cannot be used, so no language can translate them.
     static constexpr QStringView missingFileText =
         u"Languages.xml does not exist. The program will only use English.";
+    // %1 is why, in English: the XML reader's complaint and where, an unknown encoding, the system's error.
+    static constexpr QStringView unreadableFileText =
+        u"Error: File Languages.xml cannot be read: %1. The program will only use English.";
     static constexpr QStringView noLanguagesText =
         u"Error: File Languages.xml does not contain languages data. The program will only use English.";
 

@@ -1,5 +1,7 @@
 #include "core/model/DataModule.h"
 
+#include "core/config/ConfigValue.h"
+#include "core/config/LengthLimitRange.h"
 #include "core/interaction/Interaction.h"
 
 namespace {
@@ -44,11 +46,21 @@ void DataModule::fillLookupTables()
     contacts.clear();
 }
 
-void DataModule::readOutputSettings()
+bool DataModule::readOutputSettings()
 {
     keepDiacritics = config.read(GlobalSettings::Diacritics);
-    lengthLimit = config.read(GlobalSettings::LengthLimit);
     limitLength = config.read(GlobalSettings::LengthLimitOn);
+
+    const std::optional<QString> text = config.readGlobalText(GlobalSettings::LengthLimit.name);
+    const std::optional<qint32> stored = text ? ConfigValue::parseInteger(*text) : std::nullopt;
+    if (stored && LengthLimitRange::contains(*stored)) {
+        lengthLimit = *stored;
+        return true;
+    }
+    lengthLimit = GlobalSettings::LengthLimit.fallback;
+    // A missing value, or a text that is no number at all, falls back silently like every other setting; a
+    // number outside the range, however large, is a limit the user meant and did not get.
+    return !(text && ConfigValue::isIntegerText(*text));
 }
 
 bool DataModule::writeSetting(const char *name, const QString &text, const QString &failureText)

@@ -30,8 +30,10 @@ public:
     const DataFolder &dataFolder() const { return m_folder; }
     Interaction &ui() const { return m_ui; }
 
-    // Reads the output settings of Config/Global into the Sel... fields, each with its own fallback.
-    void readOutputSettings();
+    // Reads the output settings of Config/Global into their fields, each with its own fallback. False when
+    // LenStringLimitValue holds a number outside LengthLimitRange: the default limit is used instead, and
+    // the caller tells the user (storedLimitOutOfRangeMessage) once.
+    bool readOutputSettings();
     // Writes one global setting into Config.xml; a failed write shows configStructureMessage followed by
     // failureText and leaves the new value in effect for this run.
     bool writeSetting(const char *name, const QString &text, const QString &failureText);

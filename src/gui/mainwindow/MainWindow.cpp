@@ -1,6 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/config/ConfigValue.h"
+#include "core/config/LengthLimitRange.h"
 #include "core/config/ProfileSelection.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFamily.h"
@@ -223,6 +224,8 @@ void MainWindow::buildLayout()
     m_userListGrid = new ContactGrid(m_dm.userList, &m_dm.countryCodes, m_userListPage);
     m_userListGrid->setObjectName(QStringLiteral("gridBM"));
     m_userListGrid->setGroupByBoxVisible(false);
+    setBuiltInGridCaptions(m_contactGrid);
+    setBuiltInGridCaptions(m_userListGrid);
     bmLayout->addWidget(m_userListGrid, 1);
     m_pages->addWidget(m_userListPage);
 
@@ -361,18 +364,17 @@ void MainWindow::applyStoredSettings()
     m_dm.language = language.value_or(0);
     setLanguage(m_dm.language);
 
-    m_dm.keepDiacritics = m_dm.config.read(GlobalSettings::Diacritics);
+    const bool limitUsable = m_dm.readOutputSettings();
     m_navBar->setItemMark(QStringLiteral("itDclDiacritics"),
                           m_dm.keepDiacritics ? NavMark::SwitchedOn : NavMark::None);
     showDiacriticsPanel();
-
-    m_dm.lengthLimit = m_dm.config.read(GlobalSettings::LengthLimit);
     showLenStringLimitValuePanel();
-
-    m_dm.limitLength = m_dm.config.read(GlobalSettings::LengthLimitOn);
     m_navBar->setItemMark(QStringLiteral("itDclLenStrLimit"),
                           m_dm.limitLength ? NavMark::SwitchedOn : NavMark::None);
     showLenStringLimitPanel();
+    // In the language just applied; Config.xml keeps the value until the user sets a new one.
+    if (!limitUsable)
+        m_ui.showMessage(m_dm.texts.storedLimitOutOfRangeMessage, Interaction::MessageKind::Warning);
 }
 
 void MainWindow::showDevicePanel()
@@ -470,7 +472,7 @@ void MainWindow::askLengthLimit()
     if (!answer)
         return;
     const std::optional<qint32> value = ConfigValue::parseInteger(answer->trimmed());
-    if (!value || *value < 8 || *value > 40) {
+    if (!value || !LengthLimitRange::contains(*value)) {
         m_ui.showMessage(m_dm.texts.limitRangeMessage, Interaction::MessageKind::Warning);
         return;
     }
@@ -584,33 +586,21 @@ void MainWindow::applyStatusTexts()
     showLenStringLimitValuePanel();
 }
 
+void MainWindow::setBuiltInGridCaptions(ContactGrid *grid)
+{
+    // The name columns keep the caption they show when a language's caption has too many words, so before
+    // the first language they must show their English captions, not the fields' own names.
+    for (const GridCaption &caption : gridCaptions)
+        grid->setColumnCaption(caption.field, TextTable::builtIn(u"Grid", QString::fromLatin1(caption.key)));
+}
+
 void MainWindow::setGridCaptions(ContactGrid *grid)
 {
     for (const GridCaption &caption : gridCaptions) {
         const QString key = QString::fromLatin1(caption.key);
-        const std::optional<QString> text = m_dm.texts.lookup(u"Grid", key);
-        const QString builtIn = TextTable::builtIn(u"Grid", key);
-        switch (caption.field) {
-        case ContactField::CallAlertName:
-            grid->setColumnCaption(caption.field,
-                                   text ? CaptionWords::threeWordCaption(*text).value_or(builtIn) : builtIn);
-            break;
-        case ContactField::CallTypeName:
-        case ContactField::CallSign:
-            grid->setColumnCaption(caption.field,
-                                   text ? CaptionWords::twoWordCaption(*text).value_or(builtIn) : builtIn);
-            break;
-        case ContactField::FirstName:
-        case ContactField::LastName:
-            if (!text)
-                grid->setColumnCaption(caption.field, builtIn);
-            else if (const std::optional<QString> name = CaptionWords::nameCaption(*text))
-                grid->setColumnCaption(caption.field, *name);
-            break; // any other number of words keeps the caption
-        default:
-            grid->setColumnCaption(caption.field, text.value_or(builtIn));
-            break;
-        }
+        grid->setColumnCaption(caption.field, CaptionWords::gridText(key, m_dm.texts.lookup(u"Grid", key),
+                                                                     TextTable::builtIn(u"Grid", key),
+                                                                     grid->columnCaption(caption.field)));
     }
     grid->setFooterFormat(m_dm.texts.text(u"Grid", u"GridDclHeaderSumFormat"));
     grid->setGroupFormat(m_dm.texts.text(u"Grid", u"GridDclGroupSumFormat"));
@@ -621,10 +611,9 @@ void MainWindow::applyGridTexts()
     setGridCaptions(m_contactGrid);
     setGridCaptions(m_userListGrid);
     m_contactGrid->setGroupByBoxCaption(m_dm.texts.text(u"Grid", u"GridDclGroupByBox"));
-    // The file gives the empty-grid texts without their angle brackets.
-    const auto emptyText = [this](const char16_t *key) {
-        const std::optional<QString> text = m_dm.texts.lookup(u"Grid", key);
-        return text ? u'<' + *text + u'>' : TextTable::builtIn(u"Grid", key);
+    const auto emptyText = [this](QStringView key) {
+        return CaptionWords::gridText(key, m_dm.texts.lookup(u"Grid", key), TextTable::builtIn(u"Grid", key),
+                                      QString());
     };
     m_contactGrid->setEmptyText(emptyText(u"GridNoDataText"));
     m_userListGrid->setEmptyText(emptyText(u"GridNoData"));

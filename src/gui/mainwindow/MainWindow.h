@@ -105,6 +105,7 @@ private:
     void applyDialogTexts();
     void applyMessageTexts();
     void applyPromptTexts();
+    void setBuiltInGridCaptions(ContactGrid *grid);
     void setGridCaptions(ContactGrid *grid);
     void openRecordDialog(bool insert);
     void bulkWrite(int column);
