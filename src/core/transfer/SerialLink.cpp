@@ -212,7 +212,16 @@ void SerialLink::onError(QSerialPort::SerialPortError error)
         m_lost = true;
         m_errorText = m_port.errorString();
     }
-    wake();
+    if (m_waitLoop) {
+        wake();
+        return;
+    }
+    // A lost port keeps reporting its error for as long as it is open, which would keep the program busy
+    // until the next wait. It cannot be closed from inside its own signal, so close it right after.
+    QTimer::singleShot(0, &m_port, [this] {
+        if (m_lost && !m_waitLoop)
+            m_port.close();
+    });
 }
 
 void SerialLink::wakeIfDone()
