@@ -112,6 +112,7 @@ private Q_SLOTS:
 
     void exchangesCarryTheProtocolFrames_data();
     void exchangesCarryTheProtocolFrames();
+    void replyInPiecesIsAssembled_data();
     void replyInPiecesIsAssembled();
     void silentRadioEndsWithAnswerTimeout();
     void vanishedRadioIsReported_data();
@@ -427,29 +428,56 @@ void TestTransferLink::exchangesCarryTheProtocolFrames()
     QTRY_VERIFY_WITH_TIMEOUT(!radio.isProgramming(), 10000);
 }
 
+void TestTransferLink::replyInPiecesIsAssembled_data()
+{
+    QTest::addColumn<bool>("rt4d");
+    QTest::addColumn<qsizetype>("pieceSize");
+    QTest::addColumn<int>("answerTimeoutMs");
+
+    // The first piece alone does not end the wait; the others are added to it.
+    QTest::newRow("AT read reply in three pieces")
+        << false << qsizetype(8) << TransferSession::defaultAnswerTimeoutMs;
+    // Each piece restarts the silence limit, so a reply may take longer than the limit as long as it keeps
+    // coming: six pieces 250 ms apart against a limit of 600 ms.
+    QTest::newRow("RT-4D block trickling in") << true << qsizetype(200) << 600;
+}
+
 void TestTransferLink::replyInPiecesIsAssembled()
 {
+    QFETCH(bool, rt4d);
+    QFETCH(qsizetype, pieceSize);
+    QFETCH(int, answerTimeoutMs);
+
     Fixture f;
-    RadioSimulator radio;
+    f.session->setAnswerTimeout(answerTimeoutMs);
+    RadioSimulator radio(rt4d ? RadioSimulator::Family::Rt4d : RadioSimulator::Family::AtCompatible);
     START_RADIO(radio);
     radio.setMemory(0x00001000, QByteArray("0123456789abcdef"));
-    QVERIFY(f.session->findRadioPort({radio.portPath()}, RadioProtocol::atCompatible()));
+    QVERIFY(f.session->findRadioPort({radio.portPath()},
+                                     rt4d ? RadioProtocol::rt4d() : RadioProtocol::atCompatible()));
 
     RadioSimulator::Faults faults;
-    faults.pieceDelayMs = 300;
+    faults.pieceDelayMs = 250;
+    faults.pieceSize = pieceSize;
     radio.setFaults(faults);
-    // The first byte alone does not end the wait for a read reply; the rest is added to it.
-    const std::optional<QByteArray> reply =
-        f.session->sendAndWait(atReadRequest(0x00001000), RadioProtocol::atReadReplyLength);
+    const QByteArray request = rt4d ? QByteArrayLiteral("\x52\x00\x04\x56") : atReadRequest(0x00001000);
+    const qsizetype replyLength =
+        rt4d ? RadioProtocol::rt4dBlockReplyLength : RadioProtocol::atReadReplyLength;
+    const std::optional<QByteArray> reply = f.session->sendAndWait(request, replyLength);
     QVERIFY(reply);
-    QCOMPARE(*reply, atWriteFrame(0x00001000, "0123456789abcdef"));
+    if (rt4d) {
+        QCOMPARE(reply->size(), 1028);
+        QCOMPARE(reply->mid(3, 16), QByteArray("0123456789abcdef")); // block 4 starts at 0x1000
+    } else {
+        QCOMPARE(*reply, atWriteFrame(0x00001000, "0123456789abcdef"));
+    }
 
     // The next exchange starts from an empty buffer.
-    const std::optional<QByteArray> identity =
-        f.session->sendAndWait(QByteArray(1, 0x02), RadioProtocol::atIdentityReplyLength);
-    QVERIFY(identity);
-    QCOMPARE(identity->left(1), QByteArray("I"));
+    const std::optional<QByteArray> again = f.session->sendAndWait(request, replyLength);
+    QVERIFY(again);
+    QCOMPARE(*again, *reply);
     f.session->finish();
+    QCOMPARE(f.ui.messages(), QStringList());
 }
 
 void TestTransferLink::silentRadioEndsWithAnswerTimeout()

@@ -284,17 +284,24 @@ QByteArray RadioSimulator::rt4dReplyTo(const QByteArray &frame)
 void RadioSimulator::sendReply(const QByteArray &reply, int delayMs)
 {
     const auto send = [this, reply] {
-        if (m_faults.pieceDelayMs < 0 || reply.size() < 2) {
+        if (m_faults.pieceDelayMs < 0)
             writeBytes(reply);
-            return;
-        }
-        writeBytes(reply.left(1));
-        QTimer::singleShot(m_faults.pieceDelayMs, this, [this, rest = reply.mid(1)] { writeBytes(rest); });
+        else
+            sendInPieces(reply);
     };
     if (delayMs > 0)
         QTimer::singleShot(delayMs, this, send);
     else
         send();
+}
+
+void RadioSimulator::sendInPieces(const QByteArray &reply)
+{
+    const qsizetype size = qMax<qsizetype>(1, m_faults.pieceSize);
+    writeBytes(reply.left(size));
+    if (reply.size() > size)
+        QTimer::singleShot(m_faults.pieceDelayMs, this,
+                           [this, rest = reply.mid(size)] { sendInPieces(rest); });
 }
 
 void RadioSimulator::writeBytes(const QByteArray &bytes)

@@ -38,8 +38,9 @@ public:
         int framesAnswered = -1;
         // When this frame arrives the radio goes away: its end of the pty closes (-1: never).
         int closeAtFrame = -1;
-        // Every reply goes out in two pieces, the first byte and then the rest this much later (-1: whole).
+        // Every reply goes out in pieces of pieceSize bytes, this far apart (-1: whole).
         int pieceDelayMs = -1;
+        qsizetype pieceSize = 1;
         // Answers the handshake with these bytes instead of the right reply (empty: the right reply).
         QByteArray handshakeReply;
     };
@@ -84,6 +85,7 @@ private:
     QByteArray atReplyTo(const QByteArray &frame);
     QByteArray rt4dReplyTo(const QByteArray &frame);
     void sendReply(const QByteArray &reply, int delayMs);
+    void sendInPieces(const QByteArray &reply);
     void writeBytes(const QByteArray &bytes);
 
     Family m_family;

@@ -29,9 +29,11 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Close the port when this frame arrives."),
                                      QStringLiteral("number"), QStringLiteral("-1"));
     const QCommandLineOption pieces(QStringLiteral("pieces"),
-                                    QStringLiteral("Send every reply in two pieces, this far apart."),
+                                    QStringLiteral("Send every reply in pieces, this far apart."),
                                     QStringLiteral("ms"), QStringLiteral("-1"));
-    parser.addOptions({rt4d, identity, handshakeDelay, answered, closeAt, pieces});
+    const QCommandLineOption pieceSize(QStringLiteral("piece-size"), QStringLiteral("Bytes in each piece."),
+                                       QStringLiteral("bytes"), QStringLiteral("1"));
+    parser.addOptions({rt4d, identity, handshakeDelay, answered, closeAt, pieces, pieceSize});
     parser.process(app);
 
     RadioSimulator radio(parser.isSet(rt4d) ? RadioSimulator::Family::Rt4d
@@ -45,6 +47,7 @@ int main(int argc, char *argv[])
     faults.framesAnswered = parser.value(answered).toInt();
     faults.closeAtFrame = parser.value(closeAt).toInt();
     faults.pieceDelayMs = parser.value(pieces).toInt();
+    faults.pieceSize = parser.value(pieceSize).toInt();
     radio.setFaults(faults);
 
     QTextStream out(stdout);
