@@ -202,7 +202,8 @@ void TestTransferLink::findsRadioOnNamedPortAndEndsTransfer()
 
     // The window's own events go on while the search waits for the radio.
     bool windowEventRan = false;
-    QTimer::singleShot(20, [&] { windowEventRan = true; });
+    QObject window;
+    QTimer::singleShot(20, &window, [&] { windowEventRan = true; });
 
     QVERIFY(f.session->findRadioPort({radio.portPath()}, RadioProtocol::atCompatible()));
     QVERIFY(windowEventRan);
