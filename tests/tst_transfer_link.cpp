@@ -103,6 +103,7 @@ private Q_SLOTS:
     void openTakesLineSettings();
 
     void findsRadioOnNamedPortAndEndsTransfer();
+    void portsAreTriedInListOrder();
     void skipsPortsThatCannotBeOpened_data();
     void skipsPortsThatCannotBeOpened();
     void handshakeReplyTest_data();
@@ -224,6 +225,21 @@ void TestTransferLink::findsRadioOnNamedPortAndEndsTransfer()
     QVERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
     QCOMPARE(f.ui.messages(), QStringList());
+}
+
+void TestTransferLink::portsAreTriedInListOrder()
+{
+    Fixture f;
+    RadioSimulator first;
+    RadioSimulator second;
+    START_RADIO(first);
+    START_RADIO(second);
+
+    // Both would answer; the search stops at the first port of the list and leaves the other alone.
+    QVERIFY(f.session->findRadioPort({second.portPath(), first.portPath()}, RadioProtocol::atCompatible()));
+    QCOMPARE(f.session->portName(), second.portPath());
+    QVERIFY(first.frames().isEmpty());
+    f.session->finish();
 }
 
 void TestTransferLink::skipsPortsThatCannotBeOpened_data()
