@@ -1,0 +1,107 @@
+#include "core/transfer/AtCompatibleFrames.h"
+
+namespace {
+
+QByteArray addressedFrame(char command, quint32 address)
+{
+    QByteArray frame(1, command);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        frame += char((address >> shift) & 0xff);
+    frame += char(AtCompatibleFrames::rowSize);
+    return frame;
+}
+
+} // namespace
+
+QByteArray AtCompatibleFrames::readRequest(quint32 address)
+{
+    return addressedFrame('R', address);
+}
+
+QByteArray AtCompatibleFrames::writeFrame(quint32 address, QByteArrayView data)
+{
+    QByteArray frame = addressedFrame('W', address);
+    const QByteArrayView row = data.first(qMin(data.size(), rowSize));
+    frame.append(row.data(), row.size());
+    frame.append(rowSize - row.size(), '\0');
+    frame += char(checksum(frame));
+    frame += acknowledge;
+    return frame;
+}
+
+quint8 AtCompatibleFrames::checksum(QByteArrayView frame)
+{
+    quint8 sum = 0;
+    for (qsizetype i = 1; i <= 21 && i < frame.size(); ++i)
+        sum = quint8(sum + quint8(frame[i]));
+    return sum;
+}
+
+bool AtCompatibleFrames::checksumMatches(QByteArrayView reply)
+{
+    return reply.size() >= 23 && checksum(reply) == quint8(reply[22]);
+}
+
+QByteArray AtCompatibleFrames::replyData(QByteArrayView reply)
+{
+    if (reply.size() <= 6)
+        return {};
+    return reply.sliced(6, qMin(rowSize, reply.size() - 6)).toByteArray();
+}
+
+std::optional<quint32> AtCompatibleFrames::rowsToRead(quint32 dataAddress, quint32 blockSize,
+                                                      quint32 blockStep, quint32 endAddress)
+{
+    if (blockSize == 0 || blockStep == 0 || endAddress < dataAddress)
+        return std::nullopt;
+    const quint32 blockBytes = blockSize * quint32(rowSize);
+    quint32 address = dataAddress;
+    quint32 rows = 0;
+    // A block that ends exactly at the end address is the last one: the next block is not started.
+    while (address + blockBytes < endAddress) {
+        rows += blockSize;
+        const quint32 next = address + blockStep;
+        if (next <= address) // a step that wraps the address space never reaches the end
+            return std::nullopt;
+        address = next;
+    }
+    if (endAddress < address) // the end lies in the gap between two blocks
+        return rows;
+    const quint32 rest = endAddress - address;
+    return rows + rest / quint32(rowSize) + (rest % quint32(rowSize) != 0 ? 1 : 0);
+}
+
+quint32 AtCompatibleFrames::rowAddress(quint32 dataAddress, quint32 blockSize, quint32 blockStep, quint32 row)
+{
+    if (blockSize == 0)
+        return dataAddress;
+    return dataAddress + row / blockSize * blockStep + row % blockSize * quint32(rowSize);
+}
+
+std::optional<quint32> AtCompatibleFrames::decodePackedId(QByteArrayView bytes)
+{
+    if (bytes.size() != 4)
+        return std::nullopt;
+    quint32 id = 0;
+    for (const char byte : bytes) {
+        const quint32 high = quint8(byte) >> 4;
+        const quint32 low = quint8(byte) & 0x0f;
+        if (high > 9 || low > 9)
+            return std::nullopt;
+        id = id * 100 + high * 10 + low;
+    }
+    return id;
+}
+
+std::optional<QByteArray> AtCompatibleFrames::encodePackedId(quint32 id)
+{
+    if (id > 99999999)
+        return std::nullopt;
+    QByteArray bytes(4, '\0');
+    for (int i = 3; i >= 0; --i) {
+        const quint32 pair = id % 100;
+        id /= 100;
+        bytes[i] = char(pair / 10 << 4 | pair % 10);
+    }
+    return bytes;
+}

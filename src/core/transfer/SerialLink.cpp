@@ -1,0 +1,249 @@
+#include "core/transfer/SerialLink.h"
+
+#include <QEventLoop>
+#include <QSerialPortInfo>
+
+SerialLink::SerialLink()
+{
+    QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] { takeArrivedBytes(); });
+    QObject::connect(&m_port, &QSerialPort::bytesWritten, &m_port, [this] { wakeIfDone(); });
+    QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
+                     [this](QSerialPort::SerialPortError error) { onError(error); });
+
+    m_deadlineTimer.setSingleShot(true);
+    m_deadlineTimer.setTimerType(Qt::PreciseTimer);
+    m_silenceTimer.setSingleShot(true);
+    m_silenceTimer.setTimerType(Qt::PreciseTimer);
+    const auto timeOut = [this] {
+        m_timedOut = true;
+        wake();
+    };
+    QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_deadlineTimer, timeOut);
+    QObject::connect(&m_silenceTimer, &QTimer::timeout, &m_silenceTimer, timeOut);
+}
+
+SerialLink::~SerialLink()
+{
+    close();
+}
+
+QStringList SerialLink::systemPortNames()
+{
+    QStringList names;
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &port : ports)
+        names << port.systemLocation();
+    return names;
+}
+
+std::optional<QSerialPort::DataBits> SerialLink::dataBitsForCode(qint32 code)
+{
+    switch (code) {
+    case 2:
+        return QSerialPort::Data5;
+    case 3:
+        return QSerialPort::Data6;
+    case 4:
+        return QSerialPort::Data7;
+    case 5:
+        return QSerialPort::Data8;
+    default:
+        // 1 (four bits), 6 (nine) and 7, 8 (sixteen) exist in Config.xml but no serial port here can do them.
+        return std::nullopt;
+    }
+}
+
+std::optional<QSerialPort::Parity> SerialLink::parityForCode(qint32 code)
+{
+    switch (code) {
+    case 1:
+        return QSerialPort::NoParity;
+    case 2:
+        return QSerialPort::OddParity;
+    case 3:
+        return QSerialPort::EvenParity;
+    case 4:
+        return QSerialPort::MarkParity;
+    case 5:
+        return QSerialPort::SpaceParity;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QSerialPort::StopBits> SerialLink::stopBitsForCode(qint32 code)
+{
+    switch (code) {
+    case 1:
+        return QSerialPort::OneStop;
+    case 2:
+        return QSerialPort::OneAndHalfStop;
+    case 3:
+        return QSerialPort::TwoStop;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool SerialLink::open(const QString &portName, const LineSettings &settings)
+{
+    close();
+    m_received.clear();
+    m_errorText.clear();
+    m_lost = false;
+
+    m_port.setPortName(portName);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_errorText = m_port.errorString();
+        m_port.clearError();
+        return false;
+    }
+    if (!applySettings(settings)) {
+        m_errorText = m_port.errorString();
+        close();
+        return false;
+    }
+    // Some cables take their power from the modem lines, so raise them; a pty has no such lines and refuses,
+    // which does no harm.
+    m_port.setDataTerminalReady(true);
+    m_port.setRequestToSend(true);
+    m_port.clearError();
+    return true;
+}
+
+bool SerialLink::applySettings(const LineSettings &settings)
+{
+    // A speed that is no standard rate is still passed on: the port driver sets it as a custom rate.
+    if (settings.baudRate != 0 && !m_port.setBaudRate(settings.baudRate))
+        return false;
+    if (settings.dataBitsCode != 0) {
+        const std::optional<QSerialPort::DataBits> bits = dataBitsForCode(settings.dataBitsCode);
+        if (!bits || !m_port.setDataBits(*bits))
+            return false;
+    }
+    if (settings.parityCode != 0) {
+        const std::optional<QSerialPort::Parity> parity = parityForCode(settings.parityCode);
+        if (!parity || !m_port.setParity(*parity))
+            return false;
+    }
+    if (settings.stopBitsCode != 0) {
+        const std::optional<QSerialPort::StopBits> stopBits = stopBitsForCode(settings.stopBitsCode);
+        if (!stopBits || !m_port.setStopBits(*stopBits))
+            return false;
+    }
+    return true;
+}
+
+bool SerialLink::send(QByteArrayView bytes)
+{
+    if (!isActive())
+        return false;
+    return m_port.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool SerialLink::waitUntilSent(QDeadlineTimer deadline)
+{
+    if (!isActive())
+        return false;
+    runWait(deadline, [this] { return m_port.bytesToWrite() == 0; });
+    return isActive() && m_port.bytesToWrite() == 0;
+}
+
+Link::WaitResult SerialLink::waitForBytes(qsizetype count, QDeadlineTimer deadline, int silenceMs)
+{
+    if (!isActive())
+        return WaitResult::PortLost;
+    m_silenceMs = silenceMs;
+    runWait(deadline, [this, count] { return m_received.size() >= count; });
+    m_silenceMs = noSilenceLimit;
+    if (m_received.size() >= count)
+        return WaitResult::Arrived;
+    return m_lost ? WaitResult::PortLost : WaitResult::TimedOut;
+}
+
+void SerialLink::runWait(QDeadlineTimer deadline, std::function<bool()> done)
+{
+    Q_ASSERT(!m_waitLoop);
+    // Bytes that came in while no event loop ran are still in the port's queue.
+    if (m_port.bytesAvailable() > 0)
+        takeArrivedBytes();
+    if (done() || m_lost || deadline.hasExpired())
+        return;
+
+    QEventLoop loop;
+    m_waitLoop = &loop;
+    m_waitDone = std::move(done);
+    m_timedOut = false;
+    if (!deadline.isForever())
+        m_deadlineTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
+    if (m_silenceMs >= 0)
+        m_silenceTimer.start(m_silenceMs);
+
+    loop.exec();
+
+    m_deadlineTimer.stop();
+    m_silenceTimer.stop();
+    m_waitLoop = nullptr;
+    m_waitDone = nullptr;
+    if (m_lost) {
+        // A lost port keeps reporting its read error for as long as it is open.
+        m_port.close();
+    }
+}
+
+void SerialLink::takeArrivedBytes()
+{
+    const QByteArray bytes = m_port.readAll();
+    if (bytes.isEmpty())
+        return;
+    m_received.append(bytes);
+    if (m_waitLoop && m_silenceMs >= 0)
+        m_silenceTimer.start(m_silenceMs);
+    wakeIfDone();
+}
+
+void SerialLink::onError(QSerialPort::SerialPortError error)
+{
+    // When the other end goes away the port reports a read error (a pty) or a resource error (a pulled USB
+    // cable) and stays open; either way nothing more will come from it.
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    if (!m_lost) {
+        m_lost = true;
+        m_errorText = m_port.errorString();
+    }
+    if (m_waitLoop) {
+        wake();
+        return;
+    }
+    // A lost port keeps reporting its error for as long as it is open, which would keep the program busy
+    // until the next wait. It cannot be closed from inside its own signal, so close it right after.
+    QTimer::singleShot(0, &m_port, [this] {
+        if (m_lost && !m_waitLoop)
+            m_port.close();
+    });
+}
+
+void SerialLink::wakeIfDone()
+{
+    if (m_waitLoop && m_waitDone && m_waitDone())
+        wake();
+}
+
+void SerialLink::wake()
+{
+    if (m_waitLoop)
+        m_waitLoop->quit();
+}
+
+QByteArray SerialLink::takeReceived()
+{
+    return std::exchange(m_received, QByteArray());
+}
+
+void SerialLink::close()
+{
+    if (m_port.isOpen())
+        m_port.close();
+    m_port.clearError();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/transfer/Link.h"
+
+#include <QSerialPort>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QEventLoop;
+
+// The link on a real serial port (a USB programming cable, or a pty in the tests).
+//
+// Everything happens on the thread that owns the link: the port's readyRead appends to the receive buffer,
+// and the waits run a local event loop that readyRead, the port's errors and a timer wake. While the radio is
+// silent the process sleeps in that loop, and the window's own events (repaints, the gauge) keep running.
+class SerialLink : public Link
+{
+public:
+    SerialLink();
+    ~SerialLink() override;
+    SerialLink(const SerialLink &) = delete;
+    SerialLink &operator=(const SerialLink &) = delete;
+
+    // The serial ports the system knows, in the order it lists them, as device paths. Ptys are not listed;
+    // name them directly.
+    static QStringList systemPortNames();
+
+    // The Qt settings for the profile's codes (code 0, "leave unchanged", is handled by the caller). No value
+    // for a code that Config.xml does not define or that the port cannot do (4, 9 or 16 data bits).
+    static std::optional<QSerialPort::DataBits> dataBitsForCode(qint32 code);
+    static std::optional<QSerialPort::Parity> parityForCode(qint32 code);
+    static std::optional<QSerialPort::StopBits> stopBitsForCode(qint32 code);
+
+    bool open(const QString &portName, const LineSettings &settings) override;
+    bool send(QByteArrayView bytes) override;
+    bool waitUntilSent(QDeadlineTimer deadline) override;
+    WaitResult waitForBytes(qsizetype count, QDeadlineTimer deadline,
+                            int silenceMs = noSilenceLimit) override;
+    const QByteArray &received() const override { return m_received; }
+    QByteArray takeReceived() override;
+    void close() override;
+    bool isActive() const override { return m_port.isOpen() && !m_lost; }
+    QString errorText() const override { return m_errorText; }
+
+private:
+    bool applySettings(const LineSettings &settings);
+    void takeArrivedBytes();
+    void onError(QSerialPort::SerialPortError error);
+    // Runs the local event loop until `done` holds, the deadline passes or the port is lost.
+    void runWait(QDeadlineTimer deadline, std::function<bool()> done);
+    void wakeIfDone();
+    void wake();
+
+    QSerialPort m_port;
+    QByteArray m_received;
+    QString m_errorText;
+    bool m_lost = false;
+
+    // State of the wait in progress; a wait is never nested in another.
+    QEventLoop *m_waitLoop = nullptr;
+    std::function<bool()> m_waitDone;
+    QTimer m_deadlineTimer;
+    QTimer m_silenceTimer;
+    int m_silenceMs = noSilenceLimit;
+    bool m_timedOut = false;
+};
