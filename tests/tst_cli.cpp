@@ -1,5 +1,6 @@
+#include "FileNodes.h"
 #include "ShippedDataFolder.h"
-#include "SpecialFiles.h"
+#include "TestFiles.h"
 #include "cli/CliApp.h"
 
 #include <QBuffer>
@@ -23,12 +24,6 @@ Run runCli(const QStringList &arguments)
     out.flush();
     err.flush();
     return {code, outText, errText};
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QByteArray radioIdList = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
@@ -113,7 +108,7 @@ void TestCli::convertsWithSettingsAndGroups()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("2 contacts converted from BlueDV to AT"));
     QCOMPARE(
-        readFile(dir.file("radio.csv")),
+        TestFiles::read(dir.file("radio.csv")),
         QByteArray("\xEF\xBB\xBF\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\",\"State\",\"Country\","
                    "\"Remarks\",\"Call Type\",\"Call Alert\"\r\n"
                    "\"1\",\"2300001\",\"OK1ABC\",\"Jiri Dvo\",\"Ceske B\",\"Jihocesk\",\"Czech Re\",\"\","
@@ -125,7 +120,7 @@ void TestCli::convertsWithSettingsAndGroups()
     const Run defaults = runCli(
         {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("rt.csv"), "--to", "RT4D"});
     QCOMPARE(defaults.exitCode, 0);
-    const QByteArray rt = readFile(dir.file("rt.csv"));
+    const QByteArray rt = TestFiles::read(dir.file("rt.csv"));
     QVERIFY(rt.contains("2300001,OK1ABC,Jiri Dvorak,Ceske Budejovice,Jihocesky,"));
     QVERIFY(rt.contains("3100003,K1AA,John Smith,Denver,"));
 }
@@ -180,7 +175,7 @@ void TestCli::convertFailuresWriteNothing()
         QStringList{"--data-dir", dir.path(), "convert", dir.file("in.csv"), dir.file("out.csv")} + options);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QCOMPARE(readFile(dir.file("out.csv")), QByteArray("earlier list"));
+    QCOMPARE(TestFiles::read(dir.file("out.csv")), QByteArray("earlier list"));
 }
 
 void TestCli::recognitionTriesFormatHeadersFirst_data()
@@ -258,10 +253,10 @@ void TestCli::writesDevicesAndPipesInPlace()
     const QString output = dir.file("out");
     std::unique_ptr<FifoReader> reader;
     if (kind == u"pipe") {
-        QVERIFY(SpecialFiles::makeFifo(output));
+        QVERIFY(FileNodes::makeFifo(output));
         reader = std::make_unique<FifoReader>(output);
         QVERIFY(reader->isOpen());
-    } else if (!SpecialFiles::makeNullDevice(output)) {
+    } else if (!FileNodes::makeNullDevice(output)) {
         QSKIP("making a device node needs the superuser");
     }
     const Run run =
@@ -269,10 +264,10 @@ void TestCli::writesDevicesAndPipesInPlace()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     if (kind == u"pipe") {
-        QVERIFY(SpecialFiles::isFifo(output));
+        QVERIFY(FileNodes::isFifo(output));
         QCOMPARE(reader->readAvailable().count("\r\n"), 4);
     } else {
-        QVERIFY(SpecialFiles::isCharacterDevice(output));
+        QVERIFY(FileNodes::isCharacterDevice(output));
     }
 }
 
@@ -281,12 +276,12 @@ void TestCli::fullDiskIsNamed()
     ShippedDataFolder dir;
     dir.write("user.csv", radioIdList);
     const QString output = dir.file("full");
-    if (!SpecialFiles::makeFullDevice(output))
+    if (!FileNodes::makeFullDevice(output))
         QSKIP("making a device node needs the superuser");
     const Run run = runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), output, "--to", "at"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + output + ". The disk is full.\n");
-    QVERIFY(SpecialFiles::isCharacterDevice(output));
+    QVERIFY(FileNodes::isCharacterDevice(output));
 }
 
 void TestCli::refusesWriteProtectedOutput()
@@ -301,7 +296,7 @@ void TestCli::refusesWriteProtectedOutput()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + dir.file("out.csv") +
                           ". The file is write-protected.\n");
-    QCOMPARE(readFile(dir.file("out.csv")), QByteArray("earlier list"));
+    QCOMPARE(TestFiles::read(dir.file("out.csv")), QByteArray("earlier list"));
 }
 
 void TestCli::inputThatIsNoFileIsNamed_data()
@@ -333,7 +328,7 @@ void TestCli::inputThatIsNoFileIsNamed()
     if (kind == u"folder")
         QVERIFY(QDir().mkdir(input));
     else if (kind == u"pipe")
-        QVERIFY(SpecialFiles::makeFifo(input));
+        QVERIFY(FileNodes::makeFifo(input));
     const Run run = runCli(
         {"--data-dir", dir.path(), "convert", input, dir.file("out.csv"), "--to", "at", "--from", from});
     QCOMPARE(run.exitCode, 1);
@@ -391,7 +386,7 @@ void TestCli::brokenDataFileIsWarning()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.startsWith("velmora-cli: warning: "), qPrintable(run.err));
     QVERIFY2(!run.err.contains("error"), qPrintable(run.err));
-    QVERIFY(readFile(dir.file("out.csv")).contains("\"2300001\""));
+    QVERIFY(TestFiles::read(dir.file("out.csv")).contains("\"2300001\""));
 }
 
 void TestCli::limitBounds_data()
@@ -412,8 +407,8 @@ void TestCli::limitBounds()
                             "--to", "at", "--no-diacritics", "--limit", limit});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(readFile(dir.file("radio.csv")).contains(QByteArray(",\"OK1ABC\"," + name + ",")),
-             readFile(dir.file("radio.csv")).constData());
+    QVERIFY2(TestFiles::read(dir.file("radio.csv")).contains(QByteArray(",\"OK1ABC\"," + name + ",")),
+             TestFiles::read(dir.file("radio.csv")).constData());
 }
 
 void TestCli::storedLimitOutOfRange_data()
@@ -453,8 +448,8 @@ void TestCli::storedLimitOutOfRange()
     QCOMPARE(run.err, warning);
     QCOMPARE(run.exitCode, 0);
     // The AT city is one shorter than the limit.
-    QVERIFY2(readFile(dir.file("radio.csv")).contains(QByteArray(",\"" + city + "\",")),
-             readFile(dir.file("radio.csv")).constData());
+    QVERIFY2(TestFiles::read(dir.file("radio.csv")).contains(QByteArray(",\"" + city + "\",")),
+             TestFiles::read(dir.file("radio.csv")).constData());
 }
 
 void TestCli::helpNamesLimitRange()

@@ -1,5 +1,5 @@
+#include "FileNodes.h"
 #include "ScriptedInteraction.h"
-#include "SpecialFiles.h"
 #include "TestFiles.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
@@ -359,7 +359,7 @@ void TestCsvCommands::inputThatIsNoFileIsNamed()
     if (kind == u"folder")
         QVERIFY(QDir().mkdir(path));
     else if (kind == u"pipe")
-        QVERIFY(SpecialFiles::makeFifo(path));
+        QVERIFY(FileNodes::makeFifo(path));
 
     f.commands->startupOpen(path);
     QCOMPARE(f.ui.messages(), QStringList{"The file cannot be read: " + path + ". " + reason});
@@ -519,10 +519,10 @@ void TestCsvCommands::saveWritesDevicesAndPipesInPlace()
     const QString path = f.path("out");
     std::unique_ptr<FifoReader> reader;
     if (kind == u"pipe") {
-        QVERIFY(SpecialFiles::makeFifo(path));
+        QVERIFY(FileNodes::makeFifo(path));
         reader = std::make_unique<FifoReader>(path);
         QVERIFY(reader->isOpen());
-    } else if (!SpecialFiles::makeNullDevice(path)) {
+    } else if (!FileNodes::makeNullDevice(path)) {
         QSKIP("making a device node needs the superuser");
     }
 
@@ -532,12 +532,12 @@ void TestCsvCommands::saveWritesDevicesAndPipesInPlace()
     QCOMPARE(f.ui.messages(), QStringList());
     // Still the node it was, not a regular file renamed over it.
     if (kind == u"pipe") {
-        QVERIFY(SpecialFiles::isFifo(path));
+        QVERIFY(FileNodes::isFifo(path));
         const QByteArray written = reader->readAvailable();
         QVERIFY(written.startsWith(QByteArray("\xEF\xBB\xBF" + atHeader)));
         QCOMPARE(written.count("\r\n"), 4);
     } else {
-        QVERIFY(SpecialFiles::isCharacterDevice(path));
+        QVERIFY(FileNodes::isCharacterDevice(path));
     }
     QVERIFY(!QFile::exists(path + ".csv"));
 }
@@ -592,11 +592,11 @@ void TestCsvCommands::fullDiskIsNamed()
     Fixture f;
     f.addContacts(3);
     const QString path = f.path("full");
-    if (!SpecialFiles::makeFullDevice(path))
+    if (!FileNodes::makeFullDevice(path))
         QSKIP("making a device node needs the superuser");
     QVERIFY(!f.commands->writeFile(CsvFamily::AT, path));
     QCOMPARE(f.ui.messages(), QStringList{"The file cannot be written: " + path + ". The disk is full."});
-    QVERIFY(SpecialFiles::isCharacterDevice(path));
+    QVERIFY(FileNodes::isCharacterDevice(path));
 }
 
 void TestCsvCommands::contactWithoutIdIsLeftOutAndCounted()

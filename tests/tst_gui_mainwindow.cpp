@@ -1,5 +1,6 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "TestFiles.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/OutputTransform.h"
 #include "core/grid/ContactGridModel.h"
@@ -15,14 +16,6 @@
 
 namespace {
 const QColor highlight(0xCA, 0xF7, 0xDC);
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 QByteArray profile(int tag, const char *name, const QByteArray &serial)
 {
@@ -120,7 +113,7 @@ void TestMainWindow::startsWithShippedSettings()
 void TestMainWindow::switchesAndTheirConfig()
 {
     ShippedDataFolder dir;
-    const QByteArray before = readFile(dir.file("Config.xml"));
+    const QByteArray before = TestFiles::read(dir.file("Config.xml"));
     Fixture f(dir);
     f.window.show();
     f.click("itDclDiacritics");
@@ -131,7 +124,7 @@ void TestMainWindow::switchesAndTheirConfig()
     QCOMPARE(f.dm.limitLength, false);
     QCOMPARE(f.panel(5), QStringLiteral(" Outputs with length limits: No"));
 
-    const QByteArray after = readFile(dir.file("Config.xml"));
+    const QByteArray after = TestFiles::read(dir.file("Config.xml"));
     QVERIFY(after.contains("<Diacritics>-1</Diacritics>"));
     QVERIFY(after.contains("<LenStringLimit>0</LenStringLimit>"));
     // Everything else is written back as it was (the line layout may differ).
@@ -156,13 +149,13 @@ void TestMainWindow::readOnlyConfigKeepsNewSettingForTheRun()
     Fixture f(dir);
     f.window.show();
     QFile::setPermissions(dir.file("Config.xml"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray before = readFile(dir.file("Config.xml"));
+    const QByteArray before = TestFiles::read(dir.file("Config.xml"));
     f.click("itDclDiacritics");
     QCOMPARE(f.ui.messages(), QStringList{"Incorrect structure of the Config.xml file. Diacritic information "
                                           "cannot be saved."});
     QCOMPARE(f.dm.keepDiacritics, true);
     QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : Yes"));
-    QCOMPARE(readFile(dir.file("Config.xml")), before);
+    QCOMPARE(TestFiles::read(dir.file("Config.xml")), before);
 }
 
 void TestMainWindow::limitValue_data()
@@ -188,7 +181,7 @@ void TestMainWindow::limitValue()
     f.click("itDclSetLenStrLimitValue");
     QCOMPARE(f.ui.shown.first().text, QStringLiteral("New value (usually 16):"));
     QCOMPARE(f.ui.shown.first().detail, QStringLiteral("Enter a text length limit between 8 and 40"));
-    const QByteArray written = readFile(dir.file("Config.xml"));
+    const QByteArray written = TestFiles::read(dir.file("Config.xml"));
     if (accepted) {
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(f.dm.lengthLimit, answer.toInt());
@@ -229,7 +222,7 @@ void TestMainWindow::profileSelectionCarriesSerialGroup()
     QCOMPARE(f.nav()->itemMark("itSelDevice1"), NavMark::None);
     QCOMPARE(f.nav()->itemMark("itSelDevice2"), NavMark::Selected);
     QCOMPARE(f.panel(3), QStringLiteral(" Device: NoParity"));
-    QVERIFY(readFile(dir.file("Config.xml")).contains("<SelDevice>60</SelDevice>"));
+    QVERIFY(TestFiles::read(dir.file("Config.xml")).contains("<SelDevice>60</SelDevice>"));
     QCOMPARE(f.nav()->itemHint("itSelDevice2"), QStringLiteral("hint NoParity"));
     QCOMPARE(f.ui.texts(), QStringList());
 }
@@ -327,7 +320,7 @@ void TestMainWindow::languageSwitchRewritesTexts()
     f.click("itLangCz");
     QCOMPARE(f.window.windowTitle(), InterfaceTexts::czechTitle());
     QCOMPARE(f.dm.language, 1);
-    QVERIFY(readFile(dir.file("Config.xml")).contains("<Language>1</Language>"));
+    QVERIFY(TestFiles::read(dir.file("Config.xml")).contains("<Language>1</Language>"));
     const QString czDevice = f.dm.texts.deviceStatus;
     QVERIFY(czDevice != QStringLiteral(" Device: "));
     QCOMPARE(f.panel(3), czDevice + QStringLiteral("D878UV"));
@@ -494,7 +487,7 @@ void TestMainWindow::storedLimitOutOfRange()
     dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
     dir.replace("Config.xml", "<LenStringLimitValue>16</LenStringLimitValue>",
                 "<LenStringLimitValue>" + stored + "</LenStringLimitValue>");
-    const QByteArray before = readFile(dir.file("Config.xml"));
+    const QByteArray before = TestFiles::read(dir.file("Config.xml"));
     Fixture f(dir);
     QCOMPARE(f.ui.messages(), messages);
     QCOMPARE(f.dm.lengthLimit, used);
@@ -502,7 +495,7 @@ void TestMainWindow::storedLimitOutOfRange()
     QCOMPARE(f.window.csvCommands().outputTransform().text(u"Jiří Dvořák, Česká republika"),
              OutputTransform::cut(u"Jiri Dvorak, Ceska republika", used));
     // The stored value stays as the user wrote it until a new value is set.
-    QCOMPARE(readFile(dir.file("Config.xml")), before);
+    QCOMPARE(TestFiles::read(dir.file("Config.xml")), before);
 }
 
 void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()

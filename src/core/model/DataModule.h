@@ -25,8 +25,6 @@ public:
     static QString callTypeName(int code);
     static QString callAlertName(int code);
 
-    void fillLookupTables();
-
     const DataFolder &dataFolder() const { return m_folder; }
     Interaction &ui() const { return m_ui; }
 
@@ -52,13 +50,13 @@ public:
     bool limitLength = false;
     qint32 lengthLimit = 0;
     qint32 language = 0;
-    // Which web site the browser import serves (0 Odska, 1 HAM DMR cz) and the address in use.
-    qint32 webSite = 0;
-    QString webAddress;
     // The selected radio profile.
     SelectedProfile profile;
 
 private:
+    // The call type and call alert names by code, and an empty contact list.
+    void fillLookupTables();
+
     DataFolder m_folder;
     Interaction &m_ui;
 };

@@ -1,4 +1,4 @@
-#include "SpecialFiles.h"
+#include "FileNodes.h"
 
 #include <QFile>
 
@@ -22,27 +22,27 @@ mode_t typeOf(const QString &path)
 }
 } // namespace
 
-bool SpecialFiles::makeFifo(const QString &path)
+bool FileNodes::makeFifo(const QString &path)
 {
     return mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
 }
 
-bool SpecialFiles::makeNullDevice(const QString &path)
+bool FileNodes::makeNullDevice(const QString &path)
 {
     return makeCharacterDevice(path, 1, 3);
 }
 
-bool SpecialFiles::makeFullDevice(const QString &path)
+bool FileNodes::makeFullDevice(const QString &path)
 {
     return makeCharacterDevice(path, 1, 7);
 }
 
-bool SpecialFiles::isCharacterDevice(const QString &path)
+bool FileNodes::isCharacterDevice(const QString &path)
 {
     return typeOf(path) == S_IFCHR;
 }
 
-bool SpecialFiles::isFifo(const QString &path)
+bool FileNodes::isFifo(const QString &path)
 {
     return typeOf(path) == S_IFIFO;
 }

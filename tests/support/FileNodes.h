@@ -6,7 +6,7 @@
 // Files that are not regular files, made in a test's own folder: a pipe (FIFO) and copies of the character
 // devices /dev/null and /dev/full. A test writes to its own copies, never to the machine's devices, so a
 // writer that wrongly replaces the node harms nothing but the test folder.
-class SpecialFiles
+class FileNodes
 {
 public:
     // False when the system refuses (device nodes need the superuser).
