@@ -4,7 +4,7 @@
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/CsvHeaderProbe.h"
-#include "core/csv/FileProblem.h"
+#include "core/files/FileProblem.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"

@@ -8,7 +8,7 @@
 #include "core/config/LengthLimitRange.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
-#include "core/csv/FileProblem.h"
+#include "core/files/FileProblem.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 

@@ -1,5 +1,7 @@
 #include "core/config/AppConfig.h"
 
+#include "core/files/FileProblem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -211,11 +213,9 @@ QByteArray AppConfig::serialise()
 
 bool AppConfig::save()
 {
+    // A write-protected Config.xml is never replaced, not even when the program runs as root.
     const QFileInfo info(m_path);
-    // Root passes every access check, so a file that the user write-protected is also recognised by its
-    // permission bits. QSaveFile replaces the file by renaming, which would otherwise ignore the protection.
-    constexpr QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (m_path.isEmpty() || !info.isFile() || !info.isWritable() || !(info.permissions() & writeBits))
+    if (m_path.isEmpty() || !info.isFile() || FileProblems::isWriteProtected(info))
         return false;
 
     const QByteArray bytes = serialise();

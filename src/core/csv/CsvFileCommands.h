@@ -3,7 +3,7 @@
 #include "core/csv/CsvCodeNames.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReadResult.h"
-#include "core/csv/FileProblem.h"
+#include "core/files/FileProblem.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/csv/FileProblem.h"
+#include "core/files/FileProblem.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,7 +2,7 @@
 
 #include "core/csv/CsvCodeNames.h"
 #include "core/csv/CsvFamily.h"
-#include "core/csv/FileProblem.h"
+#include "core/files/FileProblem.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFileDevice;
+class QFileInfo;
 
 // Why a file could not be read or written, in terms the user can act on. The open and save flows turn it into
 // a message in the user's language; Other comes with the system's own text.
@@ -45,4 +46,7 @@ public:
     // What stands in the way of writing `path`: a folder, or a file whose permission bits forbid writing.
     // The superuser passes every access check, so the bits themselves are looked at.
     static FileFailure beforeWriting(const QString &path);
+    // Whether an existing file may not be written: the superuser passes every access check, and a save that
+    // renames a new file over the old one would ignore the protection, so the permission bits are looked at.
+    static bool isWriteProtected(const QFileInfo &info);
 };

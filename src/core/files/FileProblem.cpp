@@ -1,4 +1,4 @@
-#include "core/csv/FileProblem.h"
+#include "core/files/FileProblem.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
@@ -76,9 +76,14 @@ FileFailure FileProblems::beforeWriting(const QString &path)
         return {FileProblem::Folder, {}};
     if (!info.exists())
         return {};
-    constexpr QFileDevice::Permissions writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!info.isWritable() || !(info.permissions() & writeBits))
+    if (isWriteProtected(info))
         return {FileProblem::WriteProtected, {}};
     return {};
+}
+
+bool FileProblems::isWriteProtected(const QFileInfo &info)
+{
+    constexpr QFileDevice::Permissions writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & writeBits);
 }
