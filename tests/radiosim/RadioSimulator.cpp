@@ -155,13 +155,19 @@ QByteArray RadioSimulator::nextAtFrame()
                 continue;
             }
         }
-        if (m_input.size() < length)
-            return {};
-        const QByteArray frame = m_input.left(length);
-        m_input.remove(0, length);
-        return frame;
+        return takeFrame(length);
     }
     return {};
+}
+
+QByteArray RadioSimulator::takeFrame(qsizetype length)
+{
+    // A frame still arriving stays in the input until the rest of it is there.
+    if (m_input.size() < length)
+        return {};
+    const QByteArray frame = m_input.left(length);
+    m_input.remove(0, length);
+    return frame;
 }
 
 QByteArray RadioSimulator::nextRt4dFrame()
@@ -193,11 +199,7 @@ QByteArray RadioSimulator::nextRt4dFrame()
                 continue;
             }
         }
-        if (m_input.size() < length)
-            return {};
-        const QByteArray frame = m_input.left(length);
-        m_input.remove(0, length);
-        return frame;
+        return takeFrame(length);
     }
     return {};
 }

@@ -80,6 +80,7 @@ private:
     QByteArray nextFrame();
     QByteArray nextAtFrame();
     QByteArray nextRt4dFrame();
+    QByteArray takeFrame(qsizetype length);
     void handleFrame(const QByteArray &frame);
     QByteArray replyTo(const QByteArray &frame);
     QByteArray atReplyTo(const QByteArray &frame);
