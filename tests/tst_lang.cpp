@@ -158,7 +158,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 63 63"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 67 67"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -274,6 +274,10 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrDiskFull", diskFullReason);
     TEXT_VARIABLE("msgErrFileSystemRO", readOnlyFileSystemReason);
     TEXT_VARIABLE("msgWarnNoId", leftOutWithoutIdMessage);
+    TEXT_VARIABLE("msgErrProfileBlocks", unusableProfileMessage);
+    TEXT_VARIABLE("msgErrIdRange", idOutOfRangeMessage);
+    TEXT_VARIABLE("msgErrCountRow", badCountRowMessage);
+    TEXT_VARIABLE("msgWarnNoIdDev", leftOutOfWriteMessage);
     TEXT_VARIABLE("inqDclName", namePrompt);
     TEXT_VARIABLE("inqDclCity", cityPrompt);
     TEXT_VARIABLE("inqDclState", statePrompt);

@@ -5,6 +5,7 @@
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
 #include "core/model/Contact.h"
+#include "core/model/ContactBulkLoad.h"
 #include "core/model/ContactTable.h"
 #include "core/model/GroupRule.h"
 
@@ -203,23 +204,6 @@ QString reasonText(Failure failure, std::optional<qint32> duplicateId)
     return {};
 }
 
-// Listeners see one reset for the whole load, and the first contact is current afterwards, on every way out.
-class BulkLoad
-{
-public:
-    explicit BulkLoad(ContactTable &table) : m_table(table) { m_table.suspendListeners(); }
-    ~BulkLoad()
-    {
-        m_table.first();
-        m_table.resumeListeners();
-    }
-    BulkLoad(const BulkLoad &) = delete;
-    BulkLoad &operator=(const BulkLoad &) = delete;
-
-private:
-    ContactTable &m_table;
-};
-
 CsvReadResult cannotRead(const FileFailure &failure, const QString &what, const ContactTable &table)
 {
     CsvReadResult result;
@@ -240,7 +224,7 @@ CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByte
     ScopedProgress scope(progress, activity, CsvLineReader::countLines(bytes), activityAfter);
     CsvReadResult result;
     {
-        BulkLoad bulk(table);
+        ContactBulkLoad bulk(table);
         table.clear();
 
         const LineParser parser(family, codes);

@@ -121,6 +121,10 @@ public:
     QString diskFullReason;
     QString readOnlyFileSystemReason;
     QString leftOutWithoutIdMessage;
+    QString unusableProfileMessage;
+    QString idOutOfRangeMessage;
+    QString badCountRowMessage;
+    QString leftOutOfWriteMessage;
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

@@ -1,14 +1,19 @@
 #include "core/transfer/TransferSession.h"
 
 #include "core/interaction/Interaction.h"
+#include "core/interaction/Progress.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/Link.h"
 
-TransferSession::TransferSession(DataModule &data, Link &link) : m_data(data), m_link(link) {}
+TransferSession::TransferSession(DataModule &data, Link &link, Progress *progress)
+    : m_data(data), m_link(link), m_progress(progress)
+{
+}
 
 TransferSession::~TransferSession()
 {
     release();
+    unlockInterface(m_phase);
 }
 
 bool TransferSession::findRadioPort(const QStringList &portNames, const RadioProtocol &protocol)
@@ -53,23 +58,48 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
     return false;
 }
 
-std::optional<QByteArray> TransferSession::sendAndWait(QByteArrayView request, qsizetype minimumReplyLength)
+bool TransferSession::exchange(QByteArrayView request, qsizetype minimumReplyLength)
 {
     if (!m_connected)
-        return std::nullopt;
+        return false;
     // Whatever came in since the last reply belongs to no request.
     m_link.takeReceived();
     Link::WaitResult result = Link::WaitResult::PortLost;
     if (m_link.send(request))
         result = m_link.waitForBytes(minimumReplyLength, QDeadlineTimer::Forever, m_answerTimeoutMs);
     if (result == Link::WaitResult::Arrived)
-        return m_link.takeReceived();
+        return true;
+    lose(result);
+    return false;
+}
 
+void TransferSession::lose(Link::WaitResult result)
+{
     // No end command: the radio either is gone or no longer listens.
     m_failure = result == Link::WaitResult::TimedOut ? Failure::NoAnswer : Failure::PortLost;
     release();
+    unlockInterface(m_phase);
     m_data.ui().showMessage(m_data.texts.readErrorMessage, Interaction::MessageKind::Error);
-    return std::nullopt;
+}
+
+std::optional<QByteArray> TransferSession::sendAndWait(QByteArrayView request, qsizetype minimumReplyLength)
+{
+    if (!exchange(request, minimumReplyLength))
+        return std::nullopt;
+    return m_link.takeReceived();
+}
+
+std::optional<QByteArray> TransferSession::sendAndCollect(QByteArrayView request,
+                                                          const std::function<bool(QByteArrayView)> &complete)
+{
+    if (!exchange(request, 1))
+        return std::nullopt;
+    // A port lost in the gap shows in the next exchange; what has arrived is the reply.
+    while (!complete(m_link.received()) &&
+           m_link.waitForBytes(m_link.received().size() + 1, QDeadlineTimer(replyGapMs)) ==
+               Link::WaitResult::Arrived) {
+    }
+    return m_link.takeReceived();
 }
 
 void TransferSession::finish()
@@ -77,6 +107,44 @@ void TransferSession::finish()
     if (m_connected && m_protocol && m_link.send(m_protocol->endCommand()))
         m_link.waitUntilSent(QDeadlineTimer(endCommandTimeoutMs));
     release();
+}
+
+void TransferSession::lockInterface(const QString &phase)
+{
+    m_phase = phase;
+    if (m_progress && !m_locked) {
+        m_progress->begin(phase, 0);
+        m_locked = true;
+    }
+}
+
+void TransferSession::setPhase(const QString &phase)
+{
+    m_phase = phase;
+    if (m_progress)
+        m_progress->setActivity(phase);
+}
+
+void TransferSession::setGauge(qint64 maximum)
+{
+    if (m_progress) {
+        m_progress->setMaximum(maximum);
+        m_progress->setPosition(0);
+    }
+}
+
+void TransferSession::step(qint64 position)
+{
+    if (m_progress)
+        m_progress->step(position);
+}
+
+void TransferSession::unlockInterface(const QString &activityAfter)
+{
+    if (m_progress && m_locked) {
+        m_locked = false;
+        m_progress->end(activityAfter);
+    }
 }
 
 void TransferSession::release()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/transfer/Link.h"
 #include "core/transfer/RadioProtocol.h"
 
 #include <QByteArray>
@@ -7,19 +8,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DataModule;
-class Link;
+class Progress;
 
 // The frame every radio transfer runs in: finding the port the radio is on, the exchange of one request and
-// its reply, and the two ways a transfer ends (the end command, or a radio that stopped answering). The
-// protocols build the frames and read the replies; this class owns the port, the busy cursor and the messages
-// of the frame.
+// its reply, the locked interface with its gauge and phase text, and the two ways a transfer ends (the end
+// command, or a radio that stopped answering). The protocols build the frames and read the replies; this
+// class owns the port, the busy cursor, the lock and the messages of the frame.
 //
 // The port search answers the user with msgErrSerial when there is no port to try, and with "Device <name>
-// not found." when no port answered. After a successful search the cursor stays busy until finish() or a
-// failed exchange ends the transfer.
+// not found." when no port answered. After a successful search the cursor stays busy until the transfer
+// ends. A lost exchange closes the port and unlocks the interface, leaving the phase text in place, before
+// it tells the user.
 class TransferSession
 {
 public:
@@ -32,6 +35,8 @@ public:
     static constexpr int defaultAnswerTimeoutMs = 5000;
     // How long the end command may take to leave the port.
     static constexpr int endCommandTimeoutMs = 2000;
+    // A reply of no fixed length is complete when the radio has been quiet this long after its last byte.
+    static constexpr int replyGapMs = 250;
 
     enum class Failure
     {
@@ -42,7 +47,8 @@ public:
         NoAnswer
     };
 
-    TransferSession(DataModule &data, Link &link);
+    // Without a progress sink the interface is not locked (the command-line tool, tests of the frame).
+    TransferSession(DataModule &data, Link &link, Progress *progress = nullptr);
     // A transfer left any other way (an exception in a protocol) still lets go of the port and the cursor.
     ~TransferSession();
     TransferSession(const TransferSession &) = delete;
@@ -60,10 +66,26 @@ public:
     // transfer ends here: the port is closed, the cursor restored and msgErrRead shown; no value is returned
     // and the protocol only has to unwind.
     std::optional<QByteArray> sendAndWait(QByteArrayView request, qsizetype minimumReplyLength);
+    // The same for a reply of no fixed length: once its first byte is in, waits on until `complete` holds
+    // for what has arrived, or the radio has been quiet for replyGapMs.
+    std::optional<QByteArray> sendAndCollect(QByteArrayView request,
+                                             const std::function<bool(QByteArrayView)> &complete);
 
-    // Ends a transfer regularly: sends the protocol's end command, waits until it has left and closes the
-    // port.
+    // Ends the exchange with the radio regularly: sends the protocol's end command, waits until it has left
+    // and closes the port. The interface stays locked.
     void finish();
+
+    // The interface lock from the radio's answer to the end of the transfer, with the gauge and the
+    // activity panel. The phase text stays when the transfer is lost; a regular end puts `activityAfter`
+    // there.
+    void lockInterface(const QString &phase);
+    void setPhase(const QString &phase);
+    void setGauge(qint64 maximum);
+    // Moves the gauge and lets the window's events run now and then.
+    void step(qint64 position);
+    void unlockInterface(const QString &activityAfter);
+    // The sink behind the gauge, for work that steps on its own; null when the interface is not shown.
+    Progress *progress() const { return m_progress; }
 
     bool isConnected() const { return m_connected; }
     // The port the radio was found on.
@@ -72,9 +94,14 @@ public:
 
 private:
     void release();
+    bool exchange(QByteArrayView request, qsizetype minimumReplyLength);
+    void lose(Link::WaitResult result);
 
     DataModule &m_data;
     Link &m_link;
+    Progress *m_progress = nullptr;
+    bool m_locked = false;
+    QString m_phase;
     std::optional<RadioProtocol> m_protocol;
     int m_handshakeTimeoutMs = defaultHandshakeTimeoutMs;
     int m_answerTimeoutMs = defaultAnswerTimeoutMs;

@@ -1,0 +1,14 @@
+#include "core/model/ContactBulkLoad.h"
+
+#include "core/model/ContactTable.h"
+
+ContactBulkLoad::ContactBulkLoad(ContactTable &table) : m_table(table)
+{
+    m_table.suspendListeners();
+}
+
+ContactBulkLoad::~ContactBulkLoad()
+{
+    m_table.first();
+    m_table.resumeListeners();
+}

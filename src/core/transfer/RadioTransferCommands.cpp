@@ -1,0 +1,86 @@
+#include "core/transfer/RadioTransferCommands.h"
+
+#include "core/config/RadioFamily.h"
+#include "core/interaction/Interaction.h"
+#include "core/model/DataModule.h"
+#include "core/transfer/AtCompatibleTransfer.h"
+#include "core/transfer/Rt4dTransfer.h"
+#include "core/transfer/SerialLink.h"
+#include "core/transfer/TransferSession.h"
+
+RadioTransferCommands::RadioTransferCommands(DataModule &data, Link &link, Progress &progress)
+    : m_data(data), m_link(link), m_progress(progress)
+{
+}
+
+void RadioTransferCommands::setTimeouts(int handshakeMs, int answerMs)
+{
+    m_handshakeTimeoutMs = handshakeMs;
+    m_answerTimeoutMs = answerMs;
+}
+
+QStringList RadioTransferCommands::portNames() const
+{
+    return m_portNames ? *m_portNames : SerialLink::systemPortNames();
+}
+
+TransferOutcome RadioTransferCommands::readFromDevice()
+{
+    // The list stays until the radio's data has arrived; the transfer replaces it then.
+    if (!m_data.contacts.isEmpty() && !m_data.ui().askYesCancel(m_data.texts.replaceListQuestion))
+        return TransferOutcome::Cancelled;
+    return run(Direction::Read);
+}
+
+TransferOutcome RadioTransferCommands::writeToDevice()
+{
+    const InterfaceTexts &texts = m_data.texts;
+    Interaction &ui = m_data.ui();
+    const int count = m_data.contacts.count();
+    if (count == 0) {
+        ui.showMessage(texts.emptyListMessage, Interaction::MessageKind::Warning);
+        return TransferOutcome::Cancelled;
+    }
+    const qint32 limit = m_data.profile.maxRecords;
+    if (count > limit) {
+        ui.showMessage(texts.overLimitMessage1 + QString::number(limit) + texts.overLimitMessage2 +
+                           m_data.profile.name + texts.overLimitMessage3 +
+                           QString::number(qint64(count) - limit) + texts.overLimitMessage4,
+                       Interaction::MessageKind::Warning);
+        return TransferOutcome::Cancelled;
+    }
+    return run(Direction::Write);
+}
+
+TransferOutcome RadioTransferCommands::run(Direction direction)
+{
+    const InterfaceTexts &texts = m_data.texts;
+    const SelectedProfile &profile = m_data.profile;
+    const qint32 tag = profile.tag;
+    const RadioFamily::Family family = RadioFamily::of(tag);
+    if (family != RadioFamily::AtCompatible && family != RadioFamily::RT4D) {
+        // The profiles of the known families without a transfer, and any other tag.
+        const bool known = family == RadioFamily::BlueDV || family == RadioFamily::Baofeng;
+        m_data.ui().showMessage(known ? texts.overLimitMessage2 + profile.name + texts.notAvailableMessage
+                                      : texts.unknownDeviceMessage,
+                                Interaction::MessageKind::Warning);
+        return TransferOutcome::Cancelled;
+    }
+
+    TransferSession session(m_data, m_link, &m_progress);
+    if (m_handshakeTimeoutMs)
+        session.setHandshakeTimeout(*m_handshakeTimeoutMs);
+    if (m_answerTimeoutMs)
+        session.setAnswerTimeout(*m_answerTimeoutMs);
+    const QStringList ports = portNames();
+    if (family == RadioFamily::RT4D) {
+        m_identity = profile.name;
+        Rt4dTransfer transfer(m_data, session, ports);
+        return direction == Direction::Read ? transfer.read() : transfer.write();
+    }
+    AtCompatibleTransfer transfer(m_data, session, ports);
+    const TransferOutcome outcome = direction == Direction::Read ? transfer.read() : transfer.write();
+    if (!transfer.deviceIdentity().isEmpty())
+        m_identity = transfer.deviceIdentity();
+    return outcome;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/transfer/TransferOutcome.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DataModule;
+class Link;
+class Progress;
+
+// "Read From Device" and "Write To Device": the checks and questions before a transfer, and the choice of
+// protocol by the selected radio profile (AT-compatible radios, the RT-4D; the other families have no
+// transfer). The window, the command-line tool and the tests run the same flows, each with its own link.
+class RadioTransferCommands
+{
+public:
+    RadioTransferCommands(DataModule &data, Link &link, Progress &progress);
+
+    // The ports to try, in this order; without them the system's serial ports are searched.
+    void setPortNames(const std::optional<QStringList> &portNames) { m_portNames = portNames; }
+    // Time limits of the port search and of a silent radio, shortened by tests.
+    void setTimeouts(int handshakeMs, int answerMs);
+
+    // Reads the radio's list into the contact list, after asking whether a list that is not empty may go.
+    // The list is replaced only once the radio's data has arrived.
+    TransferOutcome readFromDevice();
+    // Writes the contact list into the radio.
+    TransferOutcome writeToDevice();
+
+    // The attached radio's identity as the status texts show it, from the last transfer that reached it.
+    const QString &deviceIdentity() const { return m_identity; }
+
+private:
+    enum class Direction
+    {
+        Read,
+        Write
+    };
+    TransferOutcome run(Direction direction);
+    QStringList portNames() const;
+
+    DataModule &m_data;
+    Link &m_link;
+    Progress &m_progress;
+    std::optional<QStringList> m_portNames;
+    std::optional<int> m_handshakeTimeoutMs;
+    std::optional<int> m_answerTimeoutMs;
+    QString m_identity;
+};
