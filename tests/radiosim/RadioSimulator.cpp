@@ -1,8 +1,11 @@
 #include "RadioSimulator.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,9 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr qsizetype rowSize = 16;
-constexpr qsizetype rt4dBlockSize = 1024;
 
 quint8 byteSum(QByteArrayView bytes)
 {
@@ -28,6 +28,42 @@ quint32 bigEndian32(QByteArrayView bytes)
 {
     return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 |
            quint32(quint8(bytes[2])) << 8 | quint32(quint8(bytes[3]));
+}
+
+// The value of an upper-case hex digit, or -1.
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A line of an image text, its line end and trailing blanks taken off: the row's address and bytes, or
+// false.
+bool parseImageRow(QByteArrayView line, quint32 &address, QByteArray &bytes)
+{
+    constexpr qsizetype addressDigits = 8;
+    if (line.size() != addressDigits + 1 + 3 * RadioSimulator::rowSize || line[addressDigits] != ':')
+        return false;
+    address = 0;
+    for (qsizetype i = 0; i < addressDigits; ++i) {
+        const int digit = hexDigit(line[i]);
+        if (digit < 0)
+            return false;
+        address = address << 4 | quint32(digit);
+    }
+    bytes.resize(RadioSimulator::rowSize);
+    for (qsizetype i = 0; i < RadioSimulator::rowSize; ++i) {
+        const qsizetype at = addressDigits + 1 + 3 * i;
+        const int high = hexDigit(line[at + 1]);
+        const int low = hexDigit(line[at + 2]);
+        if (line[at] != ' ' || high < 0 || low < 0)
+            return false;
+        bytes[i] = char(high << 4 | low);
+    }
+    return true;
 }
 
 } // namespace
@@ -102,6 +138,102 @@ QByteArray RadioSimulator::memory(quint32 address, qsizetype length) const
             bytes[i] = row->at(at % rowSize);
     }
     return bytes;
+}
+
+QByteArray RadioSimulator::block(quint16 number) const
+{
+    return memory(quint32(number) * blockSize, blockSize);
+}
+
+void RadioSimulator::setBlock(quint16 number, QByteArrayView bytes)
+{
+    setMemory(quint32(number) * blockSize, bytes.first(qMin(bytes.size(), blockSize)));
+}
+
+QByteArray RadioSimulator::imageText() const
+{
+    QList<quint32> rows = m_rows.keys();
+    std::sort(rows.begin(), rows.end());
+    QByteArray text;
+    text.reserve(rows.size() * (10 + 3 * rowSize));
+    for (const quint32 row : rows) {
+        text += QByteArray::number(row * quint32(rowSize), 16).toUpper().rightJustified(8, '0');
+        text += ": ";
+        text += m_rows.value(row).toHex(' ').toUpper();
+        text += '\n';
+    }
+    return text;
+}
+
+bool RadioSimulator::loadImageText(QByteArrayView text, QString *error)
+{
+    // Everything is checked before anything is stored, so a malformed text leaves the memory as it was.
+    QHash<quint32, QByteArray> rows;
+    const QList<QByteArray> lines = text.toByteArray().split('\n');
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        QByteArrayView line = lines[index];
+        while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        quint32 address = 0;
+        QByteArray bytes;
+        QString problem;
+        if (!parseImageRow(line, address, bytes))
+            problem = QStringLiteral("not an address and 16 bytes in upper-case hex, as "
+                                     "\"00800000: 56 65 6C 6D 6F 72 61 20 72 61 64 69 6F 73 69 6D\"");
+        else if (address % rowSize != 0)
+            problem = QStringLiteral("address %1 is not the start of a 16-byte row")
+                          .arg(QString::fromLatin1(line.first(8)));
+        else if (rows.contains(address / rowSize))
+            problem = QStringLiteral("row %1 appears twice").arg(QString::fromLatin1(line.first(8)));
+        if (!problem.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("line %1: %2").arg(QString::number(index + 1), problem);
+            return false;
+        }
+        rows.insert(address / rowSize, bytes);
+    }
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
+        m_rows.insert(row.key(), row.value());
+    return true;
+}
+
+bool RadioSimulator::loadImageText(QIODevice &device, QString *error)
+{
+    if (!device.isReadable()) {
+        if (error)
+            *error = QStringLiteral("the image is not open for reading");
+        return false;
+    }
+    return loadImageText(device.readAll(), error);
+}
+
+bool RadioSimulator::loadImageFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = path + u": " + file.errorString();
+        return false;
+    }
+    QString problem;
+    if (!loadImageText(file, &problem)) {
+        if (error)
+            *error = path + u": " + problem;
+        return false;
+    }
+    return true;
+}
+
+bool RadioSimulator::saveImageFile(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(imageText()) >= 0 && file.commit())
+        return true;
+    if (error)
+        *error = path + u": " + file.errorString();
+    return false;
 }
 
 void RadioSimulator::readInput()
@@ -192,7 +324,7 @@ QByteArray RadioSimulator::nextRt4dFrame()
                 length = 4;
                 break;
             case 0xa4:
-                length = 4 + rt4dBlockSize;
+                length = 4 + blockSize;
                 break;
             default:
                 m_input.remove(0, 1);
@@ -217,6 +349,8 @@ void RadioSimulator::handleFrame(const QByteArray &frame)
     const QByteArray reply = replyTo(frame);
     if (m_faults.framesAnswered >= 0 && number > m_faults.framesAnswered)
         return;
+    if (wasProgramming && !m_programming)
+        Q_EMIT programmingEnded();
     if (reply.isEmpty())
         return;
     const bool isHandshake = !wasProgramming && m_programming;
@@ -247,11 +381,14 @@ QByteArray RadioSimulator::atReplyTo(const QByteArray &frame)
         QByteArray reply = frame.left(6);
         reply[0] = 'W';
         reply += memory(address, rowSize);
-        reply += char(byteSum(QByteArrayView(reply).sliced(1, 21)));
+        const quint8 sum = byteSum(QByteArrayView(reply).sliced(1, 21));
+        reply += char(spoilsReadChecksum() ? quint8(~sum) : sum);
         reply += acknowledge;
         return reply;
     }
     case 'W':
+        if (refusesWrite())
+            return QByteArray(1, negativeAcknowledge);
         setMemory(bigEndian32(QByteArrayView(frame).sliced(1, 4)), QByteArrayView(frame).sliced(6, rowSize));
         return QByteArray(1, acknowledge);
     default:
@@ -272,15 +409,33 @@ QByteArray RadioSimulator::rt4dReplyTo(const QByteArray &frame)
     const quint32 block = quint32(quint8(frame[1])) << 8 | quint8(frame[2]);
     if (quint8(frame[0]) == 0x52) {
         QByteArray reply = frame.left(3);
-        reply += memory(block * rt4dBlockSize, rt4dBlockSize);
-        reply += char(byteSum(reply));
+        reply += memory(block * blockSize, blockSize);
+        const quint8 sum = byteSum(reply);
+        reply += char(spoilsReadChecksum() ? quint8(~sum) : sum);
         return reply;
     }
     if (quint8(frame[0]) == 0xa4) {
-        setMemory(block * rt4dBlockSize, QByteArrayView(frame).sliced(3, rt4dBlockSize));
+        if (refusesWrite())
+            return QByteArray(1, negativeAcknowledge);
+        setMemory(block * blockSize, QByteArrayView(frame).sliced(3, blockSize));
         return QByteArray(1, acknowledge);
     }
     return {};
+}
+
+bool RadioSimulator::spoilsReadChecksum()
+{
+    ++m_readRequests;
+    const int number = int(m_frames.size());
+    return m_faults.wrongChecksumFrames.contains(number) ||
+           (m_faults.wrongChecksumEvery > 0 && m_readRequests % m_faults.wrongChecksumEvery == 0);
+}
+
+bool RadioSimulator::refusesWrite() const
+{
+    const int number = int(m_frames.size());
+    return m_faults.refusedWriteFrames.contains(number) ||
+           (m_faults.refuseWritesFromFrame > 0 && number >= m_faults.refuseWritesFromFrame);
 }
 
 void RadioSimulator::sendReply(const QByteArray &reply, int delayMs)

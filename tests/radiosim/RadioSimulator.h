@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QIODevice;
 class QSocketNotifier;
 
 // A radio on the far end of a pty pair, for tests and for trying the program without a radio. It opens the
@@ -18,6 +19,14 @@ class QSocketNotifier;
 // with the acknowledge byte; "END" leaves programming mode. An RT-4D answers its handshake with the
 // acknowledge byte, a block read with 1028 bytes and a block write with the acknowledge byte. Memory nobody
 // wrote reads as FF, as erased flash does.
+//
+// Memory can be preloaded from and dumped to an image text, one line per 16-byte row:
+//     00800000: 56 65 6C 6D 6F 72 61 20 72 61 64 69 6F 73 69 6D
+// the row's address in 8 upper-case hex digits, a colon, then the 16 bytes in upper-case hex, each after one
+// blank. An RT-4D's address is the block number times 1024 plus the offset in the block. A dump lists the
+// rows ever written or loaded, in ascending address order, each line ending in LF. Reading tolerates
+// trailing blanks, CRLF and blank lines; rows may come in any order but each only once, at an address
+// divisible by 16.
 class RadioSimulator : public QObject
 {
     Q_OBJECT
@@ -43,9 +52,24 @@ public:
         qsizetype pieceSize = 1;
         // Answers the handshake with these bytes instead of the right reply (empty: the right reply).
         QByteArray handshakeReply;
+        // The read replies to these frames carry a wrong checksum byte (the data stays right): byte 22 of an
+        // AT read reply, byte 1027 of an RT-4D block.
+        QList<int> wrongChecksumFrames;
+        // And so does every read reply whose read request is the Kth, 2Kth, ... since the start (0: none;
+        // 1: every read reply).
+        int wrongChecksumEvery = 0;
+        // Write frames (AT row or RT-4D block) with these numbers are answered with the negative
+        // acknowledge byte and not stored.
+        QList<int> refusedWriteFrames;
+        // And so is every write frame from this one on (-1: none).
+        int refuseWritesFromFrame = -1;
     };
 
     static constexpr char acknowledge = 0x06;
+    // The answer to a refused write.
+    static constexpr char negativeAcknowledge = 0x15;
+    static constexpr qsizetype rowSize = 16;
+    static constexpr qsizetype blockSize = 1024;
 
     explicit RadioSimulator(Family family = Family::AtCompatible, QObject *parent = nullptr);
     ~RadioSimulator() override;
@@ -62,6 +86,19 @@ public:
 
     void setMemory(quint32 address, QByteArrayView bytes);
     QByteArray memory(quint32 address, qsizetype length) const;
+    // An RT-4D block: the blockSize bytes at number * blockSize. setBlock writes at most blockSize bytes.
+    QByteArray block(quint16 number) const;
+    void setBlock(quint16 number, QByteArrayView bytes);
+
+    // The memory as an image text (see above).
+    QByteArray imageText() const;
+    // Loads the rows of an image text into memory, over what those rows held; other memory stays. A malformed
+    // text loads nothing and gives an error such as "line 3: ..." (with the path first for a file).
+    bool loadImageText(QByteArrayView text, QString *error = nullptr);
+    bool loadImageText(QIODevice &device, QString *error = nullptr);
+    bool loadImageFile(const QString &path, QString *error = nullptr);
+    // Writes imageText() to the file atomically: a reader sees the old file or the whole new one.
+    bool saveImageFile(const QString &path, QString *error = nullptr) const;
 
     // Every complete frame received, in order.
     const QList<QByteArray> &frames() const { return m_frames; }
@@ -73,6 +110,8 @@ public:
 
 Q_SIGNALS:
     void frameReceived(const QByteArray &frame);
+    // The end command arrived and has been handled: what was written is in memory.
+    void programmingEnded();
 
 private:
     void readInput();
@@ -85,6 +124,9 @@ private:
     QByteArray replyTo(const QByteArray &frame);
     QByteArray atReplyTo(const QByteArray &frame);
     QByteArray rt4dReplyTo(const QByteArray &frame);
+    // Counts a read request and tells whether its reply gets a wrong checksum.
+    bool spoilsReadChecksum();
+    bool refusesWrite() const;
     void sendReply(const QByteArray &reply, int delayMs);
     void sendInPieces(const QByteArray &reply);
     void writeBytes(const QByteArray &bytes);
@@ -100,6 +142,7 @@ private:
     QByteArray m_input;
     bool m_programming = false;
     QList<QByteArray> m_frames;
+    int m_readRequests = 0;
     // Memory in rows of 16 bytes, keyed by the row's address divided by 16.
     QHash<quint32, QByteArray> m_rows;
 };
