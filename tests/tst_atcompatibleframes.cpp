@@ -51,17 +51,18 @@ void TestAtCompatibleFrames::rowsToRead_data()
     QTest::addColumn<quint32>("blockStep");
     QTest::addColumn<quint32>("endOffset"); // from the data address 0x02680000
     QTest::addColumn<int>("rows");          // -1: refused
+    QTest::addColumn<int>("runLength");     // the data bytes before the end address
 
-    QTest::newRow("nothing stored") << 4u << 0x100u << 0u << 0;
-    QTest::newRow("part of a row") << 4u << 0x100u << 1u << 1;
-    QTest::newRow("one row and a byte") << 4u << 0x100u << 17u << 2;
-    QTest::newRow("end of the first block is its last row") << 4u << 0x100u << 64u << 4;
-    QTest::newRow("one byte into the second block") << 4u << 0x100u << 0x101u << 5;
-    QTest::newRow("third block, second row") << 2u << 0x40u << 0x80u + 20u << 6;
-    QTest::newRow("blocks without a gap") << 4u << 0x40u << 0x50u << 5;
-    QTest::newRow("end in the gap after a block") << 1u << 0x40u << 0x20u << 1;
-    QTest::newRow("block size 0") << 0u << 0x100u << 64u << -1;
-    QTest::newRow("block step 0") << 4u << 0u << 0x200u << -1;
+    QTest::newRow("nothing stored") << 4u << 0x100u << 0u << 0 << 0;
+    QTest::newRow("part of a row") << 4u << 0x100u << 1u << 1 << 1;
+    QTest::newRow("one row and a byte") << 4u << 0x100u << 17u << 2 << 17;
+    QTest::newRow("end of the first block is its last row") << 4u << 0x100u << 64u << 4 << 64;
+    QTest::newRow("one byte into the second block") << 4u << 0x100u << 0x101u << 5 << 65;
+    QTest::newRow("third block, second row") << 2u << 0x40u << 0x80u + 20u << 6 << 84;
+    QTest::newRow("blocks without a gap") << 4u << 0x40u << 0x50u << 5 << 80;
+    QTest::newRow("end in the gap after a block") << 1u << 0x40u << 0x20u << 1 << 16;
+    QTest::newRow("block size 0") << 0u << 0x100u << 64u << -1 << -1;
+    QTest::newRow("block step 0") << 4u << 0u << 0x200u << -1 << -1;
 }
 
 void TestAtCompatibleFrames::rowsToRead()
@@ -70,11 +71,15 @@ void TestAtCompatibleFrames::rowsToRead()
     QFETCH(quint32, blockStep);
     QFETCH(quint32, endOffset);
     QFETCH(int, rows);
+    QFETCH(int, runLength);
 
     const quint32 data = 0x02680000;
     const std::optional<quint32> counted =
         AtCompatibleFrames::rowsToRead(data, blockSize, blockStep, data + endOffset);
     QCOMPARE(counted ? int(*counted) : -1, rows);
+    const std::optional<quint32> run =
+        AtCompatibleFrames::runLength(data, blockSize, blockStep, data + endOffset);
+    QCOMPARE(run ? int(*run) : -1, runLength);
 }
 
 void TestAtCompatibleFrames::rowAddress_data()

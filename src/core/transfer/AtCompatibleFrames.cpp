@@ -71,6 +71,20 @@ std::optional<quint32> AtCompatibleFrames::rowsToRead(quint32 dataAddress, quint
     return rows + rest / quint32(rowSize) + (rest % quint32(rowSize) != 0 ? 1 : 0);
 }
 
+std::optional<quint32> AtCompatibleFrames::runLength(quint32 dataAddress, quint32 blockSize,
+                                                     quint32 blockStep, quint32 endAddress)
+{
+    const std::optional<quint32> rows = rowsToRead(dataAddress, blockSize, blockStep, endAddress);
+    if (!rows || *rows == 0)
+        return rows;
+    // The last row lies in the block that holds the end; the run ends there unless the end is in a gap.
+    const quint32 lastRowAddress = rowAddress(dataAddress, blockSize, blockStep, *rows - 1);
+    const quint32 full = (*rows - 1) * quint32(rowSize);
+    if (endAddress <= lastRowAddress || endAddress - lastRowAddress >= quint32(rowSize))
+        return full + quint32(rowSize);
+    return full + (endAddress - lastRowAddress);
+}
+
 quint32 AtCompatibleFrames::rowAddress(quint32 dataAddress, quint32 blockSize, quint32 blockStep, quint32 row)
 {
     if (blockSize == 0)

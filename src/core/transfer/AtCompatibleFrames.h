@@ -36,6 +36,10 @@ public:
     // read until the port is lost.
     static std::optional<quint32> rowsToRead(quint32 dataAddress, quint32 blockSize, quint32 blockStep,
                                              quint32 endAddress);
+    // How many bytes of contact data lie on that walk before the end address: the data run without the rest
+    // of its last row.
+    static std::optional<quint32> runLength(quint32 dataAddress, quint32 blockSize, quint32 blockStep,
+                                            quint32 endAddress);
     // The memory address of row `row` of that walk.
     static quint32 rowAddress(quint32 dataAddress, quint32 blockSize, quint32 blockStep, quint32 row);
 

@@ -88,9 +88,11 @@ TransferOutcome AtCompatibleTransfer::read()
     // (erased memory reads FF FF FF FF); reading on would take until the port is lost.
     const std::optional<quint32> rows =
         AtCompatibleFrames::rowsToRead(profile.dataAddress, profile.blockSize, profile.blockStep, endAddress);
+    const std::optional<quint32> runLength =
+        AtCompatibleFrames::runLength(profile.dataAddress, profile.blockSize, profile.blockStep, endAddress);
     const qint64 maxRows =
         qint64(qMax(profile.maxRecords, 1)) * maxRecordBytes / AtCompatibleFrames::rowSize + 1;
-    if (!rows || qint64(*rows) > maxRows) {
+    if (!rows || !runLength || qint64(*rows) > maxRows) {
         endRegularly();
         ui.showMessage(texts.badCountRowMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
@@ -120,7 +122,9 @@ TransferOutcome AtCompatibleTransfer::read()
     {
         ContactBulkLoad bulk(m_data.contacts);
         m_data.contacts.clear();
-        decoded = AtCompatibleRecordDecoder::appendContacts(image, recordCount, m_data.contacts,
+        // Only the run up to the end address holds records; the rest of its last row is fill.
+        const QByteArrayView run = QByteArrayView(image).first(qMin(image.size(), qsizetype(*runLength)));
+        decoded = AtCompatibleRecordDecoder::appendContacts(run, recordCount, m_data.contacts,
                                                             m_session.progress());
     }
     m_session.unlockInterface(texts.contactListStatus);

@@ -1,0 +1,600 @@
+// The read and write commands end to end: the real command flows on a real serial port (a pty) against the
+// radio simulator, with scripted answers and the texts the user sees.
+#include "RadioSimulator.h"
+#include "RecordingProgress.h"
+#include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
+#include "core/csv/OutputTransform.h"
+#include "core/model/DataModule.h"
+#include "core/model/GroupRule.h"
+#include "core/transfer/RadioTransferCommands.h"
+#include "core/transfer/RadioWriteImage.h"
+#include "core/transfer/SerialLink.h"
+
+#include <QSerialPort>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+#define START_RADIO(radio)                                                                                   \
+    do {                                                                                                     \
+        if (!(radio).start())                                                                                \
+            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
+    } while (false)
+
+constexpr qint32 atTag = 10;
+constexpr qint32 rt4dTag = 60;
+
+// A data module with a radio profile of the given family, the commands on a real serial link, and short
+// time limits so that a silent radio ends a test quickly.
+struct Fixture
+{
+    explicit Fixture(qint32 tag)
+    {
+        dm = std::make_unique<DataModule>(DataFolder(folder.path()), ui);
+        SelectedProfile &p = dm->profile;
+        p.tag = tag;
+        p.name = tag == rt4dTag ? u"RT-4D"_qs : u"D878UV"_qs;
+        p.baudRate = 115200;
+        p.dataBits = 5;
+        p.parity = 1;
+        p.stopBits = 1;
+        p.maxRecords = 1000;
+        // Small banks with gaps, so that every walk crosses block boundaries.
+        p.infoAddress = 0x04000000;
+        p.block0400Size = 4;
+        p.recordCountAddress = 0x044c0000;
+        p.dataAddress = 0x04500000;
+        p.blockSize = 4;
+        p.blockStep = 0x40000;
+        dm->keepDiacritics = false;
+        dm->limitLength = true;
+        dm->lengthLimit = 16;
+        commands = std::make_unique<RadioTransferCommands>(*dm, link, progress);
+        commands->setTimeouts(1000, 400);
+    }
+
+    void useRadio(const RadioSimulator &radio) { commands->setPortNames(QStringList{radio.portPath()}); }
+
+    void fill(const QList<Contact> &contacts)
+    {
+        dm->contacts.clear();
+        for (const Contact &c : contacts)
+            QVERIFY(dm->contacts.appendRecord(c));
+    }
+
+    QList<Contact> contacts() const
+    {
+        QList<Contact> all;
+        for (int row = 0; row < dm->contacts.count(); ++row)
+            all << dm->contacts.record(row);
+        return all;
+    }
+
+    // Every interface lock was given back.
+    bool unlocked() const
+    {
+        const qsizetype begins =
+            std::count_if(progress.calls.cbegin(), progress.calls.cend(),
+                          [](const QString &call) { return call.startsWith(u"begin "); });
+        const qsizetype ends = std::count_if(progress.calls.cbegin(), progress.calls.cend(),
+                                             [](const QString &call) { return call.startsWith(u"end "); });
+        return begins == ends;
+    }
+    QString lastEnd() const
+    {
+        for (auto it = progress.calls.crbegin(); it != progress.calls.crend(); ++it) {
+            if (it->startsWith(u"end "))
+                return it->mid(4);
+        }
+        return {};
+    }
+
+    ShippedDataFolder folder;
+    ScriptedInteraction ui;
+    RecordingProgress progress;
+    std::unique_ptr<DataModule> dm;
+    SerialLink link;
+    std::unique_ptr<RadioTransferCommands> commands;
+};
+
+Contact contact(qint32 id, const QString &first, const QString &last = {}, const QString &city = {})
+{
+    Contact c;
+    c.id = id;
+    c.group = GroupRule::fromId(id);
+    c.callType = 0;
+    c.callAlert = 1;
+    c.firstName = first;
+    c.lastName = last;
+    c.city = city;
+    return c;
+}
+
+QList<Contact> sampleList()
+{
+    QList<Contact> list;
+    Contact full = contact(2301234, u"Zdeněk"_qs, u"Novák"_qs, u"České Budějovice"_qs);
+    full.callSign = u"OK1ABC"_qs;
+    full.state = u"Jihočeský kraj"_qs;
+    full.country = u"Czech Republic"_qs;
+    full.remarks = u"DMR"_qs;
+    list << contact(91, u"World-wide"_qs) << contact(2300, u"Czech"_qs) << full;
+    // Enough records to fill several banks of four rows.
+    for (qint32 i = 0; i < 12; ++i)
+        list << contact(3100000 + i, u"Operator %1"_qs.arg(i), u"Smith"_qs, u"Springfield"_qs);
+    return list;
+}
+
+// The memory lines a write of `table` leaves, in address order, as the simulator prints its memory.
+QByteArray sortedImageText(const DataModule &dm)
+{
+    const RadioWriteImage image = RadioWriteImage::build(
+        dm.contacts, dm.profile, OutputTransform(dm.keepDiacritics, dm.limitLength, dm.lengthLimit));
+    QList<QByteArray> lines = image.image().toText().split('\n');
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+    return lines.join('\n') + '\n';
+}
+
+bool portIsFree(const QString &path)
+{
+    QSerialPort port;
+    port.setPortName(path);
+    const bool opened = port.open(QIODevice::ReadWrite);
+    port.close();
+    return opened;
+}
+
+// What the read of a written list gives back: the transforms of the write, and what the radio's format
+// keeps.
+Contact afterAtRoundTrip(Contact c, const DataModule &dm)
+{
+    const OutputTransform transform(dm.keepDiacritics, dm.limitLength, dm.lengthLimit);
+    c.firstName = transform.text(c.lastName.isEmpty() ? c.firstName : c.firstName + u' ' + c.lastName);
+    c.lastName.clear();
+    c.city = transform.text(c.city, 1);
+    c.callSign = transform.transliterated(c.callSign);
+    c.state = transform.text(c.state);
+    c.country = transform.text(c.country);
+    c.remarks = transform.text(c.remarks);
+    return c;
+}
+
+} // namespace
+
+class TestTransferProtocols : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void atWriteThenRead();
+    void rt4dWriteThenRead();
+    void checksAfterConfirmation_data();
+    void checksAfterConfirmation();
+    void refusedBeforeTheRadio_data();
+    void refusedBeforeTheRadio();
+    void identityQuestion_data();
+    void identityQuestion();
+    void lostRadio_data();
+    void lostRadio();
+    void atReadReports_data();
+    void atReadReports();
+    void rt4dRefusedWrite();
+    void readReplacesListOnlyWhenConfirmed();
+};
+
+void TestTransferProtocols::atWriteThenRead()
+{
+    Fixture f(atTag);
+    RadioSimulator radio;
+    START_RADIO(radio);
+    f.useRadio(radio);
+    QList<Contact> list = sampleList();
+    Contact noId = contact(0, u"Nobody"_qs);
+    noId.id.reset();
+    noId.group.reset();
+    f.fill(QList<Contact>{noId} + list);
+
+    QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Done);
+    QCOMPARE(
+        f.ui.messages(),
+        QStringList{u"Contacts left out of the write because the radio requires a TG/DMR ID, which they do "
+                    u"not have: 1"_qs});
+    QVERIFY(f.unlocked());
+    QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
+    QVERIFY(f.progress.calls.contains(u"activity  I am writing to the device: ID878UV V100"_qs));
+    QCOMPARE(f.commands->deviceIdentity(), u"ID878UV V100"_qs);
+    QVERIFY(!radio.isProgramming());
+    QVERIFY(portIsFree(radio.portPath()));
+    // Byte for byte what the layout rules give, banks and gaps included, and the preliminary read first.
+    QCOMPARE(radio.imageText(), sortedImageText(*f.dm));
+    QCOMPARE(radio.frames().at(2), QByteArray::fromHex("5202FA002010"));
+
+    f.fill({});
+    f.ui.shown.clear();
+    f.progress.calls.clear();
+    QCOMPARE(f.commands->readFromDevice(), TransferOutcome::Done);
+    QCOMPARE(f.ui.texts(), QStringList{});
+    QVERIFY(f.unlocked());
+    QVERIFY(
+        f.progress.calls.contains(u"activity  Loading Digital Contact List from device: ID878UV V100"_qs));
+    QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
+    QList<Contact> expected;
+    for (const Contact &c : list)
+        expected << afterAtRoundTrip(c, *f.dm);
+    QCOMPARE(f.contacts(), expected);
+    QCOMPARE(f.dm->contacts.currentRow(), 0);
+    QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestTransferProtocols::rt4dWriteThenRead()
+{
+    Fixture f(rt4dTag);
+    f.dm->profile.dataAddress = 0x00010000; // the read starts at block 0 all the same
+    RadioSimulator radio(RadioSimulator::Family::Rt4d);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    QList<Contact> list = sampleList();
+    // Over 1020 bytes of text, so the list takes two blocks.
+    for (qint32 i = 0; i < 30; ++i)
+        list << contact(4100000 + i, u"Radio amateur %1"_qs.arg(i), QString(), u"Somewhere"_qs);
+    f.fill(list);
+
+    QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Done);
+    QCOMPARE(f.ui.texts(), QStringList{});
+    QVERIFY(f.unlocked());
+    QVERIFY(f.progress.calls.contains(u"activity  I am writing to the device: RT-4D"_qs));
+    QCOMPARE(radio.imageText(), sortedImageText(*f.dm));
+    QVERIFY(radio.imageText().count('\n') > 64);
+
+    f.fill({});
+    QCOMPARE(f.commands->readFromDevice(), TransferOutcome::Done);
+    QCOMPARE(f.ui.texts(), QStringList{});
+    QVERIFY(f.unlocked());
+    QList<Contact> expected;
+    const OutputTransform transform(false, true, 16);
+    for (Contact c : list) {
+        c.firstName = transform.text(c.lastName.isEmpty() ? c.firstName : c.firstName + u' ' + c.lastName);
+        c.lastName.clear();
+        c.city = transform.text(c.city);
+        c.callSign = transform.text(c.callSign);
+        c.state = transform.text(c.state);
+        c.country = transform.text(c.country);
+        c.remarks = transform.text(c.remarks);
+        c.callType.reset();
+        c.callAlert.reset();
+        expected << c;
+    }
+    QCOMPARE(f.contacts(), expected);
+}
+
+void TestTransferProtocols::checksAfterConfirmation_data()
+{
+    QTest::addColumn<qint32>("tag");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("write of an empty list") << atTag << 0 << true << u"The database is empty."_qs;
+    QTest::newRow("one record over the limit")
+        << atTag << 1001 << true
+        << u"The number of entries in the database is greater than the limit of 1000 for device: D878UV. You "
+           u"must delete 1 entries."_qs;
+    QTest::newRow("BlueDV has no transfer")
+        << 30 << 1 << false << u" for device: D878UV this option is not yet functional."_qs;
+    QTest::newRow("Baofeng has no transfer")
+        << 40 << 1 << true << u" for device: D878UV this option is not yet functional."_qs;
+    QTest::newRow("unknown tag") << 99 << 1 << true << u"Unknown Device."_qs;
+}
+
+void TestTransferProtocols::checksAfterConfirmation()
+{
+    QFETCH(qint32, tag);
+    QFETCH(int, records);
+    QFETCH(bool, write);
+    QFETCH(QString, message);
+    Fixture f(atTag);
+    f.dm->profile.tag = tag;
+    f.dm->contacts.suspendListeners();
+    for (int i = 0; i < records; ++i)
+        QVERIFY(f.dm->contacts.appendRecord(contact(1000 + i, u"x"_qs)));
+    f.dm->contacts.resumeListeners();
+    f.ui.yesAnswers << true; // replace the list on a read
+    const TransferOutcome outcome = write ? f.commands->writeToDevice() : f.commands->readFromDevice();
+    QCOMPARE(outcome, TransferOutcome::Cancelled);
+    QCOMPARE(f.ui.messages(), QStringList{message});
+    QCOMPARE(f.dm->contacts.count(), records);
+    QVERIFY(f.progress.calls.isEmpty());
+
+    // Exactly the limit passes the check (and then finds no radio).
+    if (records == 1001) {
+        f.dm->contacts.removeIds({1000});
+        f.commands->setPortNames(QStringList{});
+        f.ui.shown.clear();
+        QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Failed);
+        QCOMPARE(f.ui.messages(),
+                 QStringList{u"There are no serial ports on the system. Connect the device first."_qs});
+    }
+}
+
+void TestTransferProtocols::refusedBeforeTheRadio_data()
+{
+    QTest::addColumn<qint32>("tag");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<qint32>("badId");
+    QTest::addColumn<bool>("unusableProfile");
+    QTest::addColumn<QString>("message");
+    const QString range =
+        u"The radio takes TG/DMR IDs from 0 to 99999999 only. Nothing was written. The first "
+        u"ID out of range: "_qs;
+    const QString profile =
+        u"The memory layout of this radio profile cannot be used (BlockSize, Block0400Size or "
+        u"BlockStep is 0 in Config.xml): D878UV"_qs;
+    QTest::newRow("AT ID too long") << atTag << true << 100000000 << false << range + u"100000000"_qs;
+    QTest::newRow("AT negative ID") << atTag << true << -1 << false << range + u"-1"_qs;
+    QTest::newRow("RT-4D ID too long") << rt4dTag << true << 123456789 << false << range + u"123456789"_qs;
+    QTest::newRow("AT write, block size 0") << atTag << true << 0 << true << profile;
+    QTest::newRow("AT read, block size 0") << atTag << false << 0 << true << profile;
+}
+
+void TestTransferProtocols::refusedBeforeTheRadio()
+{
+    QFETCH(qint32, tag);
+    QFETCH(bool, write);
+    QFETCH(qint32, badId);
+    QFETCH(bool, unusableProfile);
+    QFETCH(QString, message);
+    Fixture f(tag);
+    RadioSimulator radio(tag == rt4dTag ? RadioSimulator::Family::Rt4d
+                                        : RadioSimulator::Family::AtCompatible);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    if (unusableProfile)
+        f.dm->profile.blockSize = 0;
+    QList<Contact> list = sampleList();
+    if (badId != 0)
+        list << contact(badId, u"Bad"_qs);
+    if (write)
+        f.fill(list);
+    const TransferOutcome outcome = write ? f.commands->writeToDevice() : f.commands->readFromDevice();
+    QCOMPARE(outcome, TransferOutcome::Cancelled);
+    QCOMPARE(f.ui.messages(), QStringList{message});
+    QTest::qWait(50);
+    QVERIFY(radio.frames().isEmpty());
+}
+
+void TestTransferProtocols::identityQuestion_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("read, no") << false << false;
+    QTest::newRow("read, yes") << false << true;
+    QTest::newRow("write, no") << true << false;
+    QTest::newRow("write, yes") << true << true;
+}
+
+void TestTransferProtocols::identityQuestion()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, answer);
+    Fixture f(atTag);
+    RadioSimulator radio;
+    // Letter case counts; the reply arrives in pieces, and the whole identity is taken all the same.
+    radio.setIdentityReply(QByteArrayLiteral("Id878UV\0V101\0\0\x06"));
+    RadioSimulator::Faults faults;
+    faults.pieceDelayMs = 5;
+    faults.pieceSize = 3;
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    // The radio holds a list, in case the read goes on.
+    radio.setMemory(0x044c0000, QByteArray::fromHex("01000000 0D005004 0000000000000000"));
+    radio.setMemory(0x04500000, QByteArray(QByteArray::fromHex("01 00000091 00") +
+                                           QByteArray("A\0\0\0\0\0\0\0\0\0", 10)));
+    const QList<Contact> list{contact(91, u"Before"_qs)};
+    f.fill(list);
+    if (!write)
+        f.ui.yesAnswers << true; // replace the list
+    f.ui.yesAnswers << answer;
+
+    const TransferOutcome outcome = write ? f.commands->writeToDevice() : f.commands->readFromDevice();
+    const QString question =
+        u"Detected device Id878UV does not match the selected device D878UV. Are you sure you "
+        u"want to continue %1 data?"_qs.arg(write ? u"writing"_qs : u"reading"_qs);
+    QVERIFY2(f.ui.texts().contains(question), qPrintable(f.ui.texts().join(u'|')));
+    QCOMPARE(outcome, answer ? TransferOutcome::Done : TransferOutcome::Cancelled);
+    QVERIFY(f.unlocked());
+    QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
+    QVERIFY(!radio.isProgramming());
+    const bool wroteRows = std::any_of(radio.frames().cbegin(), radio.frames().cend(),
+                                       [](const QByteArray &frame) { return frame.startsWith('W'); });
+    QCOMPARE(wroteRows, write && answer);
+    if (!write)
+        QCOMPARE(f.contacts().constFirst().firstName, answer ? u"A"_qs : u"Before"_qs);
+}
+
+void TestTransferProtocols::lostRadio_data()
+{
+    QTest::addColumn<qint32>("tag");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("framesAnswered");
+    QTest::addColumn<int>("closeAtFrame");
+    QTest::addColumn<QString>("phase"); // the activity text the transfer broke off in
+    const QString atReading = u" Loading Digital Contact List from device: ID878UV V100"_qs;
+    const QString atWriting = u" I am writing to the device: ID878UV V100"_qs;
+    // Frames: 1 handshake, then for the AT radio 2 identity, 3 count row or preliminary read, 4 on rows.
+    QTest::newRow("AT read, silent at the identity")
+        << atTag << false << 1 << -1 << u" Digital Contact List Database"_qs;
+    QTest::newRow("AT read, silent among the rows") << atTag << false << 5 << -1 << atReading;
+    QTest::newRow("AT read, port closed among the rows") << atTag << false << -1 << 5 << atReading;
+    QTest::newRow("AT write, silent in the index") << atTag << true << 4 << -1 << atWriting;
+    QTest::newRow("AT write, port closed in the data") << atTag << true << -1 << 12 << atWriting;
+    QTest::newRow("RT-4D read, silent at the first block")
+        << rt4dTag << false << 1 << -1 << u" Loading Digital Contact List from device:  RT-4D"_qs;
+    QTest::newRow("RT-4D write, port closed at a block")
+        << rt4dTag << true << -1 << 2 << u" I am writing to the device: RT-4D"_qs;
+}
+
+void TestTransferProtocols::lostRadio()
+{
+    QFETCH(qint32, tag);
+    QFETCH(bool, write);
+    QFETCH(int, framesAnswered);
+    QFETCH(int, closeAtFrame);
+    QFETCH(QString, phase);
+    Fixture f(tag);
+    RadioSimulator writer(tag == rt4dTag ? RadioSimulator::Family::Rt4d
+                                         : RadioSimulator::Family::AtCompatible);
+    START_RADIO(writer);
+    f.useRadio(writer);
+    const QList<Contact> list = sampleList();
+    f.fill(list);
+    if (!write) {
+        // A radio that holds the list.
+        QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Done);
+    }
+
+    RadioSimulator radio(tag == rt4dTag ? RadioSimulator::Family::Rt4d
+                                        : RadioSimulator::Family::AtCompatible);
+    if (!write)
+        QVERIFY(radio.loadImageText(writer.imageText()));
+    RadioSimulator::Faults faults;
+    faults.framesAnswered = framesAnswered;
+    faults.closeAtFrame = closeAtFrame;
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    f.ui.shown.clear();
+    f.progress.calls.clear();
+    f.ui.yesAnswers << true;
+
+    const TransferOutcome outcome = write ? f.commands->writeToDevice() : f.commands->readFromDevice();
+    QCOMPARE(outcome, TransferOutcome::Failed);
+    QCOMPARE(f.ui.messages(), QStringList{u"An error occurred while reading. Not all items were loaded."_qs});
+    QVERIFY(f.unlocked());
+    // The phase the transfer broke off in stays in view.
+    QCOMPARE(f.lastEnd(), phase);
+    QCOMPARE(f.contacts().size(), list.size());
+    QCOMPARE(f.contacts().constFirst().firstName, list.constFirst().firstName);
+    QVERIFY(!f.link.isActive());
+    // A radio that went quiet is still there: the program has let go of its port.
+    if (closeAtFrame < 0)
+        QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestTransferProtocols::atReadReports_data()
+{
+    QTest::addColumn<QByteArray>("countRow");
+    QTest::addColumn<QList<int>>("wrongChecksums");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("contacts");
+    // Two records of 13 bytes: 26 bytes in two rows.
+    const QByteArray two = QByteArray::fromHex("02000000 1A005004 0000000000000000");
+    QTest::newRow("all well") << two << QList<int>{} << QStringList{} << 2;
+    QTest::newRow("nothing stored")
+        << QByteArray::fromHex("00000000 1A005004 0000000000000000") << QList<int>{}
+        << QStringList{u"Device D878UV does not contain any Digital contact list."_qs} << 1;
+    QTest::newRow("count differs")
+        << QByteArray::fromHex("03000000 1A005004 0000000000000000") << QList<int>{}
+        << QStringList{u"An error occurred while reading. Not all items were loaded. (3/2)"_qs} << 2;
+    // Frames 4 and 5 are the two data rows.
+    QTest::newRow("checksum errors")
+        << two << QList<int>{4, 5}
+        << QStringList{u"2 CRC checksum errors occurred during data transfer via USB."_qs} << 2;
+    QTest::newRow("erased memory")
+        << QByteArray(16, char(0xff)) << QList<int>{}
+        << QStringList{u"The contact list header in the radio is not valid: it describes more data than the "
+                       u"contact memory holds. Nothing was read."_qs}
+        << 1;
+    QTest::newRow("end address before the data")
+        << QByteArray::fromHex("02000000 00004004 0000000000000000") << QList<int>{}
+        << QStringList{u"The contact list header in the radio is not valid: it describes more data than the "
+                       u"contact memory holds. Nothing was read."_qs}
+        << 1;
+}
+
+void TestTransferProtocols::atReadReports()
+{
+    QFETCH(QByteArray, countRow);
+    QFETCH(QList<int>, wrongChecksums);
+    QFETCH(QStringList, messages);
+    QFETCH(int, contacts);
+    Fixture f(atTag);
+    RadioSimulator radio;
+    radio.setMemory(0x044c0000, countRow);
+    radio.setMemory(0x04500000,
+                    QByteArray(QByteArray::fromHex("01 00000091 00") + QByteArray("A\0\0\0\0\0\0", 7) +
+                               QByteArray::fromHex("01 00000092 00") + QByteArray("B\0\0\0\0\0\0", 7)));
+    RadioSimulator::Faults faults;
+    faults.wrongChecksumFrames = wrongChecksums;
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    f.fill({contact(7, u"Kept"_qs)});
+    f.ui.yesAnswers << true;
+
+    QVERIFY(f.commands->readFromDevice() != TransferOutcome::Cancelled);
+    QCOMPARE(f.ui.messages(), messages);
+    QVERIFY(f.unlocked());
+    QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
+    QCOMPARE(f.contacts().size(), contacts);
+    if (contacts == 2)
+        QCOMPARE(f.contacts().constLast().firstName, u"B"_qs);
+    QVERIFY(!radio.isProgramming());
+}
+
+void TestTransferProtocols::rt4dRefusedWrite()
+{
+    Fixture f(rt4dTag);
+    RadioSimulator radio(RadioSimulator::Family::Rt4d);
+    RadioSimulator::Faults faults;
+    faults.refusedWriteFrames = {3}; // the second block
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    QList<Contact> list = sampleList();
+    for (qint32 i = 0; i < 40; ++i)
+        list << contact(4100000 + i, u"Radio amateur %1"_qs.arg(i));
+    f.fill(list);
+
+    QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Failed);
+    QCOMPARE(f.ui.messages(),
+             QStringList{u"An error occurred during writing. Not all items were written."_qs});
+    QVERIFY(f.unlocked());
+    QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
+    QVERIFY(!radio.isProgramming());    // the end command went out
+    QCOMPARE(radio.frames().size(), 4); // handshake, two blocks, end
+    QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestTransferProtocols::readReplacesListOnlyWhenConfirmed()
+{
+    Fixture f(rt4dTag);
+    RadioSimulator radio(RadioSimulator::Family::Rt4d);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    f.fill({contact(7, u"Kept"_qs)});
+    f.ui.yesAnswers << false;
+    QCOMPARE(f.commands->readFromDevice(), TransferOutcome::Cancelled);
+    QCOMPARE(f.ui.texts(), QStringList{u"The table is not empty. Delete all existing items?"_qs});
+    QCOMPARE(f.contacts().size(), 1);
+    QTest::qWait(50);
+    QVERIFY(radio.frames().isEmpty());
+
+    // An RT-4D whose stored text is erased memory: nothing is read and the list stays.
+    radio.setBlock(0, QByteArray(1024, char(0xff)));
+    f.ui.yesAnswers << true;
+    QCOMPARE(f.commands->readFromDevice(), TransferOutcome::Failed);
+    QCOMPARE(
+        f.ui.messages(),
+        QStringList{u"The contact list header in the radio is not valid: it describes more data than the "
+                    u"contact memory holds. Nothing was read."_qs});
+    QCOMPARE(f.contacts().size(), 1);
+    QVERIFY(!radio.isProgramming());
+}
+
+QTEST_GUILESS_MAIN(TestTransferProtocols)
+#include "tst_transfer_protocols.moc"
