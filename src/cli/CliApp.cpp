@@ -1,25 +1,36 @@
 #include "cli/CliApp.h"
 
 #include "cli/ConvertCommand.h"
+#include "cli/ImageCommand.h"
+#include "cli/TransferCommand.h"
 
 QString CliApp::helpText()
 {
-    return QStringLiteral("Usage: velmora-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
-                          "\n"
-                          "Velmora's command-line tool for the digital contact lists of DMR radios.\n"
-                          "\n"
-                          "Commands:\n"
-                          "  convert INPUT OUTPUT --to FORMAT [options]\n"
-                          "                      Convert a radio CSV file into another radio's CSV format\n"
-                          "                      ('velmora-cli convert --help' for its options).\n"
-                          "\n"
-                          "Options:\n"
-                          "  -h, --help          Show this help and exit.\n"
-                          "  -v, --version       Print the program's version and exit.\n"
-                          "  --data-dir DIR      Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-                          "                      (default: the folder of the executable).\n"
-                          "\n"
-                          "Exit codes: 0 success, 1 the command failed, 2 wrong arguments.\n");
+    return QStringLiteral(
+        "Usage: velmora-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Velmora's command-line tool for the digital contact lists of DMR radios.\n"
+        "\n"
+        "Commands:\n"
+        "  convert INPUT OUTPUT --to FORMAT [options]\n"
+        "                      Convert a radio CSV file into another radio's CSV format\n"
+        "                      ('velmora-cli convert --help' for its options).\n"
+        "  read --profile NAME|TAG OUTPUT [options]\n"
+        "                      Read the radio's contact list through the cable into a CSV file.\n"
+        "  write --profile NAME|TAG INPUT [options]\n"
+        "                      Write a CSV file's contacts into the radio through the cable.\n"
+        "  image --profile NAME|TAG INPUT OUTPUT [options]\n"
+        "                      Print what 'write' would put into the radio's memory.\n"
+        "  ('velmora-cli COMMAND --help' for a command's options.)\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help          Show this help and exit.\n"
+        "  -v, --version       Print the program's version and exit.\n"
+        "  --data-dir DIR      Folder of Config.xml, CountryCode.xml and Languages.xml\n"
+        "                      (default: the folder of the executable).\n"
+        "\n"
+        "Exit codes: 0 success, 1 the command failed, 2 wrong arguments, 3 a transfer was\n"
+        "cancelled before the radio was touched.\n");
 }
 
 int CliApp::run(const QStringList &arguments)
@@ -56,15 +67,25 @@ int CliApp::run(const QStringList &arguments)
         return UsageError;
     }
     const QString command = args.takeFirst();
-    if (command == QLatin1String("convert")) {
+    const QStringList commands{QStringLiteral("convert"), QStringLiteral("read"), QStringLiteral("write"),
+                               QStringLiteral("image")};
+    if (commands.contains(command)) {
         // --data-dir may also follow the command's own arguments.
         const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
         if (at >= 0 && at + 1 < args.size()) {
             dataDir = args.at(at + 1);
             args.remove(at, 2);
         }
-        return ConvertCommand(m_out, m_err).run(args, dataDir);
     }
+    if (command == QLatin1String("convert"))
+        return ConvertCommand(m_out, m_err).run(args, dataDir);
+    if (command == QLatin1String("read"))
+        return TransferCommand(TransferCommand::Direction::Read, m_out, m_err, m_terminal).run(args, dataDir);
+    if (command == QLatin1String("write"))
+        return TransferCommand(TransferCommand::Direction::Write, m_out, m_err, m_terminal)
+            .run(args, dataDir);
+    if (command == QLatin1String("image"))
+        return ImageCommand(m_out, m_err, m_terminal).run(args, dataDir);
     m_err << "velmora-cli: unknown command or option: " << command << "\n"
           << "Run 'velmora-cli --help' for the usage." << Qt::endl;
     return UsageError;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CliTerminal.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -12,10 +14,15 @@ public:
     {
         Success = 0,
         Failure = 1,
-        UsageError = 2
+        UsageError = 2,
+        // The user or a check before the radio was touched stopped a transfer.
+        Cancelled = 3
     };
 
-    CliApp(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+    CliApp(QTextStream &out, QTextStream &err, const CliTerminal &terminal = {})
+        : m_out(out), m_err(err), m_terminal(terminal)
+    {
+    }
 
     // `arguments` includes the program name first, as QCoreApplication::arguments() gives it.
     int run(const QStringList &arguments);
@@ -25,4 +32,5 @@ public:
 private:
     QTextStream &m_out;
     QTextStream &m_err;
+    CliTerminal m_terminal;
 };

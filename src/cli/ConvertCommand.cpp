@@ -1,9 +1,9 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/CliApp.h"
-#include "cli/ConsoleInteraction.h"
+#include "cli/CommandContext.h"
+#include "cli/OutputFlags.h"
 #include "core/config/ConfigValue.h"
-#include "core/config/DataFolder.h"
 #include "core/config/GlobalSetting.h"
 #include "core/config/LengthLimitRange.h"
 #include "core/csv/CsvFamily.h"
@@ -52,10 +52,7 @@ QString ConvertCommand::helpText()
         "  --to FORMAT           Format of OUTPUT (required).\n"
         "  --from FORMAT|auto    Format of INPUT. auto (the default) recognises it from the header line:\n"
         "                        the four formats' own headers, then the radio profiles of Config.xml.\n"
-        "  --diacritics          Keep diacritics and other non-ASCII letters.\n"
-        "  --no-diacritics       Transliterate texts to plain ASCII.\n"
-        "  --limit N             Cut texts to N characters (%1 to %2; the AT city to N-1).\n"
-        "  --no-limit            Do not cut texts.\n"
+        "%4"
         "  --groups LIST         Keep only the contacts of these groups (the first three digits of a\n"
         "                        seven-digit ID, the DMR country code), e.g. --groups 230,231.\n"
         "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
@@ -74,7 +71,8 @@ QString ConvertCommand::helpText()
         "      --groups 230,231\n");
     return text.arg(LengthLimitRange::Minimum)
         .arg(LengthLimitRange::Maximum)
-        .arg(GlobalSettings::LengthLimit.fallback);
+        .arg(GlobalSettings::LengthLimit.fallback)
+        .arg(OutputFlags::helpLines());
 }
 
 int ConvertCommand::usageError(const QString &text)
@@ -91,12 +89,10 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("FORMAT"));
     const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("FORMAT"),
                                   QStringLiteral("auto"));
-    const QCommandLineOption diacritics(QStringLiteral("diacritics"), QString());
-    const QCommandLineOption noDiacritics(QStringLiteral("no-diacritics"), QString());
-    const QCommandLineOption limit(QStringLiteral("limit"), QString(), QStringLiteral("N"));
-    const QCommandLineOption noLimit(QStringLiteral("no-limit"), QString());
     const QCommandLineOption groups(QStringLiteral("groups"), QString(), QStringLiteral("LIST"));
-    parser.addOptions({help, to, from, diacritics, noDiacritics, limit, noLimit, groups});
+    OutputFlags outputFlags;
+    parser.addOptions({help, to, from, groups});
+    outputFlags.addTo(parser);
     if (!parser.parse(QStringList{QStringLiteral("convert")} + arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
@@ -119,20 +115,8 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
         if (!source)
             return usageError(QStringLiteral("unknown format for --from: ") + parser.value(from));
     }
-    if (parser.isSet(diacritics) && parser.isSet(noDiacritics))
-        return usageError(QStringLiteral("--diacritics and --no-diacritics exclude each other."));
-    if (parser.isSet(limit) && parser.isSet(noLimit))
-        return usageError(QStringLiteral("--limit and --no-limit exclude each other."));
-    std::optional<qint32> limitValue;
-    if (parser.isSet(limit)) {
-        bool ok = false;
-        limitValue = parser.value(limit).toInt(&ok);
-        if (!ok || !LengthLimitRange::contains(*limitValue))
-            return usageError(QStringLiteral("--limit takes a number from %1 to %2, not %3.")
-                                  .arg(LengthLimitRange::Minimum)
-                                  .arg(LengthLimitRange::Maximum)
-                                  .arg(parser.value(limit)));
-    }
+    if (const QString problem = outputFlags.check(parser); !problem.isEmpty())
+        return usageError(problem);
     QSet<qint32> keptGroups;
     if (parser.isSet(groups)) {
         const std::optional<QList<qint32>> list = ConfigValue::parseGroupList(parser.value(groups));
@@ -142,26 +126,13 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
         keptGroups = QSet<qint32>(list->begin(), list->end());
     }
 
-    if (!dataDir.isEmpty() && !QFileInfo(dataDir).isDir())
+    if (!CommandContext::isUsableDataDir(dataDir))
         return usageError(QStringLiteral("--data-dir names no folder: ") + dataDir);
 
-    ConsoleInteraction ui(m_err);
-    const DataFolder folder = dataDir.isEmpty() ? DataFolder::besideExecutable() : DataFolder(dataDir);
-    DataModule dm(folder, ui);
-    dm.language = dm.config.read(GlobalSettings::Language);
-    dm.texts.load(dm.language, ui);
-    dm.texts.applyTextVariables();
-    // A stored limit out of range is worth a word only when this run would use it.
-    if (!dm.readOutputSettings() && !parser.isSet(limit) && !parser.isSet(noLimit))
-        ui.showMessage(dm.texts.storedLimitOutOfRangeMessage, Interaction::MessageKind::Warning);
-    if (parser.isSet(diacritics) || parser.isSet(noDiacritics))
-        dm.keepDiacritics = parser.isSet(diacritics);
-    if (parser.isSet(noLimit))
-        dm.limitLength = false;
-    if (limitValue) {
-        dm.limitLength = true;
-        dm.lengthLimit = *limitValue;
-    }
+    CommandContext context(m_err, dataDir);
+    DataModule &dm = context.data();
+    ConsoleInteraction &ui = context.ui();
+    outputFlags.apply(parser, dm, ui);
 
     const QString &input = files.at(0);
     const QString &output = files.at(1);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -9,5 +11,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return CliApp(out, err).run(QCoreApplication::arguments());
+    QTextStream in(stdin);
+    CliTerminal terminal;
+    // A question is asked only where someone can answer it.
+    if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
+        terminal.input = &in;
+    terminal.errorIsTerminal = ::isatty(STDERR_FILENO);
+    return CliApp(out, err, terminal).run(QCoreApplication::arguments());
 }

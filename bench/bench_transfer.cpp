@@ -1,0 +1,212 @@
+// The radio transfers and the write image at the sizes users meet: a 20,000-contact write into an
+// AT-compatible radio and into an RT-4D, each played by velmora-radio-sim in its own process so the figures
+// are the program's side only (process CPU time); the image a write builds for 300,000 contacts; and the
+// whole `velmora-cli image` process on a 300,000-user list, wall time and peak memory.
+//
+//   bench_transfer [WRITE_CONTACTS [IMAGE_CONTACTS]]
+#include "RadioIdFileGenerator.h"
+
+#include "cli/ConsoleInteraction.h"
+#include "cli/ProfileChoice.h"
+#include "core/config/DataFolder.h"
+#include "core/csv/CsvFamily.h"
+#include "core/csv/CsvFileCommands.h"
+#include "core/csv/OutputTransform.h"
+#include "core/interaction/NullProgress.h"
+#include "core/model/DataModule.h"
+#include "core/transfer/RadioTransferCommands.h"
+#include "core/transfer/RadioWriteImage.h"
+#include "core/transfer/SerialLink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+QString programBeside(const char *name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+}
+
+// A data module over the build folder's data files with a profile of Config.xml selected and a list read
+// from a CSV file.
+struct Session
+{
+    Session(const QString &profile, const QString &list) : ui(err), dm(DataFolder::besideExecutable(), ui)
+    {
+        ui.setAnswerYes(true);
+        dm.readOutputSettings();
+        if (!ProfileChoice::select(dm.config, profile, dm.profile))
+            qFatal("Config.xml beside the benchmark has no profile %s", qPrintable(profile));
+        NullProgress progress;
+        CsvFileCommands csv(dm, ui, progress);
+        if (!csv.readFile(CsvFamily::BlueDV, list))
+            qFatal("cannot read %s", qPrintable(list));
+    }
+
+    QTextStream err{stderr};
+    ConsoleInteraction ui;
+    DataModule dm;
+};
+
+void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const QString &list)
+{
+    QProcess simulator;
+    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    simulator.start(programBeside("velmora-radio-sim"),
+                    rt4d ? QStringList{QStringLiteral("--rt4d")} : QStringList{});
+    if (!simulator.waitForStarted(10000) || !simulator.waitForReadyRead(10000))
+        qFatal("velmora-radio-sim did not start");
+    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+
+    Session session(profile, list);
+    const qint64 rows =
+        RadioWriteImage::build(
+            session.dm.contacts, session.dm.profile,
+            OutputTransform(session.dm.keepDiacritics, session.dm.limitLength, session.dm.lengthLimit))
+            .image()
+            .pieceCount();
+    // Besides the rows or blocks: the handshake and the end command, and for an AT radio the identity and
+    // the read before the first row.
+    const qint64 exchanges = rows + (rt4d ? 2 : 4);
+
+    SerialLink link;
+    NullProgress progress;
+    RadioTransferCommands transfer(session.dm, link, progress);
+    transfer.setPortNames(QStringList{port});
+    QElapsedTimer timer;
+    const double cpuStart = cpuSeconds();
+    timer.start();
+    const TransferOutcome outcome = transfer.writeToDevice();
+    const double wall = double(timer.nsecsElapsed()) / 1e9;
+    const double cpu = cpuSeconds() - cpuStart;
+    simulator.terminate();
+    simulator.waitForFinished(10000);
+    if (outcome != TransferOutcome::Done)
+        qFatal("the write failed");
+
+    const double perSecond = double(exchanges) / wall;
+    const double cpuMicroseconds = cpu * 1e6 / double(exchanges);
+    out << (rt4d ? "RT-4D" : "AT") << " write of " << session.dm.contacts.count()
+        << " contacts: " << exchanges << " exchanges in " << QString::number(wall, 'f', 2)
+        << " s = " << QString::number(perSecond, 'f', 0) << " exchanges/s, CPU "
+        << QString::number(cpuMicroseconds, 'f', 1) << " us per exchange";
+    if (rt4d)
+        out << " (1 KiB blocks)";
+    else
+        out << "   [target >= 20000/s, < 30 us]";
+    out << Qt::endl;
+}
+
+void buildImage(QTextStream &out, const QString &list)
+{
+    Session session(QStringLiteral("D878UV2"), list);
+    const OutputTransform transform(session.dm.keepDiacritics, session.dm.limitLength,
+                                    session.dm.lengthLimit);
+    double bestBuild = 1e30;
+    double bestText = 1e30;
+    qint64 rows = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const RadioWriteImage image =
+            RadioWriteImage::build(session.dm.contacts, session.dm.profile, transform);
+        bestBuild = std::min(bestBuild, double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const QByteArray text = image.image().toText();
+        bestText = std::min(bestText, double(timer.nsecsElapsed()) / 1e6);
+        rows = image.image().pieceCount();
+    }
+    out << "AT image of " << session.dm.contacts.count() << " contacts (" << rows
+        << " rows): build best of 3 " << QString::number(bestBuild, 'f', 0)
+        << " ms   [target <= 300 ms]; as text " << QString::number(bestText, 'f', 0) << " ms" << Qt::endl;
+}
+
+// Runs velmora-cli as its own process and takes its peak memory from wait4, which gives that child's alone.
+void cliImage(QTextStream &out, const QString &list, const QString &output)
+{
+    const QByteArray program = programBeside("velmora-cli").toLocal8Bit();
+    const QByteArray input = list.toLocal8Bit();
+    const QByteArray target = output.toLocal8Bit();
+    double bestWall = 1e30;
+    long peakKiB = 0;
+    for (int run = 0; run < 3; ++run) {
+        char *const argv[] = {const_cast<char *>(program.constData()),
+                              const_cast<char *>("image"),
+                              const_cast<char *>("--profile"),
+                              const_cast<char *>("D878UV2"),
+                              const_cast<char *>(input.constData()),
+                              const_cast<char *>(target.constData()),
+                              nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        QElapsedTimer timer;
+        timer.start();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
+            qFatal("cannot start velmora-cli");
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const double wall = double(timer.nsecsElapsed()) / 1e9;
+        posix_spawn_file_actions_destroy(&actions);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            qFatal("velmora-cli image failed");
+        bestWall = std::min(bestWall, wall);
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    out << "velmora-cli image, " << QFileInfo(list).size() / 1000000 << " MB list: best of 3 "
+        << QString::number(bestWall, 'f', 2) << " s wall, peak memory " << peakKiB / 1024 << " MB, output "
+        << QFileInfo(output).size() / 1000000 << " MB   [target <= 1 s, <= 200 MB]" << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int writeContacts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int imageContacts = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 300000;
+    for (const char *program : {"velmora-cli", "velmora-radio-sim"}) {
+        if (!QFileInfo::exists(programBeside(program))) {
+            out << program << " is not built beside this benchmark" << Qt::endl;
+            return 1;
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.csv"));
+    const QString large = dir.filePath(QStringLiteral("user.csv"));
+    if (!RadioIdFileGenerator::writeFile(small, writeContacts) ||
+        !RadioIdFileGenerator::writeFile(large, imageContacts))
+        qFatal("cannot write the user lists");
+
+    // The image process first, so nothing else of this run has touched the cache it is timed against.
+    cliImage(out, large, dir.filePath(QStringLiteral("image.txt")));
+    buildImage(out, large);
+    writeToSimulator(out, QStringLiteral("D878UV2"), false, small);
+    writeToSimulator(out, QStringLiteral("RT-4D"), true, small);
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "cli/OutputFlags.h"
+
+#include "core/config/LengthLimitRange.h"
+#include "core/interaction/Interaction.h"
+#include "core/model/DataModule.h"
+
+#include <QCommandLineParser>
+
+OutputFlags::OutputFlags()
+    : m_diacritics(QStringLiteral("diacritics"), QString()),
+      m_noDiacritics(QStringLiteral("no-diacritics"), QString()),
+      m_limit(QStringLiteral("limit"), QString(), QStringLiteral("N")),
+      m_noLimit(QStringLiteral("no-limit"), QString())
+{
+}
+
+void OutputFlags::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({m_diacritics, m_noDiacritics, m_limit, m_noLimit});
+}
+
+QString OutputFlags::check(const QCommandLineParser &parser)
+{
+    m_limitValue.reset();
+    if (parser.isSet(m_diacritics) && parser.isSet(m_noDiacritics))
+        return QStringLiteral("--diacritics and --no-diacritics exclude each other.");
+    if (parser.isSet(m_limit) && parser.isSet(m_noLimit))
+        return QStringLiteral("--limit and --no-limit exclude each other.");
+    if (parser.isSet(m_limit)) {
+        bool ok = false;
+        const qint32 value = parser.value(m_limit).toInt(&ok);
+        if (!ok || !LengthLimitRange::contains(value))
+            return QStringLiteral("--limit takes a number from %1 to %2, not %3.")
+                .arg(LengthLimitRange::Minimum)
+                .arg(LengthLimitRange::Maximum)
+                .arg(parser.value(m_limit));
+        m_limitValue = value;
+    }
+    return {};
+}
+
+void OutputFlags::apply(const QCommandLineParser &parser, DataModule &data, Interaction &ui) const
+{
+    const bool limitGiven = parser.isSet(m_limit) || parser.isSet(m_noLimit);
+    if (!data.readOutputSettings() && !limitGiven)
+        ui.showMessage(data.texts.storedLimitOutOfRangeMessage, Interaction::MessageKind::Warning);
+    if (parser.isSet(m_diacritics) || parser.isSet(m_noDiacritics))
+        data.keepDiacritics = parser.isSet(m_diacritics);
+    if (parser.isSet(m_noLimit))
+        data.limitLength = false;
+    if (m_limitValue) {
+        data.limitLength = true;
+        data.lengthLimit = *m_limitValue;
+    }
+}
+
+QString OutputFlags::helpLines()
+{
+    return QStringLiteral(
+               "  --diacritics          Keep diacritics and other non-ASCII letters.\n"
+               "  --no-diacritics       Transliterate texts to plain ASCII.\n"
+               "  --limit N             Cut texts to N characters (%1 to %2; the AT city to N-1).\n"
+               "  --no-limit            Do not cut texts.\n")
+        .arg(LengthLimitRange::Minimum)
+        .arg(LengthLimitRange::Maximum);
+}

@@ -1,0 +1,361 @@
+// velmora-cli read, write and image, run in-process against the radio simulator on a pty: the link's waits
+// run the event loop that the simulator answers from.
+#include "RadioSimulator.h"
+#include "ShippedDataFolder.h"
+#include "TestFiles.h"
+#include "cli/CliApp.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+// Runs the tool as main() would; `terminalAnswer` is what the user types at a terminal, none for no terminal.
+Run runCli(const QStringList &arguments, const std::optional<QString> &terminalAnswer = std::nullopt)
+{
+    QString outText;
+    QString errText;
+    QString typed = terminalAnswer.value_or(QString());
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    QTextStream in(&typed, QIODevice::ReadOnly);
+    CliTerminal terminal;
+    if (terminalAnswer)
+        terminal.input = &in;
+    const int code = CliApp(out, err, terminal).run(QStringList{"velmora-cli"} + arguments);
+    out.flush();
+    err.flush();
+    return {code, outText, errText};
+}
+
+// Three contacts of an AT file: a group call to 91 and two private calls, one with call alert Ring.
+const QByteArray atList =
+    "\"No.\",\"Radio ID\",\"Callsign\",\"Name\",\"City\",\"State\",\"Country\",\"Remarks\",\"Call Type\","
+    "\"Call Alert\"\n"
+    "\"1\",\"91\",\"\",\"World\",\"\",\"\",\"\",\"\",\"Group Call\",\"None\"\n"
+    "\"2\",\"2300001\",\"OK1ABC\",\"Jan Novak\",\"Praha\",\"\",\"CZ\",\"\",\"Private Call\",\"Ring\"\n"
+    "\"3\",\"3100003\",\"K1AA\",\"John\",\"Denver\",\"CO\",\"US\",\"\",\"Private Call\",\"None\"\n";
+
+// What a D878UV gets for atList. The index: per contact the packed ID shifted left by one bit (91 is
+// 00 00 00 91, so 22 01 00 00) and the record's offset, filled with FF to a whole row. The count row: 3
+// records, data ending at 04500000 + 81. The records (call type, packed ID, call alert, six texts each
+// ended by 00) take 17 + 34 + 30 bytes, filled with 00 to a whole row, then three empty rows.
+const QByteArray atImage = "04000000: 22 01 00 00 00 00 00 00 02 00 60 04 11 00 00 00\n"
+                           "04000010: 06 00 20 06 33 00 00 00 FF FF FF FF FF FF FF FF\n"
+                           "044C0000: 03 00 00 00 51 00 50 04 00 00 00 00 00 00 00 00\n"
+                           "04500000: 01 00 00 00 91 00 57 6F 72 6C 64 00 00 00 00 00\n"
+                           "04500010: 00 00 02 30 00 01 01 4A 61 6E 20 4E 6F 76 61 6B\n"
+                           "04500020: 00 50 72 61 68 61 00 4F 4B 31 41 42 43 00 00 43\n"
+                           "04500030: 5A 00 00 00 03 10 00 03 00 4A 6F 68 6E 00 44 65\n"
+                           "04500040: 6E 76 65 72 00 4B 31 41 41 00 43 4F 00 55 53 00\n"
+                           "04500050: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+                           "04500060: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+                           "04500070: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+                           "04500080: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n";
+
+// What an RT-4D gets for atList: the stored length (4 + 82 bytes of text, most significant byte first), the
+// lines "ID,call sign,name,city,state,country,remarks", then FF to the end of block 0.
+QByteArray rt4dImage()
+{
+    QByteArray image = "00000000: 00 00 00 56 39 31 2C 2C 57 6F 72 6C 64 2C 2C 2C\n"
+                       "00000010: 2C 0A 32 33 30 30 30 30 31 2C 4F 4B 31 41 42 43\n"
+                       "00000020: 2C 4A 61 6E 20 4E 6F 76 61 6B 2C 50 72 61 68 61\n"
+                       "00000030: 2C 2C 43 5A 2C 0A 33 31 30 30 30 30 33 2C 4B 31\n"
+                       "00000040: 41 41 2C 4A 6F 68 6E 2C 44 65 6E 76 65 72 2C 43\n"
+                       "00000050: 4F 2C 55 53 2C 0A FF FF FF FF FF FF FF FF FF FF\n";
+    for (int address = 0x60; address < 1024; address += 16)
+        image += QByteArray::number(address, 16).toUpper().rightJustified(8, '0') + ':' +
+                 QByteArray(" FF").repeated(16) + '\n';
+    return image;
+}
+
+QByteArrayList sortedLines(const QByteArray &text)
+{
+    QByteArrayList lines = text.split('\n');
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+#define START_RADIO(radio)                                                                                   \
+    do {                                                                                                     \
+        if (!(radio).start())                                                                                \
+            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
+    } while (false)
+
+const QByteArray otherModel = QByteArrayLiteral("ID868UVE\0V100\0\0\x06");
+
+} // namespace
+
+class TestCliTransfer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void imageIsWhatTheRadioGets_data();
+    void imageIsWhatTheRadioGets();
+    void imageRefusesWhatAWriteRefuses_data();
+    void imageRefusesWhatAWriteRefuses();
+    void imageReportsLeftOutContacts();
+
+    void writeThenReadBack_data();
+    void writeThenReadBack();
+    void otherModelIsWrittenOnlyWhenConfirmed_data();
+    void otherModelIsWrittenOnlyWhenConfirmed();
+    void failuresAndRefusals_data();
+    void failuresAndRefusals();
+};
+
+void TestCliTransfer::imageIsWhatTheRadioGets_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("AT by name") << "D878UV" << atImage;
+    QTest::newRow("AT by name in other letter case") << "d878uv" << atImage;
+    QTest::newRow("RT-4D by tag") << "60" << rt4dImage();
+}
+
+void TestCliTransfer::imageIsWhatTheRadioGets()
+{
+    QFETCH(QString, profile);
+    QFETCH(QByteArray, expected);
+    ShippedDataFolder dir;
+    dir.write("in.csv", atList);
+    const Run run = runCli(
+        {"image", "--profile", profile, "--data-dir", dir.path(), dir.file("in.csv"), dir.file("image.txt")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(TestFiles::read(dir.file("image.txt")), expected);
+    QVERIFY2(run.out.startsWith("3 contacts for "), qPrintable(run.out));
+    QVERIFY2(!run.err.contains("error") && !run.err.contains("warning"), qPrintable(run.err));
+}
+
+void TestCliTransfer::imageRefusesWhatAWriteRefuses_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QByteArray>("blockSize");
+    QTest::addColumn<QString>("message");
+    const QByteArray shipped = R"(BlockSize="6250")";
+    QTest::newRow("unusable profile") << atList << "D878UV" << QByteArray(R"(BlockSize="0")")
+                                      << "The memory layout of this radio profile cannot be used";
+    QTest::newRow("ID out of range") << QByteArray("Radio ID,Callsign,Name,City,State,Country,Remarks\n"
+                                                   "100000000,A,B,,,,\n")
+                                     << "D878UV" << shipped
+                                     << "The radio takes TG/DMR IDs from 0 to 99999999 only.";
+    QTest::newRow("profile without transfer") << atList << "BlueDV" << shipped << "BlueDV";
+    QTest::newRow("empty list") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\n") << "20" << shipped
+                                << "The database is empty.";
+}
+
+void TestCliTransfer::imageRefusesWhatAWriteRefuses()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, profile);
+    QFETCH(QByteArray, blockSize);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", R"(BlockSize="6250")", blockSize);
+    dir.write("in.csv", input);
+    dir.write("image.txt", "earlier image");
+    const Run run = runCli(
+        {"--data-dir", dir.path(), "image", "--profile", profile, dir.file("in.csv"), dir.file("image.txt")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("error: ") && run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(TestFiles::read(dir.file("image.txt")), QByteArray("earlier image"));
+}
+
+void TestCliTransfer::imageReportsLeftOutContacts()
+{
+    // An RT-4D file may hold a contact without an ID; the AT radio finds its contacts by ID.
+    ShippedDataFolder dir;
+    dir.write("in.csv", "Radio ID,Callsign,Name,City,State,Country,Remarks\n"
+                        ",NOID,Someone,,,,\n"
+                        "91,,World,,,,\n");
+    const Run run = runCli({"--data-dir", dir.path(), "image", "--profile", "10", "--no-limit",
+                            dir.file("in.csv"), dir.file("image.txt")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(
+        run.err.contains("warning: Contacts left out of the write because the radio requires a TG/DMR ID, "
+                         "which they do not have: 1"),
+        qPrintable(run.err));
+    QVERIFY(run.out.startsWith("1 contacts for D878UV"));
+    QVERIFY(TestFiles::read(dir.file("image.txt"))
+                .startsWith("04000000: 22 01 00 00 00 00 00 00 FF FF FF FF FF FF FF FF\n"
+                            "044C0000: 01 00 00 00 11 00 50 04"));
+}
+
+void TestCliTransfer::writeThenReadBack_data()
+{
+    QTest::addColumn<bool>("rt4d");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("AT-compatible") << false << "D878UV"
+                                   << "at";
+    QTest::newRow("RT-4D") << true << "RT-4D"
+                           << "rt4d";
+}
+
+void TestCliTransfer::writeThenReadBack()
+{
+    QFETCH(bool, rt4d);
+    QFETCH(QString, profile);
+    QFETCH(QString, format);
+    ShippedDataFolder dir;
+    dir.write("in.csv", atList);
+    RadioSimulator radio(rt4d ? RadioSimulator::Family::Rt4d : RadioSimulator::Family::AtCompatible);
+    START_RADIO(radio);
+
+    // The output flags reach the radio: with a limit of 8 the name "Jan Novak" goes as "Jan Nova".
+    const QStringList flags{"--limit", "8", "--data-dir", dir.path()};
+    const Run write = runCli(
+        QStringList{"write", "--profile", profile, "--port", radio.portPath(), dir.file("in.csv")} + flags);
+    QCOMPARE(write.exitCode, 0);
+    QVERIFY2(write.out.startsWith("3 contacts written to "), qPrintable(write.out));
+    QTRY_VERIFY(!radio.isProgramming());
+
+    const Run image =
+        runCli(QStringList{"image", "--profile", profile, dir.file("in.csv"), dir.file("image.txt")} + flags);
+    QCOMPARE(image.exitCode, 0);
+    // The radio lists its rows by address, the image in the order of writing.
+    QCOMPARE(sortedLines(radio.imageText()), sortedLines(TestFiles::read(dir.file("image.txt"))));
+    QVERIFY(radio.imageText().contains(" 4A 61 6E 20 4E 6F 76 61 ")); // "Jan Nova"
+
+    const Run read = runCli(QStringList{"read", "--profile", profile, "--port", radio.portPath(),
+                                        dir.file("back.csv"), "--data-dir", dir.path()});
+    QCOMPARE(read.exitCode, 0);
+    QVERIFY2(read.out.startsWith("3 contacts read from "), qPrintable(read.out));
+    // What came back is the list as it went out, in the radio's own format.
+    const Run convert =
+        runCli(QStringList{"convert", dir.file("in.csv"), dir.file("expected.csv"), "--to", format} + flags);
+    QCOMPARE(convert.exitCode, 0);
+    QCOMPARE(TestFiles::read(dir.file("back.csv")), TestFiles::read(dir.file("expected.csv")));
+}
+
+void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("atTerminal");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shownAnswer");
+    QTest::newRow("no terminal") << QStringList{} << false << QString() << 3 << " [no]";
+    QTest::newRow("--yes") << QStringList{"--yes"} << false << QString() << 0 << " [yes]";
+    QTest::newRow("--yes at a terminal") << QStringList{"--yes"} << true << QString("n\n") << 0 << " [yes]";
+    QTest::newRow("typed y") << QStringList{} << true << QString("y\n") << 0 << " [y/N] ";
+    QTest::newRow("typed Yes") << QStringList{} << true << QString(" Yes \n") << 0 << " [y/N] ";
+    QTest::newRow("typed n") << QStringList{} << true << QString("n\n") << 3 << " [y/N] ";
+    QTest::newRow("just Enter") << QStringList{} << true << QString("\n") << 3 << " [y/N] ";
+    QTest::newRow("end of input") << QStringList{} << true << QString("") << 3 << " [y/N] ";
+}
+
+void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, atTerminal);
+    QFETCH(QString, typed);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shownAnswer);
+    ShippedDataFolder dir;
+    dir.write("in.csv", atList);
+    RadioSimulator radio;
+    START_RADIO(radio);
+    radio.setIdentityReply(otherModel);
+
+    const Run run = runCli(QStringList{"--data-dir", dir.path(), "write", "--profile", "D878UV", "--port",
+                                       radio.portPath(), dir.file("in.csv")} +
+                               options,
+                           atTerminal ? std::optional<QString>(typed) : std::nullopt);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString question = "Detected device ID868UVE does not match the selected device D878UV. Are you "
+                             "sure you want to continue writing data?" +
+                             shownAnswer;
+    QVERIFY2(run.err.contains(question), qPrintable(run.err));
+    QTRY_VERIFY(!radio.isProgramming());
+    if (exitCode == 0) {
+        QCOMPARE(sortedLines(radio.imageText()), sortedLines(atImage));
+    } else {
+        QCOMPARE(radio.imageText(), QByteArray());
+        QCOMPARE(run.out, QString());
+    }
+}
+
+void TestCliTransfer::failuresAndRefusals_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // PORT, IN and OUT stand for the radio, in.csv and out.csv
+    QTest::addColumn<QByteArray>("blockSize");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QByteArray shipped = R"(BlockSize="6250")";
+    const QString notFound = "error: Device D878UV not found.";
+    const QString unusable = "error: The memory layout of this radio profile cannot be used (BlockSize, "
+                             "Block0400Size or BlockStep is 0 in Config.xml): D878UV";
+
+    QTest::newRow("write, no such port")
+        << QStringList{"write", "--profile", "10", "--port", "/dev/velmora-no-such-port", "IN"} << shipped
+        << 1 << notFound;
+    QTest::newRow("read, no such port")
+        << QStringList{"read", "--profile", "10", "--port", "/dev/velmora-no-such-port", "OUT"} << shipped
+        << 1 << notFound;
+    QTest::newRow("read of a radio without a list")
+        << QStringList{"read", "--profile", "10", "--port", "PORT", "OUT"} << shipped << 1
+        << "error: The contact list header in the radio is not valid";
+    QTest::newRow("write, unusable profile")
+        << QStringList{"write", "--profile", "10", "--port", "PORT", "IN"} << QByteArray(R"(BlockSize="0")")
+        << 3 << unusable;
+    QTest::newRow("read, unusable profile") << QStringList{"read", "--profile", "10", "--port", "PORT", "OUT"}
+                                            << QByteArray(R"(BlockSize="0")") << 3 << unusable;
+    QTest::newRow("write, profile without transfer")
+        << QStringList{"write", "--profile", "BlueDV", "--port", "PORT", "IN"} << shipped << 3
+        << "warning:  for device: BlueDV this option is not yet functional.";
+    QTest::newRow("read into a missing folder")
+        << QStringList{"read", "--profile", "10", "--port", "PORT", "nowhere/out.csv"} << shipped << 1
+        << "Its folder does not exist.";
+    QTest::newRow("unknown profile")
+        << QStringList{"write", "--profile", "D999", "IN"} << shipped << 2
+        << "Config.xml has no radio profile D999; it offers: D878UV (10), D878UV2 "
+           "(20), D578UV (50), D868UVE (70), BlueDV (30), Baofeng (40), RT-4D (60).";
+    QTest::newRow("no profile") << QStringList{"read", "OUT"} << shipped << 2 << "--profile is required.";
+    QTest::newRow("two files") << QStringList{"write", "--profile", "10", "IN", "OUT"} << shipped << 2
+                               << "write needs one INPUT file.";
+    QTest::newRow("bad limit") << QStringList{"image", "--profile", "10", "--limit", "7", "IN", "OUT"}
+                               << shipped << 2 << "--limit takes a number from 8 to 40, not 7.";
+}
+
+void TestCliTransfer::failuresAndRefusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, blockSize);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", R"(BlockSize="6250")", blockSize);
+    dir.write("in.csv", atList);
+    dir.write("out.csv", "earlier list");
+    RadioSimulator radio;
+    START_RADIO(radio);
+    for (QString &argument : arguments) {
+        if (argument == u"PORT")
+            argument = radio.portPath();
+        else if (argument == u"IN" || argument == u"OUT")
+            argument = dir.file(argument == u"IN" ? "in.csv" : "out.csv");
+        else if (argument.startsWith(u"nowhere/"))
+            argument = dir.file(argument);
+    }
+
+    const Run run = runCli(QStringList{"--data-dir", dir.path()} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(TestFiles::read(dir.file("out.csv")), QByteArray("earlier list"));
+    QTRY_VERIFY(!radio.isProgramming());
+    QCOMPARE(radio.imageText(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestCliTransfer)
+#include "tst_cli_transfer.moc"
