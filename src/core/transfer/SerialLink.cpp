@@ -92,6 +92,7 @@ bool SerialLink::open(const QString &portName, const LineSettings &settings)
     m_errorText.clear();
     m_lost = false;
 
+    m_blockingMisses = 0;
     m_port.setPortName(portName);
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_errorText = m_port.errorString();
@@ -138,7 +139,12 @@ bool SerialLink::send(QByteArrayView bytes)
 {
     if (!isActive())
         return false;
-    return m_port.write(bytes.data(), bytes.size()) == bytes.size();
+    if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    // Out now rather than on the event loop's next pass: the radio answers sooner, and the wait for its reply
+    // can block on the port alone.
+    m_port.flush();
+    return true;
 }
 
 bool SerialLink::waitUntilSent(QDeadlineTimer deadline)
@@ -153,12 +159,42 @@ Link::WaitResult SerialLink::waitForBytes(qsizetype count, QDeadlineTimer deadli
 {
     if (!isActive())
         return WaitResult::PortLost;
+    if (blockBriefly(count, deadline))
+        return WaitResult::Arrived;
     m_silenceMs = silenceMs;
     runWait(deadline, [this, count] { return m_received.size() >= count; });
     m_silenceMs = noSilenceLimit;
     if (m_received.size() >= count)
         return WaitResult::Arrived;
     return m_lost ? WaitResult::PortLost : WaitResult::TimedOut;
+}
+
+bool SerialLink::blockBriefly(qsizetype count, QDeadlineTimer deadline)
+{
+    if (m_port.bytesAvailable() > 0)
+        takeArrivedBytes();
+    if (m_received.size() >= count)
+        return true;
+    if (m_blockingMisses >= maxBlockingMisses || m_blockingWindowMs <= 0)
+        return false;
+    // A radio answers a frame within a millisecond or two. Waiting on the port alone costs a poll and a read;
+    // going through the event loop for every frame would cost several times that.
+    const QDeadlineTimer window(qMin(qint64(m_blockingWindowMs), deadline.remainingTime() < 0
+                                                                     ? qint64(m_blockingWindowMs)
+                                                                     : deadline.remainingTime()));
+    while (m_received.size() < count && !m_lost && !window.hasExpired()) {
+        if (!m_port.waitForReadyRead(int(window.remainingTime())))
+            break;
+        takeArrivedBytes();
+    }
+    if (m_received.size() >= count) {
+        m_blockingMisses = 0;
+        return true;
+    }
+    // A peer that keeps missing the window is slow (or answers from this very thread, as a simulator in a
+    // test does): from now on the waits go through the event loop at once.
+    ++m_blockingMisses;
+    return false;
 }
 
 void SerialLink::runWait(QDeadlineTimer deadline, std::function<bool()> done)

@@ -16,9 +16,17 @@ class QEventLoop;
 // Everything happens on the thread that owns the link: the port's readyRead appends to the receive buffer,
 // and the waits run a local event loop that readyRead, the port's errors and a timer wake. While the radio is
 // silent the process sleeps in that loop, and the window's own events (repaints, the gauge) keep running.
+//
+// A reply that comes quickly is awaited on the port alone first, blocking for at most a short window: a
+// transfer exchanges tens of thousands of frames, and the event loop's rounds would cost more than the
+// frames. The caller's progress lets the window's events run between frames. A peer that misses the window
+// three times running is waited for through the event loop only, until the port is opened again.
 class SerialLink : public Link
 {
 public:
+    static constexpr int defaultBlockingWindowMs = 20;
+    static constexpr int maxBlockingMisses = 3;
+
     SerialLink();
     ~SerialLink() override;
     SerialLink(const SerialLink &) = delete;
@@ -43,10 +51,15 @@ public:
     QByteArray takeReceived() override;
     void close() override;
     bool isActive() const override { return m_port.isOpen() && !m_lost; }
+
+    // How long a wait may block on the port alone before it goes through the event loop (0: never).
+    void setBlockingWindow(int ms) { m_blockingWindowMs = ms; }
     QString errorText() const override { return m_errorText; }
 
 private:
     bool applySettings(const LineSettings &settings);
+    // Waits on the port alone, within the blocking window; true when the bytes are in.
+    bool blockBriefly(qsizetype count, QDeadlineTimer deadline);
     void takeArrivedBytes();
     void onError(QSerialPort::SerialPortError error);
     // Runs the local event loop until `done` holds, the deadline passes or the port is lost.
@@ -58,6 +71,8 @@ private:
     QByteArray m_received;
     QString m_errorText;
     bool m_lost = false;
+    int m_blockingWindowMs = defaultBlockingWindowMs;
+    int m_blockingMisses = 0;
 
     // State of the wait in progress; a wait is never nested in another.
     QEventLoop *m_waitLoop = nullptr;
