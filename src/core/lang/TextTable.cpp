@@ -259,14 +259,16 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral("The memory layout of this radio profile cannot be used (BlockSize, Block0400Size or "
                         "BlockStep is 0 in Config.xml): ")},
         {"Msg", "msgErrIdRange", &InterfaceTexts::idOutOfRangeMessage,
-         QStringLiteral("The radio takes TG/DMR IDs from 0 to 99999999 only. Nothing was written. The first ID "
-                        "out of range: ")},
+         QStringLiteral(
+             "The radio takes TG/DMR IDs from 0 to 99999999 only. Nothing was written. The first ID "
+             "out of range: ")},
         {"Msg", "msgErrCountRow", &InterfaceTexts::badCountRowMessage,
          QStringLiteral("The contact list header in the radio is not valid: it describes more data than the "
                         "contact memory holds. Nothing was read.")},
         {"Msg", "msgWarnNoIdDev", &InterfaceTexts::leftOutOfWriteMessage,
-         QStringLiteral("Contacts left out of the write because the radio requires a TG/DMR ID, which they do "
-                        "not have: ")},
+         QStringLiteral(
+             "Contacts left out of the write because the radio requires a TG/DMR ID, which they do "
+             "not have: ")},
         {"Inq", "inqDclName", &InterfaceTexts::namePrompt, QStringLiteral("Name")},
         {"Inq", "inqDclCity", &InterfaceTexts::cityPrompt, QStringLiteral("City")},
         {"Inq", "inqDclState", &InterfaceTexts::statePrompt, QStringLiteral("State/Prov")},
