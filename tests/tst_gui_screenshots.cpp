@@ -1,18 +1,24 @@
-// Shows the main window as a user sees it, with a few hundred contacts, in English and in Czech. With
-// VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README shows them from docs/).
+// Shows the main window as a user sees it, with a few hundred contacts, in English and in Czech, and while it
+// writes a few thousand to a simulated radio. With VELMORA_SCREENSHOT_DIR set it also saves the pictures
+// there (the README shows them from docs/).
+#include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
+#include "core/transfer/RadioTransferCommands.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTableView>
 #include <QtTest>
 
 namespace {
-void fillContacts(ContactTable &table)
+// `count` contacts, their IDs `idStep` apart.
+void fillContacts(ContactTable &table, int count = 320, int idStep = 37)
 {
     const QStringList first{"Jan",    "Petr",  "Zdeněk", "Jiří",  "Hana",
                             "Martin", "Tomáš", "Eva",    "Pavel", "Lukáš"};
@@ -21,10 +27,10 @@ void fillContacts(ContactTable &table)
     const QStringList states{"Praha", "Jihomoravský", "Moravskoslezský", "Plzeňský", "Liberecký"};
     const QStringList skCities{"Bratislava", "Košice", "Žilina", "Nitra"};
     table.suspendListeners();
-    for (int i = 0; i < 320; ++i) {
+    for (int i = 0; i < count; ++i) {
         Contact c;
         const bool slovak = i % 5 == 4;
-        const qint32 id = (slovak ? 2310000 : 2300000) + 37 * i + 11;
+        const qint32 id = (slovak ? 2310000 : 2300000) + idStep * i + 11;
         c.id = id;
         c.group = GroupRule::fromId(id);
         c.firstName = first[i % first.size()];
@@ -49,6 +55,7 @@ class TestScreenshots : public QObject
 private Q_SLOTS:
     void mainWindow_data();
     void mainWindow();
+    void writingToRadio();
 };
 
 void TestScreenshots::mainWindow_data()
@@ -95,6 +102,48 @@ void TestScreenshots::mainWindow()
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         QVERIFY(picture.save(QDir(target).filePath(file)));
+}
+
+void TestScreenshots::writingToRadio()
+{
+    ShippedDataFolder dir;
+    ScriptedInteraction ui;
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
+    // Enough rows that the gauge is seen part-way.
+    fillContacts(dm.contacts, 2000, 3);
+    RadioSimulator radio;
+    if (!radio.start())
+        QFAIL(qPrintable(u"no pty: "_qs + radio.errorText()));
+    window.transferCommands().setPortNames(QStringList{radio.portPath()});
+    window.resize(1393, 721);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.contactGrid()->setCurrentId(2300011 + 3 * 5);
+
+    // Taken from inside the write, once the gauge of the contact rows is about half full.
+    const auto *gauge = window.findChild<QProgressBar *>(QStringLiteral("Gauge"));
+    QVERIFY(gauge);
+    const QString writing = dm.texts.writingDeviceStatus;
+    QImage picture;
+    QString phase;
+    connect(&radio, &RadioSimulator::frameReceived, &window, [&](const QByteArray &frame) {
+        if (!picture.isNull() || !frame.startsWith('W') || !gauge->isVisible() || gauge->maximum() < 1000 ||
+            gauge->value() * 2 < gauge->maximum())
+            return;
+        phase = window.statusPanel(2)->text();
+        picture = window.grab().toImage();
+    });
+    auto *write = window.findChild<QAction *>(QStringLiteral("actDclWriteDevice"));
+    QVERIFY(write);
+    write->trigger();
+    QCOMPARE(ui.texts(), QStringList());
+    QVERIFY(!picture.isNull());
+    QVERIFY2(phase.startsWith(writing), qPrintable(phase));
+
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(QStringLiteral("transfer-write.png"))));
 }
 
 QTEST_MAIN(TestScreenshots)

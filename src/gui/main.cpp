@@ -1,5 +1,6 @@
 #include "core/config/DataFolder.h"
 #include "core/model/DataModule.h"
+#include "core/transfer/RadioTransferCommands.h"
 #include "gui/mainwindow/ApplicationIdentity.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/QtInteraction.h"
@@ -13,6 +14,7 @@ struct Arguments
 {
     QString dataDir;
     QString startupCsv;
+    QString port;
 };
 
 // Parses the command line; --help and --version print and exit here, before any window system is needed.
@@ -27,10 +29,16 @@ Arguments parseArguments(const QCoreApplication &app)
                                                     "(default: the folder of the executable)."),
                                      QStringLiteral("DIR"));
     parser.addOption(dataDir);
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("The serial port of the radio's cable, tried alone by the "
+                                                 "transfers (default: the system's serial ports; a pty, "
+                                                 "such as velmora-radio-sim's, has to be named)."),
+                                  QStringLiteral("PATH"));
+    parser.addOption(port);
     parser.addPositionalArgument(QStringLiteral("csv"), QStringLiteral("A CSV file to open at start."),
                                  QStringLiteral("[csv]"));
     parser.process(app);
-    return {parser.value(dataDir), parser.positionalArguments().value(0)};
+    return {parser.value(dataDir), parser.positionalArguments().value(0), parser.value(port)};
 }
 } // namespace
 
@@ -58,6 +66,8 @@ int main(int argc, char *argv[])
         DataModule dm(folder, ui);
         {
             MainWindow window(dm, ui, arguments.startupCsv);
+            if (!arguments.port.isEmpty())
+                window.transferCommands().setPortNames(QStringList{arguments.port});
             ui.setParentWidget(&window);
             window.show();
             result = QApplication::exec();

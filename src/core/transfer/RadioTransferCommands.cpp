@@ -26,6 +26,7 @@ QStringList RadioTransferCommands::portNames() const
 
 TransferOutcome RadioTransferCommands::readFromDevice()
 {
+    m_identity.clear();
     // The list stays until the radio's data has arrived; the transfer replaces it then.
     if (!m_data.contacts.isEmpty() && !m_data.ui().askYesCancel(m_data.texts.replaceListQuestion))
         return TransferOutcome::Cancelled;
@@ -34,6 +35,7 @@ TransferOutcome RadioTransferCommands::readFromDevice()
 
 TransferOutcome RadioTransferCommands::writeToDevice()
 {
+    m_identity.clear();
     const InterfaceTexts &texts = m_data.texts;
     Interaction &ui = m_data.ui();
     const int count = m_data.contacts.count();
@@ -74,9 +76,12 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
         session.setAnswerTimeout(*m_answerTimeoutMs);
     const QStringList ports = portNames();
     if (family == RadioFamily::RT4D) {
-        m_identity = profile.name;
         Rt4dTransfer transfer(m_data, session, ports);
-        return direction == Direction::Read ? transfer.read() : transfer.write();
+        const TransferOutcome outcome = direction == Direction::Read ? transfer.read() : transfer.write();
+        // The RT-4D does not name itself: a radio that answered its handshake is taken for the profile's.
+        if (!session.portName().isEmpty())
+            m_identity = profile.name;
+        return outcome;
     }
     AtCompatibleTransfer transfer(m_data, session, ports);
     const TransferOutcome outcome = direction == Direction::Read ? transfer.read() : transfer.write();

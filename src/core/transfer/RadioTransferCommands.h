@@ -30,7 +30,8 @@ public:
     // Writes the contact list into the radio.
     TransferOutcome writeToDevice();
 
-    // The attached radio's identity as the status texts show it, from the last transfer that reached it.
+    // The identity of the radio the last transfer reached, as the status texts show it; empty when the last
+    // transfer did not reach one (cancelled, no radio found), so a caller never shows a radio that is gone.
     const QString &deviceIdentity() const { return m_identity; }
 
 private:

@@ -11,6 +11,8 @@
 #include "core/lang/CaptionWords.h"
 #include "core/lang/TextTable.h"
 #include "core/model/DataModule.h"
+#include "core/transfer/RadioTransferCommands.h"
+#include "core/transfer/SerialLink.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
@@ -86,7 +88,7 @@ struct MenuEntry
 
 const MenuEntry menuEntries[] = {
     {"DclOpenCsv", "actDclOpenCsv", &MainWindow::openCsv},
-    {"DclReadDevice", "actDclReadDevice", nullptr},
+    {"DclReadDevice", "actDclReadDevice", &MainWindow::readFromDevice},
     {"", "", nullptr},
     {"DclWebOdska", "actDclWebOdska", nullptr},
     {"DclWebHam", "actDclWebHam", nullptr},
@@ -99,7 +101,7 @@ const MenuEntry menuEntries[] = {
     {"DclDelSelRec", "actDclDelSelRec", &MainWindow::deleteSelected},
     {"DclDelAllRec", "actDclDelAllRec", &MainWindow::deleteAll},
     {"", "", nullptr},
-    {"DclWriteDevice", "actDclWriteDevice", nullptr},
+    {"DclWriteDevice", "actDclWriteDevice", &MainWindow::writeToDevice},
     {"DclSaveCsv", "actDclSaveCsv", &MainWindow::saveCsv},
 };
 
@@ -241,6 +243,8 @@ void MainWindow::buildLayout()
     m_progress = new StatusProgress(m_gauge, statusPanel(2), {m_navBar, m_contactGrid, m_userListGrid}, this);
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
+    m_link = std::make_unique<SerialLink>();
+    m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
 
     connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
@@ -379,7 +383,17 @@ void MainWindow::applyStoredSettings()
 
 void MainWindow::showDevicePanel()
 {
-    statusPanel(3)->setText(m_dm.texts.deviceStatus + m_dm.profile.name);
+    statusPanel(3)->setText(m_dm.texts.deviceStatus +
+                            (m_attachedDevice.isEmpty() ? m_dm.profile.name : m_attachedDevice));
+}
+
+void MainWindow::showAttachedDevice()
+{
+    // A transfer that did not reach a radio leaves the panel as it was.
+    if (m_transfer->deviceIdentity().isEmpty())
+        return;
+    m_attachedDevice = m_transfer->deviceIdentity();
+    showDevicePanel();
 }
 
 void MainWindow::showDiacriticsPanel()
@@ -440,6 +454,8 @@ void MainWindow::selectProfile(int clickedTag)
     for (int i = 0; i < ProfileSelection::MaxOffered; ++i)
         m_navBar->setItemMark(profileItemName(i), marked.contains(i) ? NavMark::Selected : NavMark::None);
     if (!marked.isEmpty()) {
+        // The radio found by the last transfer need not be the one now selected.
+        m_attachedDevice.clear();
         colourHeaders(clickedTag);
         showDevicePanel();
     }
@@ -660,6 +676,20 @@ void MainWindow::openCsv()
 void MainWindow::saveCsv()
 {
     m_csv->saveCsv();
+}
+
+void MainWindow::readFromDevice()
+{
+    m_transfer->readFromDevice();
+    showAttachedDevice();
+    m_contactGrid->setFocus();
+}
+
+void MainWindow::writeToDevice()
+{
+    m_transfer->writeToDevice();
+    showAttachedDevice();
+    m_contactGrid->setFocus();
 }
 
 void MainWindow::editContact()

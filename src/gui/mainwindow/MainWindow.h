@@ -18,6 +18,8 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+class RadioTransferCommands;
+class SerialLink;
 class StatusProgress;
 class DataModule;
 
@@ -57,6 +59,12 @@ public:
     void bulkWriteCallAlert();
     ContactEditCommands &editCommands() const { return *m_edit; }
 
+    // Radio transfers over the serial cable.
+    void readFromDevice();
+    void writeToDevice();
+    // The ports to try and the time limits are set here (the --port option, tests).
+    RadioTransferCommands &transferCommands() const { return *m_transfer; }
+
     // Radio profiles.
     void loadProfiles();
     void navBarLinkClicked(const QString &itemName, int groupTag, int itemTag);
@@ -90,6 +98,7 @@ private:
 
     void selectProfile(int clickedTag);
     void showDevicePanel();
+    void showAttachedDevice();
     void showDiacriticsPanel();
     void showLenStringLimitPanel();
     void showLenStringLimitValuePanel();
@@ -116,6 +125,9 @@ private:
     ProfileSelection m_profiles;
     bool m_activated = false;
     bool m_closed = false;
+    // The identity of the radio the last transfer reached, shown in the device panel until another profile
+    // is selected.
+    QString m_attachedDevice;
 
     NavBar *m_navBar = nullptr;
     QStackedWidget *m_pages = nullptr;
@@ -133,4 +145,6 @@ private:
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
     std::unique_ptr<ContactEditCommands> m_edit;
+    std::unique_ptr<SerialLink> m_link;
+    std::unique_ptr<RadioTransferCommands> m_transfer;
 };

@@ -1,0 +1,386 @@
+// "Read From Device" and "Write To Device" from the main window's menu, against a radio simulator on a pty in
+// this process: what reaches the radio and comes back, the locked window while the radio works, and a radio
+// that stops answering.
+#include "RadioSimulator.h"
+#include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
+#include "core/grid/ContactGridModel.h"
+#include "core/model/DataModule.h"
+#include "core/model/GroupRule.h"
+#include "core/transfer/RadioTransferCommands.h"
+#include "gui/grid/ContactGrid.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/StatusProgress.h"
+#include "gui/navbar/NavBar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Starts a simulator or fails the test.
+#define START_RADIO(radio)                                                                                   \
+    do {                                                                                                     \
+        if (!(radio).start())                                                                                \
+            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
+    } while (false)
+
+Contact contact(qint32 id, const QString &first, const QString &last, const QString &city,
+                const QString &callSign, qint32 callType, qint32 callAlert)
+{
+    Contact c;
+    c.id = id;
+    c.group = GroupRule::fromId(id);
+    c.firstName = first;
+    c.lastName = last;
+    c.city = city;
+    c.callSign = callSign;
+    c.state = QStringLiteral("Praha");
+    c.country = QStringLiteral("Czech Republic");
+    c.remarks = QStringLiteral("club");
+    c.callType = callType;
+    c.callAlert = callAlert;
+    return c;
+}
+
+// Short plain texts, so that the output settings (transliteration, length limit) leave them alone. One
+// contact has no last name: the radio's single name field must not get a trailing blank.
+QList<Contact> sampleContacts()
+{
+    return {contact(91, QStringLiteral("World"), QString(), QStringLiteral("Praha"), QString(), 1, 0),
+            contact(2300001, QStringLiteral("Jan"), QStringLiteral("Novak"), QStringLiteral("Brno"),
+                    QStringLiteral("OK1ABC"), 0, 1),
+            contact(2300002, QStringLiteral("Eva"), QStringLiteral("Kral"), QStringLiteral("Plzen"),
+                    QStringLiteral("OK2XYZ"), 0, 0)};
+}
+
+// The sample as a radio of this family gives it back: one name field, and the RT-4D keeps no call type or
+// alert.
+QList<Contact> readBack(const QList<Contact> &written, RadioSimulator::Family family)
+{
+    QList<Contact> result;
+    for (Contact c : written) {
+        if (!c.lastName.isEmpty())
+            c.firstName += u' ' + c.lastName;
+        c.lastName.clear();
+        if (family == RadioSimulator::Family::Rt4d) {
+            c.callType.reset();
+            c.callAlert.reset();
+        }
+        result << c;
+    }
+    return result;
+}
+
+QList<Contact> contactsOf(const ContactTable &table)
+{
+    QList<Contact> result;
+    for (int row = 0; row < table.count(); ++row)
+        result << table.record(row);
+    return result;
+}
+
+// Whether the program could take the port now: a transfer that ended has to let go of it.
+bool portIsFree(const QString &path)
+{
+    QSerialPort port;
+    port.setPortName(path);
+    const bool opened = port.open(QIODevice::ReadWrite);
+    port.close();
+    return opened;
+}
+
+// The shipped data folder with the profile of this tag selected.
+void selectProfile(ShippedDataFolder &dir, const QByteArray &tag)
+{
+    dir.replace(QStringLiteral("Config.xml"), "<SelDevice>10</SelDevice>",
+                "<SelDevice>" + tag + "</SelDevice>");
+}
+
+// The main window over its own data module, with scripted answers, shown, its transfers going to the
+// simulator's port.
+struct Fixture
+{
+    Fixture(const ShippedDataFolder &dir, const RadioSimulator &radio)
+        : dm(DataFolder(dir.path()), ui), window(dm, ui, QString())
+    {
+        window.transferCommands().setPortNames(QStringList{radio.portPath()});
+        window.show();
+    }
+
+    void fill(const QList<Contact> &contacts)
+    {
+        for (const Contact &c : contacts)
+            QVERIFY(dm.contacts.appendRecord(c));
+    }
+
+    // Runs a command of the grid's menu to its end.
+    void run(const char *command)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *action = window.findChild<QAction *>(QLatin1String(command));
+        QVERIFY2(action, command);
+        QVERIFY2(action->isEnabled(), command);
+        action->trigger();
+    }
+
+    QProgressBar *gauge() const { return window.findChild<QProgressBar *>(QStringLiteral("Gauge")); }
+    NavBar *nav() const { return window.findChild<NavBar *>(QStringLiteral("dxNavBar1")); }
+    QString panel(int number) const { return window.statusPanel(number)->text(); }
+
+    // Nothing locked, no gauge, and the activity panel back at the contact list.
+    void verifyUnlocked() const
+    {
+        QVERIFY(window.contactGrid()->isEnabled());
+        QVERIFY(nav()->isEnabled());
+        QVERIFY(!gauge()->isVisible());
+        QVERIFY(!window.progress().isRunning());
+    }
+
+    ScriptedInteraction ui;
+    DataModule dm;
+    MainWindow window;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(RadioSimulator::Family)
+
+class TestGuiTransfer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writeThenReadBack_data();
+    void writeThenReadBack();
+    void readOverNonEmptyList_data();
+    void readOverNonEmptyList();
+    void writeLocksTheWindow();
+    void silentRadio_data();
+    void silentRadio();
+    void devicePanelShowsTheRadioReached();
+};
+
+void TestGuiTransfer::writeThenReadBack_data()
+{
+    QTest::addColumn<QByteArray>("profileTag");
+    QTest::addColumn<RadioSimulator::Family>("family");
+    QTest::newRow("AT-compatible") << QByteArray("10") << RadioSimulator::Family::AtCompatible;
+    QTest::newRow("RT-4D") << QByteArray("60") << RadioSimulator::Family::Rt4d;
+}
+
+void TestGuiTransfer::writeThenReadBack()
+{
+    QFETCH(QByteArray, profileTag);
+    QFETCH(RadioSimulator::Family, family);
+    ShippedDataFolder dir;
+    selectProfile(dir, profileTag);
+    RadioSimulator radio(family);
+    START_RADIO(radio);
+
+    {
+        Fixture writer(dir, radio);
+        writer.fill(sampleContacts());
+        writer.run("actDclWriteDevice");
+        QCOMPARE(writer.ui.texts(), QStringList());
+        QCOMPARE(contactsOf(writer.dm.contacts), sampleContacts());
+        writer.verifyUnlocked();
+        QCOMPARE(writer.panel(2), writer.dm.texts.contactListStatus);
+    }
+    QTRY_VERIFY(!radio.isProgramming());
+    QVERIFY(portIsFree(radio.portPath()));
+
+    Fixture reader(dir, radio);
+    reader.run("actDclReadDevice");
+    // An empty list goes without a question.
+    QCOMPARE(reader.ui.texts(), QStringList());
+    const QList<Contact> expected = readBack(sampleContacts(), family);
+    QCOMPARE(contactsOf(reader.dm.contacts), expected);
+    reader.verifyUnlocked();
+    QCOMPARE(reader.panel(2), reader.dm.texts.contactListStatus);
+
+    // The grid shows the new list, its first contact current.
+    ContactGrid *grid = reader.window.contactGrid();
+    const ContactGridModel *model = grid->model();
+    QCOMPARE(model->rowCount(), expected.size());
+    QCOMPARE(model->data(model->index(1, model->columnOf(ContactField::FirstName))).toString(),
+             QStringLiteral("Jan Novak"));
+    QCOMPARE(grid->footerText(), QStringLiteral("Count: 3"));
+    QCOMPARE(grid->currentId(), std::optional<qint32>(91));
+    QCOMPARE(reader.dm.contacts.currentRow(), 0);
+    QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestGuiTransfer::readOverNonEmptyList_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Cancel keeps the list") << false;
+    QTest::newRow("Yes takes the radio's list") << true;
+}
+
+void TestGuiTransfer::readOverNonEmptyList()
+{
+    QFETCH(bool, replace);
+    ShippedDataFolder dir;
+    RadioSimulator radio;
+    START_RADIO(radio);
+    Fixture f(dir, radio);
+    f.fill(sampleContacts());
+    f.run("actDclWriteDevice");
+    QCOMPARE(f.ui.texts(), QStringList());
+    QTRY_VERIFY(!radio.isProgramming());
+
+    // The list in the window has moved on since the radio got it.
+    const Contact added = contact(2300003, QStringLiteral("Ivo"), QString(), QStringLiteral("Kolin"),
+                                  QStringLiteral("OK1IVO"), 0, 0);
+    QVERIFY(f.dm.contacts.appendRecord(added));
+    const QList<Contact> before = contactsOf(f.dm.contacts);
+    f.window.contactGrid()->setCurrentId(2300003);
+    const qsizetype framesBefore = radio.frames().size();
+
+    f.ui.yesAnswers.enqueue(replace);
+    f.run("actDclReadDevice");
+    QCOMPARE(f.ui.texts(), QStringList{f.dm.texts.replaceListQuestion});
+    QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::YesCancel);
+    f.verifyUnlocked();
+    ContactGrid *grid = f.window.contactGrid();
+    if (replace) {
+        const QList<Contact> expected = readBack(sampleContacts(), RadioSimulator::Family::AtCompatible);
+        QCOMPARE(contactsOf(f.dm.contacts), expected);
+        QCOMPARE(grid->model()->rowCount(), expected.size());
+        QCOMPARE(grid->currentId(), std::optional<qint32>(91));
+        QVERIFY(radio.frames().size() > framesBefore);
+    } else {
+        QCOMPARE(contactsOf(f.dm.contacts), before);
+        QCOMPARE(grid->model()->rowCount(), before.size());
+        QCOMPARE(grid->currentId(), std::optional<qint32>(2300003));
+        QCOMPARE(radio.frames().size(), framesBefore);
+    }
+    QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestGuiTransfer::writeLocksTheWindow()
+{
+    ShippedDataFolder dir;
+    RadioSimulator radio;
+    START_RADIO(radio);
+    Fixture f(dir, radio);
+    f.fill(sampleContacts());
+
+    // What the window looks like while the radio takes the rows.
+    struct Seen
+    {
+        int writeFrames = 0;
+        bool gridEnabled = true;
+        bool navEnabled = true;
+        bool gaugeVisible = false;
+        bool running = false;
+        QString activity;
+    } seen;
+    connect(&radio, &RadioSimulator::frameReceived, &f.window, [&](const QByteArray &frame) {
+        if (!frame.startsWith('W') || seen.writeFrames++ > 0)
+            return;
+        seen.gridEnabled = f.window.contactGrid()->isEnabled();
+        seen.navEnabled = f.nav()->isEnabled();
+        seen.gaugeVisible = f.gauge()->isVisible();
+        seen.running = f.window.progress().isRunning();
+        seen.activity = f.panel(2);
+    });
+
+    f.run("actDclWriteDevice");
+    QCOMPARE(f.ui.texts(), QStringList());
+    QVERIFY(seen.writeFrames > 0);
+    QVERIFY(!seen.gridEnabled);
+    QVERIFY(!seen.navEnabled);
+    QVERIFY(seen.gaugeVisible);
+    QVERIFY(seen.running);
+    QCOMPARE(seen.activity, f.dm.texts.writingDeviceStatus + QStringLiteral("ID878UV V100"));
+
+    f.verifyUnlocked();
+    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QTRY_VERIFY(!radio.isProgramming());
+    QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestGuiTransfer::silentRadio_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("radioHoldsList");
+    // Frames of the transfer answered before the radio goes quiet.
+    QTest::addColumn<int>("answered");
+    QTest::newRow("write, at the first row") << QByteArray("actDclWriteDevice") << false << 3;
+    QTest::newRow("read, at the identity") << QByteArray("actDclReadDevice") << false << 1;
+    QTest::newRow("read, in the middle of the list") << QByteArray("actDclReadDevice") << true << 4;
+}
+
+void TestGuiTransfer::silentRadio()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, radioHoldsList);
+    QFETCH(int, answered);
+    ShippedDataFolder dir;
+    RadioSimulator radio;
+    START_RADIO(radio);
+    Fixture f(dir, radio);
+    f.fill(sampleContacts());
+    if (radioHoldsList) {
+        f.run("actDclWriteDevice");
+        QCOMPARE(f.ui.texts(), QStringList());
+        QTRY_VERIFY(!radio.isProgramming());
+    }
+    RadioSimulator::Faults faults;
+    faults.framesAnswered = int(radio.frames().size()) + answered;
+    radio.setFaults(faults);
+    f.window.transferCommands().setTimeouts(3000, 300);
+    const QList<Contact> before = contactsOf(f.dm.contacts);
+
+    f.ui.yesAnswers.enqueue(true); // a read may replace the list
+    f.run(command.constData());
+    QCOMPARE(f.ui.messages(), QStringList{f.dm.texts.readErrorMessage});
+    QCOMPARE(f.ui.unanswered, QStringList());
+    // The list is what it was; a read that broke off replaces nothing.
+    QCOMPARE(contactsOf(f.dm.contacts), before);
+    QCOMPARE(f.window.contactGrid()->model()->rowCount(), before.size());
+    f.verifyUnlocked();
+    QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestGuiTransfer::devicePanelShowsTheRadioReached()
+{
+    ShippedDataFolder dir;
+    RadioSimulator radio;
+    START_RADIO(radio);
+    Fixture f(dir, radio);
+    f.fill(sampleContacts());
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
+
+    f.run("actDclWriteDevice");
+    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: ID878UV V100"));
+    // The radio stays named in another language.
+    f.window.switchToCzech();
+    QCOMPARE(f.panel(3), QStringLiteral(" Zařízení: ID878UV V100"));
+    f.window.switchToEnglish();
+
+    // Another profile: the panel names it again.
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    auto *item = f.window.findChild<QWidget *>(QStringLiteral("itSelDevice2"));
+    QVERIFY(item);
+    QTest::mouseClick(item, Qt::LeftButton);
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+
+    // A transfer that finds no radio names none.
+    QTemporaryDir nowhere;
+    f.window.transferCommands().setPortNames(QStringList{nowhere.filePath(QStringLiteral("ttyNone"))});
+    f.run("actDclWriteDevice");
+    QCOMPARE(f.ui.messages(), QStringList{QStringLiteral("Device D878UV2 not found.")});
+    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+    f.verifyUnlocked();
+}
+
+QTEST_MAIN(TestGuiTransfer)
+#include "tst_gui_transfer.moc"
