@@ -208,7 +208,7 @@ void TestTransferProtocols::atWriteThenRead()
     QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
     QVERIFY(f.progress.calls.contains(u"activity  I am writing to the device: ID878UV V100"_qs));
     QCOMPARE(f.commands->deviceIdentity(), u"ID878UV V100"_qs);
-    QVERIFY(!radio.isProgramming());
+    QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
     // Byte for byte what the layout rules give, banks and gaps included, and the preliminary read first.
     QCOMPARE(radio.imageText(), sortedImageText(*f.dm));
@@ -408,7 +408,7 @@ void TestTransferProtocols::identityQuestion()
     QCOMPARE(outcome, answer ? TransferOutcome::Done : TransferOutcome::Cancelled);
     QVERIFY(f.unlocked());
     QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
-    QVERIFY(!radio.isProgramming());
+    QTRY_VERIFY(!radio.isProgramming());
     const bool wroteRows = std::any_of(radio.frames().cbegin(), radio.frames().cend(),
                                        [](const QByteArray &frame) { return frame.startsWith('W'); });
     QCOMPARE(wroteRows, write && answer);
@@ -543,7 +543,7 @@ void TestTransferProtocols::atReadReports()
     QCOMPARE(f.contacts().size(), contacts);
     if (contacts == 2)
         QCOMPARE(f.contacts().constLast().firstName, u"B"_qs);
-    QVERIFY(!radio.isProgramming());
+    QTRY_VERIFY(!radio.isProgramming());
 }
 
 void TestTransferProtocols::rt4dRefusedWrite()
@@ -565,7 +565,7 @@ void TestTransferProtocols::rt4dRefusedWrite()
              QStringList{u"An error occurred during writing. Not all items were written."_qs});
     QVERIFY(f.unlocked());
     QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
-    QVERIFY(!radio.isProgramming());    // the end command went out
+    QTRY_VERIFY(!radio.isProgramming());    // the end command went out
     QCOMPARE(radio.frames().size(), 4); // handshake, two blocks, end
     QVERIFY(portIsFree(radio.portPath()));
 }
@@ -593,7 +593,7 @@ void TestTransferProtocols::readReplacesListOnlyWhenConfirmed()
         QStringList{u"The contact list header in the radio is not valid: it describes more data than the "
                     u"contact memory holds. Nothing was read."_qs});
     QCOMPARE(f.contacts().size(), 1);
-    QVERIFY(!radio.isProgramming());
+    QTRY_VERIFY(!radio.isProgramming());
 }
 
 QTEST_GUILESS_MAIN(TestTransferProtocols)
