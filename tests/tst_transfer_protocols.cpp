@@ -565,8 +565,8 @@ void TestTransferProtocols::rt4dRefusedWrite()
              QStringList{u"An error occurred during writing. Not all items were written."_qs});
     QVERIFY(f.unlocked());
     QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
-    QTRY_VERIFY(!radio.isProgramming());    // the end command went out
-    QCOMPARE(radio.frames().size(), 4); // handshake, two blocks, end
+    QTRY_VERIFY(!radio.isProgramming()); // the end command went out
+    QCOMPARE(radio.frames().size(), 4);  // handshake, two blocks, end
     QVERIFY(portIsFree(radio.portPath()));
 }
 

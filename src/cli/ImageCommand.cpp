@@ -124,8 +124,7 @@ int ImageCommand::run(const QStringList &arguments, const QString &dataDir)
         ui.showMessage(texts.leftOutOfWriteMessage + QString::number(image.leftOut()),
                        Interaction::MessageKind::Warning);
 
-    const QByteArray text = image.image().toText();
-    if (!writeText(text, output, csv, ui))
+    if (!writeText(image.image(), output, csv, ui))
         return CliApp::Failure;
     // The summary keeps out of an image sent to standard output.
     QTextStream &summary = output == QLatin1String("-") ? m_err : m_out;
@@ -137,7 +136,7 @@ int ImageCommand::run(const QStringList &arguments, const QString &dataDir)
     return CliApp::Success;
 }
 
-bool ImageCommand::writeText(const QByteArray &text, const QString &path, const CsvFileCommands &messages,
+bool ImageCommand::writeText(const MemoryImage &image, const QString &path, const CsvFileCommands &messages,
                              Interaction &ui)
 {
     const auto fail = [&](FileFailure failure) {
@@ -149,12 +148,12 @@ bool ImageCommand::writeText(const QByteArray &text, const QString &path, const 
         QIODevice *device = m_out.device();
         if (!device) {
             // A stream over a string (the tests) takes the text as it is.
-            m_out << QString::fromLatin1(text);
+            m_out << QString::fromLatin1(image.toText());
             m_out.flush();
             return true;
         }
         auto *file = qobject_cast<QFileDevice *>(device);
-        if (device->write(text) != text.size() || (file && !file->flush()))
+        if (!image.writeText(*device) || (file && !file->flush()))
             return fail(file ? FileProblems::fromDevice(*file)
                              : FileFailure{FileProblem::Other, device->errorString()});
         return true;
@@ -165,7 +164,7 @@ bool ImageCommand::writeText(const QByteArray &text, const QString &path, const 
     if (info.exists() && !info.isFile()) {
         // A device or a pipe takes the bytes as they come.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !image.writeText(file))
             return fail(FileProblems::fromDevice(file));
         return true;
     }
@@ -177,7 +176,7 @@ bool ImageCommand::writeText(const QByteArray &text, const QString &path, const 
             failure.problem = FileProblem::MissingFolder;
         return fail(std::move(failure));
     }
-    if (file.write(text) != text.size() || !file.commit()) {
+    if (!image.writeText(file) || !file.commit()) {
         const FileFailure failure = FileProblems::fromDevice(file);
         file.cancelWriting();
         return fail(failure);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+class MemoryImage;
 class CsvFileCommands;
 class Interaction;
 
@@ -28,7 +29,7 @@ private:
     int usageError(const QString &text);
     // Replaces `path` with `text` once all of it is written; a device or a pipe is written directly and "-"
     // is standard output. A failure is told in the program's words.
-    bool writeText(const QByteArray &text, const QString &path, const CsvFileCommands &messages,
+    bool writeText(const MemoryImage &image, const QString &path, const CsvFileCommands &messages,
                    Interaction &ui);
 
     QTextStream &m_out;

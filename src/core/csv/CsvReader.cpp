@@ -13,6 +13,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <limits>
 
 namespace {
 // The most values a line of any family carries.
@@ -221,11 +222,13 @@ CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByte
                               ContactTable &table, Progress &progress, const QString &activity,
                               const QString &activityAfter)
 {
-    ScopedProgress scope(progress, activity, CsvLineReader::countLines(bytes), activityAfter);
+    const qint64 lines = CsvLineReader::countLines(bytes);
+    ScopedProgress scope(progress, activity, lines, activityAfter);
     CsvReadResult result;
     {
         ContactBulkLoad bulk(table);
         table.clear();
+        table.reserve(int(qMin<qint64>(lines, std::numeric_limits<int>::max())));
 
         const LineParser parser(family, codes);
         CsvLineReader lines(bytes);

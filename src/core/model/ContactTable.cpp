@@ -184,6 +184,15 @@ void ContactTable::clear()
     open();
 }
 
+void ContactTable::reserve(int contacts)
+{
+    const size_t wanted = size_t(qMax(contacts, 0));
+    if (m_disableDepth > 0)
+        m_pending.reserve(wanted > m_rows.size() ? wanted - m_rows.size() : 0);
+    else
+        m_rows.reserve(wanted);
+}
+
 void ContactTable::ensureOrdered() const
 {
     if (m_pending.empty())
@@ -257,6 +266,28 @@ Contact ContactTable::record(int row) const
 {
     ensureOrdered();
     return unpack(m_rows.at(row));
+}
+
+ContactView ContactTable::view(int row) const
+{
+    ensureOrdered();
+    const Packed &packed = m_rows.at(row);
+    ContactView view;
+    if (packed.has & HasId)
+        view.id = packed.id;
+    if (packed.has & HasGroup)
+        view.group = packed.group;
+    if (packed.has & HasAlert)
+        view.callAlert = packed.alert;
+    if (packed.has & HasType)
+        view.callType = packed.type;
+    const QStringView texts(packed.texts);
+    qsizetype offset = 0;
+    for (int i = 0; i < int(packedTexts.size()); ++i) {
+        *textOf(view, i) = texts.sliced(offset, packed.lengths[i]);
+        offset += packed.lengths[i];
+    }
+    return view;
 }
 
 QVariant ContactTable::value(int row, ContactField field) const

@@ -2,6 +2,7 @@
 
 #include "core/model/Contact.h"
 #include "core/model/ContactField.h"
+#include "core/model/ContactView.h"
 
 #include <QList>
 #include <QSet>
@@ -48,6 +49,8 @@ public:
     int count() const;
     bool isEmpty() const { return count() == 0; }
     Contact record(int row) const;
+    // The same contact without copying its texts; valid until the table changes.
+    ContactView view(int row) const;
     // A field of a stored contact, derived names included; a null QVariant for a number without a value.
     QVariant value(int row, ContactField field) const;
     std::optional<qint32> idAt(int row) const;
@@ -88,6 +91,9 @@ public:
     int removeIds(const ContactIds &ids);
     // Writes one stored field of the contacts with these IDs (not the ID itself). Returns how many changed.
     int setFieldForIds(const ContactIds &ids, ContactField field, const QVariant &value);
+
+    // Room for this many contacts in all, so that a bulk load of a known size does not regrow its storage.
+    void reserve(int contacts);
 
     // Suspends the listeners during bulk work; calls nest. Views get one reset when the last one resumes.
     void suspendListeners();

@@ -4,9 +4,11 @@
 #include "core/csv/OutputTransform.h"
 #include "core/interaction/Progress.h"
 #include "core/model/Contact.h"
+#include "core/model/ContactField.h"
 #include "core/model/ContactTable.h"
 #include "core/transfer/AtCompatibleFrames.h"
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -21,25 +23,39 @@ void appendLittleEndian(QByteArray &out, quint32 value)
     out.append(bytes, 4);
 }
 
-// Most texts are plain ASCII by the time they leave (transliterated, or English to begin with); those are
-// copied without a conversion buffer.
-void appendUtf8Text(QByteArray &out, const QString &text)
+// Writes a text as UTF-8 followed by its closing 00 at `p`, which has room for three bytes a unit and one
+// more; returns the position after it. A lone surrogate becomes U+FFFD, as QString::toUtf8 makes it.
+char *writeUtf8Text(char *p, QStringView text)
 {
-    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *units = text.utf16();
     const qsizetype size = text.size();
-    bool ascii = true;
-    for (qsizetype i = 0; i < size && ascii; ++i)
-        ascii = units[i] < 0x80;
-    if (ascii) {
-        const qsizetype start = out.size();
-        out.resize(start + size);
-        char *p = out.data() + start;
-        for (qsizetype i = 0; i < size; ++i)
-            p[i] = char(units[i]);
-    } else {
-        out.append(text.toUtf8());
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = units[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *p++ = char(0xc0 | c >> 6);
+            *p++ = char(0x80 | (c & 0x3f));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), units[++i]);
+            *p++ = char(0xf0 | c >> 18);
+            *p++ = char(0x80 | (c >> 12 & 0x3f));
+            *p++ = char(0x80 | (c >> 6 & 0x3f));
+            *p++ = char(0x80 | (c & 0x3f));
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;
+        *p++ = char(0xe0 | c >> 12);
+        *p++ = char(0x80 | (c >> 6 & 0x3f));
+        *p++ = char(0x80 | (c & 0x3f));
     }
-    out.append('\0');
+    *p++ = '\0';
+    return p;
 }
 
 MemoryImage::Area rowArea(quint32 start, quint32 blockRows, quint32 blockStep, QByteArray bytes)
@@ -79,27 +95,58 @@ void AtCompatibleWriteImage::appendRecord(QByteArray &data, const Contact &conta
 {
     const QByteArray packedId =
         AtCompatibleFrames::encodePackedId(quint32(contact.id.value_or(0))).value_or(QByteArray(4, '\0'));
-    appendRecord(data, contact, packedId, transform);
+    appendRecord(data, ContactView::of(contact), packedId, transform);
 }
 
-void AtCompatibleWriteImage::appendRecord(QByteArray &data, const Contact &contact, QByteArrayView packedId,
-                                          const OutputTransform &transform)
+void AtCompatibleWriteImage::appendRecord(QByteArray &data, const ContactView &contact,
+                                          QByteArrayView packedId, const OutputTransform &transform)
 {
-    data.append(char(contact.callType.value_or(0)));
-    data.append(packedId);
-    data.append(char(contact.callAlert.value_or(0)));
+    // The six texts in the order the radio keeps them, in buffers kept from record to record.
+    enum Text
+    {
+        Name,
+        City,
+        CallSign,
+        State,
+        Country,
+        Remarks,
+        TextCount
+    };
+    static thread_local std::array<QString, TextCount> texts;
+    static thread_local QString joined;
+    for (QString &text : texts)
+        text.resize(0);
+
     // The radio has one name field; the last name joins the first after a blank, and only when there is one.
-    QString name = contact.firstName;
-    if (!contact.lastName.isEmpty())
-        name += u' ' + contact.lastName;
-    appendUtf8Text(data, transform.text(name));
+    if (contact.lastName.isEmpty()) {
+        transform.appendText(texts[Name], contact.firstName);
+    } else {
+        joined.resize(0);
+        joined.append(contact.firstName).append(u' ').append(contact.lastName);
+        transform.appendText(texts[Name], joined);
+    }
     // The city field is one character shorter than the others.
-    appendUtf8Text(data, transform.text(contact.city, 1));
+    transform.appendText(texts[City], contact.city, 1);
     // The call sign has room for eight characters, whatever the length limit.
-    appendUtf8Text(data, transform.transliterated(OutputTransform::cut(contact.callSign, callSignLength)));
-    appendUtf8Text(data, transform.text(contact.state));
-    appendUtf8Text(data, transform.text(contact.country));
-    appendUtf8Text(data, transform.text(contact.remarks));
+    const QStringView sign = contact.callSign;
+    transform.appendTransliterated(texts[CallSign],
+                                   sign.first(ContactFields::unitsWithin(sign, callSignLength)));
+    transform.appendText(texts[State], contact.state);
+    transform.appendText(texts[Country], contact.country);
+    transform.appendText(texts[Remarks], contact.remarks);
+
+    qsizetype room = 6;
+    for (const QString &text : texts)
+        room += text.size() * 3 + 1;
+    const qsizetype start = data.size();
+    data.resize(start + room);
+    char *p = data.data() + start;
+    *p++ = char(contact.callType.value_or(0));
+    p = std::copy(packedId.begin(), packedId.end(), p);
+    *p++ = char(contact.callAlert.value_or(0));
+    for (const QString &text : texts)
+        p = writeUtf8Text(p, text);
+    data.truncate(p - data.constData());
 }
 
 quint32 AtCompatibleWriteImage::endAddress(const Layout &layout, quint32 dataLength)
@@ -123,11 +170,11 @@ AtCompatibleWriteImage AtCompatibleWriteImage::build(const ContactTable &table,
     AtCompatibleWriteImage image;
     image.m_layout = layout;
     const int rows = table.count();
-    // About 40 bytes a record for a typical user list; a guess that saves most of the regrowing.
-    image.m_data.reserve(qsizetype(rows) * 48);
+    // A user list's records take 50 to 70 bytes; room for that saves most of the regrowing and copying.
+    image.m_data.reserve(qsizetype(rows) * 72 + dataTrailingRows * rowSize + rowSize);
     image.m_index.reserve(qsizetype(rows) * 8);
     for (int row = 0; row < rows; ++row) {
-        const Contact contact = table.record(row);
+        const ContactView contact = table.view(row);
         // IDs out of range are refused before a write is built; here they are only kept out of the image.
         const std::optional<QByteArray> packed =
             contact.id && *contact.id >= 0 ? AtCompatibleFrames::encodePackedId(quint32(*contact.id))
@@ -160,13 +207,19 @@ QByteArray AtCompatibleWriteImage::countRow() const
     return row;
 }
 
-MemoryImage AtCompatibleWriteImage::memoryImage() const
+MemoryImage AtCompatibleWriteImage::memoryImage() const &
+{
+    return AtCompatibleWriteImage(*this).memoryImage();
+}
+
+MemoryImage AtCompatibleWriteImage::memoryImage() &&
 {
     MemoryImage image;
+    QByteArray count = countRow();
     image.addArea(rowArea(m_layout.indexAddress, m_layout.indexBlockRows, m_layout.blockStep,
-                          filledToRows(m_index, char(0xff))));
-    image.addArea(rowArea(m_layout.countRowAddress, 1, rowSize, countRow()));
-    QByteArray data = filledToRows(m_data, '\0');
+                          filledToRows(std::move(m_index), char(0xff))));
+    image.addArea(rowArea(m_layout.countRowAddress, 1, rowSize, std::move(count)));
+    QByteArray data = filledToRows(std::move(m_data), '\0');
     data.append(dataTrailingRows * rowSize, '\0');
     image.addArea(rowArea(m_layout.dataAddress, m_layout.dataBlockRows, m_layout.blockStep, std::move(data)));
     return image;

@@ -10,6 +10,7 @@ class ContactTable;
 class OutputTransform;
 class Progress;
 struct Contact;
+struct ContactView;
 struct SelectedProfile;
 
 // The contact memory of an AT-compatible radio as a write leaves it, built from the contact list before the
@@ -64,10 +65,12 @@ public:
 
     // The rows in the order of writing: the ID index area (filled with FF to whole rows), the count row, the
     // record data area (filled with 00 to whole rows, then three empty rows).
-    MemoryImage memoryImage() const;
+    MemoryImage memoryImage() const &;
+    // The same, taking the images over instead of copying them.
+    MemoryImage memoryImage() &&;
 
 private:
-    static void appendRecord(QByteArray &data, const Contact &contact, QByteArrayView packedId,
+    static void appendRecord(QByteArray &data, const ContactView &contact, QByteArrayView packedId,
                              const OutputTransform &transform);
 
     Layout m_layout;

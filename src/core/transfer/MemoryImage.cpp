@@ -1,5 +1,9 @@
 #include "core/transfer/MemoryImage.h"
 
+#include <QIODevice>
+
+#include <limits>
+
 namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
@@ -22,11 +26,11 @@ qsizetype MemoryImage::pieceCount() const
     return count;
 }
 
-void MemoryImage::appendTextRow(QByteArray &out, quint32 address, QByteArrayView row)
+namespace {
+
+// Writes one line at `p` and returns the position after it; `p` has room for textLineLength bytes.
+char *writeTextRow(char *p, quint32 address, QByteArrayView row)
 {
-    const qsizetype start = out.size();
-    out.resize(start + 10 + row.size() * 3 - (row.isEmpty() ? 0 : 1));
-    char *p = out.data() + start;
     for (int shift = 28; shift >= 0; shift -= 4)
         *p++ = hexDigits[(address >> shift) & 0xf];
     *p++ = ':';
@@ -38,6 +42,51 @@ void MemoryImage::appendTextRow(QByteArray &out, quint32 address, QByteArrayView
         *p++ = hexDigits[byte >> 4];
         *p++ = hexDigits[byte & 0xf];
     }
+    return p;
+}
+
+} // namespace
+
+void MemoryImage::appendTextRow(QByteArray &out, quint32 address, QByteArrayView row)
+{
+    const qsizetype start = out.size();
+    out.resize(start + textLineLength);
+    char *const end = writeTextRow(out.data() + start, address, row);
+    out.truncate(end - out.constData());
+}
+
+template <typename Flush>
+bool MemoryImage::forEachTextPiece(QByteArray &text, qsizetype pieceLimit, Flush &&flush) const
+{
+    // Lines are written straight into the buffer, which always has room for one more piece of memory.
+    qsizetype used = text.size();
+    const auto ensureRoom = [&](qsizetype pieceBytes) {
+        const qsizetype needed = used + (pieceBytes / textRowSize + 1) * textLineLength;
+        if (text.size() < needed)
+            text.resize(qMax(needed, text.capacity()));
+    };
+    for (const Area &area : m_areas) {
+        for (qsizetype i = 0; i < area.pieceCount(); ++i) {
+            const QByteArrayView piece = area.piece(i);
+            const quint32 address = area.pieceAddress(i);
+            ensureRoom(piece.size());
+            char *p = text.data() + used;
+            for (qsizetype offset = 0; offset < piece.size(); offset += textRowSize) {
+                p = writeTextRow(p, address + quint32(offset),
+                                 piece.sliced(offset, qMin(textRowSize, piece.size() - offset)));
+                *p++ = '\n';
+            }
+            used = p - text.constData();
+            if (used >= pieceLimit) {
+                text.truncate(used);
+                if (!flush(text))
+                    return false;
+                used = text.size();
+            }
+        }
+    }
+    text.truncate(used);
+    return flush(text);
 }
 
 QByteArray MemoryImage::toText() const
@@ -47,16 +96,18 @@ QByteArray MemoryImage::toText() const
         rows += (area.bytes.size() + textRowSize - 1) / textRowSize;
     QByteArray text;
     text.reserve(rows * textLineLength);
-    for (const Area &area : m_areas) {
-        for (qsizetype i = 0; i < area.pieceCount(); ++i) {
-            const QByteArrayView piece = area.piece(i);
-            const quint32 address = area.pieceAddress(i);
-            for (qsizetype offset = 0; offset < piece.size(); offset += textRowSize) {
-                appendTextRow(text, address + quint32(offset),
-                              piece.sliced(offset, qMin(textRowSize, piece.size() - offset)));
-                text += '\n';
-            }
-        }
-    }
+    forEachTextPiece(text, std::numeric_limits<qsizetype>::max(), [](QByteArray &) { return true; });
     return text;
+}
+
+bool MemoryImage::writeText(QIODevice &out) const
+{
+    constexpr qsizetype pieceBytes = 1 << 20;
+    QByteArray text;
+    text.reserve(pieceBytes + 1024 * textLineLength);
+    return forEachTextPiece(text, pieceBytes, [&out](QByteArray &piece) {
+        const bool written = out.write(piece) == piece.size();
+        piece.resize(0);
+        return written;
+    });
 }

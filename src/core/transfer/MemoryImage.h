@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtGlobal>
 
+class QIODevice;
+
 // What a write puts into a radio's memory, in the order it is sent. It is made of areas; an area's bytes go
 // out in pieces of one frame each (16-byte rows of an AT-compatible radio, 1024-byte blocks of an RT-4D),
 // laid over memory blocks that hold `piecesPerBlock` pieces and start `blockStep` bytes apart, so a block may
@@ -41,9 +43,17 @@ public:
     // upper-case hexadecimal digits, then its bytes in upper-case hexadecimal, blank-separated. A piece of
     // 1024 bytes gives 64 lines, the address counting on within the piece.
     QByteArray toText() const;
+    // The same text written to a device in pieces, so that a large image never exists twice in memory; false
+    // when the device refused a piece.
+    bool writeText(QIODevice &out) const;
     // One such line, without the line break.
     static void appendTextRow(QByteArray &out, quint32 address, QByteArrayView row);
 
 private:
+    // Appends the lines to `text`, handing it to `flush` whenever it has grown past `pieceLimit` and at the
+    // end.
+    template <typename Flush>
+    bool forEachTextPiece(QByteArray &text, qsizetype pieceLimit, Flush &&flush) const;
+
     QList<Area> m_areas;
 };

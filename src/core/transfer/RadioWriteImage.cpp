@@ -39,10 +39,10 @@ RadioWriteImage RadioWriteImage::build(const ContactTable &table, const Selected
     }
 
     if (family == RadioFamily::AtCompatible) {
-        const AtCompatibleWriteImage at = AtCompatibleWriteImage::build(table, transform, layout, progress);
+        AtCompatibleWriteImage at = AtCompatibleWriteImage::build(table, transform, layout, progress);
         result.m_recordCount = int(at.recordCount());
         result.m_leftOut = at.leftOut();
-        result.m_image = at.memoryImage();
+        result.m_image = std::move(at).memoryImage();
         return result;
     }
 

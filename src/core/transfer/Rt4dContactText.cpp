@@ -10,14 +10,18 @@
 
 namespace {
 
-// One text of a line: transformed, and with the characters that would break the line made blanks.
-void appendField(QByteArray &line, QString text, const OutputTransform &transform, bool trimName = false)
+// One text of a line: transformed, and with the characters that would break the line made blanks. The
+// buffer is kept from text to text.
+void appendField(QByteArray &line, QStringView text, const OutputTransform &transform, bool trimName = false)
 {
+    static thread_local QString out;
+    out.resize(0);
     if (trimName) {
         while (!text.isEmpty() && text.back() == u' ')
             text.chop(1);
     }
-    QString out = text.isEmpty() ? QString() : transform.text(text);
+    if (!text.isEmpty())
+        transform.appendText(out, text);
     if (trimName) {
         // A blank left at the end by the cut would come back as part of the name.
         while (!out.isEmpty() && out.back() == u' ')
@@ -34,17 +38,25 @@ void appendField(QByteArray &line, QString text, const OutputTransform &transfor
 
 void Rt4dContactText::appendLine(QByteArray &text, const Contact &contact, const OutputTransform &transform)
 {
+    appendLine(text, ContactView::of(contact), transform);
+}
+
+void Rt4dContactText::appendLine(QByteArray &text, const ContactView &contact,
+                                 const OutputTransform &transform)
+{
     text.append(QByteArray::number(contact.id.value_or(0)));
     text.append(',');
     appendField(text, contact.callSign, transform);
     text.append(',');
-    QString name = contact.firstName;
+    static thread_local QString name;
+    name.resize(0);
+    name.append(contact.firstName);
     if (!contact.lastName.isEmpty())
-        name += u' ' + contact.lastName;
+        name.append(u' ').append(contact.lastName);
     appendField(text, name, transform, true);
-    for (const QString *field : {&contact.city, &contact.state, &contact.country, &contact.remarks}) {
+    for (const QStringView field : {contact.city, contact.state, contact.country, contact.remarks}) {
         text.append(',');
-        appendField(text, *field, transform);
+        appendField(text, field, transform);
     }
     text.append('\n');
 }
@@ -57,7 +69,7 @@ QByteArray Rt4dContactText::build(const ContactTable &table, const OutputTransfo
     text.reserve(qsizetype(rows) * 48);
     int without = 0;
     for (int row = 0; row < rows; ++row) {
-        const Contact contact = table.record(row);
+        const ContactView contact = table.view(row);
         if (contact.id)
             appendLine(text, contact, transform);
         else

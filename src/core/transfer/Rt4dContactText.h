@@ -10,6 +10,7 @@ class ContactTable;
 class OutputTransform;
 class Progress;
 struct Contact;
+struct ContactView;
 
 // The contact list of an RT-4D as the radio keeps it: one text of lines "ID,call sign,name,city,state,
 // country,remarks", each ended by a line feed, stored from block 0 on behind a 4-byte length (the whole
@@ -29,6 +30,7 @@ public:
     static QByteArray build(const ContactTable &table, const OutputTransform &transform,
                             int *leftOut = nullptr, Progress *progress = nullptr);
     static void appendLine(QByteArray &text, const Contact &contact, const OutputTransform &transform);
+    static void appendLine(QByteArray &text, const ContactView &contact, const OutputTransform &transform);
 
     // The stored form of a text: the length field, the text and the FF fill, as blocks numbered from 0.
     static MemoryImage memoryImage(QByteArrayView text);
