@@ -43,6 +43,17 @@ double cpuSeconds()
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
+// CPU time of the children that have ended and been waited for.
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 QString programBeside(const char *name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
@@ -71,6 +82,7 @@ struct Session
 
 void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const QString &list)
 {
+    const double childrenBefore = childrenCpuSeconds();
     QProcess simulator;
     simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     simulator.start(programBeside("velmora-radio-sim"),
@@ -104,6 +116,8 @@ void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const
     simulator.waitForFinished(10000);
     if (outcome != TransferOutcome::Done)
         qFatal("the write failed");
+    // The radio's side, for the share of the round trip that is not the program's.
+    const double simulatorCpu = childrenCpuSeconds() - childrenBefore;
 
     const double perSecond = double(exchanges) / wall;
     const double cpuMicroseconds = cpu * 1e6 / double(exchanges);
@@ -116,6 +130,11 @@ void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const
     else
         out << "   [target >= 20000/s, < 30 us]";
     out << Qt::endl;
+    // The program alone would keep up with this many exchanges a second; the rest of each round trip is the
+    // simulator's and the pty's.
+    out << "    program-bound rate " << QString::number(1e6 / cpuMicroseconds, 'f', 0)
+        << " exchanges/s; simulator CPU " << QString::number(simulatorCpu * 1e6 / double(exchanges), 'f', 1)
+        << " us per exchange" << Qt::endl;
 }
 
 void buildImage(QTextStream &out, const QString &list)

@@ -244,6 +244,9 @@ void RadioSimulator::readInput()
         if (count <= 0)
             break;
         m_input.append(chunk, count);
+        // A short read took all there was; asking again would only cost a call that finds nothing.
+        if (size_t(count) < sizeof chunk)
+            break;
     }
     for (QByteArray frame = nextFrame(); !frame.isEmpty() && isOpen(); frame = nextFrame())
         handleFrame(frame);
