@@ -1,8 +1,12 @@
 #include "cli/CommandContext.h"
 
+#include "cli/OutputFlags.h"
+#include "cli/ProfileChoice.h"
+
 #include "core/config/DataFolder.h"
 #include "core/config/GlobalSetting.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
@@ -25,4 +29,27 @@ CommandContext::CommandContext(QTextStream &err, const QString &dataDir)
 bool CommandContext::isUsableDataDir(const QString &dataDir)
 {
     return dataDir.isEmpty() || QFileInfo(dataDir).isDir();
+}
+
+QString CommandContext::checkProfileCommand(const QCommandLineParser &parser,
+                                            const QCommandLineOption &profile, OutputFlags &outputFlags,
+                                            const QString &dataDir)
+{
+    if (!parser.isSet(profile))
+        return QStringLiteral("--profile is required.");
+    if (QString problem = outputFlags.check(parser); !problem.isEmpty())
+        return problem;
+    if (!isUsableDataDir(dataDir))
+        return QStringLiteral("--data-dir names no folder: ") + dataDir;
+    return {};
+}
+
+QString CommandContext::selectProfile(const QCommandLineParser &parser, const QCommandLineOption &profile,
+                                      const OutputFlags &outputFlags)
+{
+    if (!ProfileChoice::select(m_data.config, parser.value(profile), m_data.profile))
+        return QStringLiteral("Config.xml has no radio profile %1; it offers: %2.")
+            .arg(parser.value(profile), ProfileChoice::offered(m_data.config));
+    outputFlags.apply(parser, m_data, m_ui);
+    return {};
 }

@@ -132,20 +132,16 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
     if (files.size() != 1)
         return usageError(m_direction == Direction::Read ? QStringLiteral("read needs one OUTPUT file.")
                                                          : QStringLiteral("write needs one INPUT file."));
-    if (!parser.isSet(profileOption))
-        return usageError(QStringLiteral("--profile is required."));
-    if (const QString problem = outputFlags.check(parser); !problem.isEmpty())
+    if (const QString problem =
+            CommandContext::checkProfileCommand(parser, profileOption, outputFlags, dataDir);
+        !problem.isEmpty())
         return usageError(problem);
-    if (!CommandContext::isUsableDataDir(dataDir))
-        return usageError(QStringLiteral("--data-dir names no folder: ") + dataDir);
 
     CommandContext context(m_err, dataDir);
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
-    if (!ProfileChoice::select(dm.config, parser.value(profileOption), dm.profile))
-        return usageError(QStringLiteral("Config.xml has no radio profile %1; it offers: %2.")
-                              .arg(parser.value(profileOption), ProfileChoice::offered(dm.config)));
-    outputFlags.apply(parser, dm, ui);
+    if (const QString problem = context.selectProfile(parser, profileOption, outputFlags); !problem.isEmpty())
+        return usageError(problem);
 
     ConsoleProgress progress(m_err, m_terminal.errorIsTerminal);
     progress.setRestingText(dm.texts.contactListStatus);
