@@ -27,7 +27,7 @@ QString CliApp::helpText()
         "  -h, --help          Show this help and exit.\n"
         "  -v, --version       Print the program's version and exit.\n"
         "  --data-dir DIR      Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-        "                      (default: the folder of the executable).\n"
+        "                      (default: beside the program; ~/.config/velmora when installed).\n"
         "\n"
         "Exit codes: 0 success, 1 the command failed, 2 wrong arguments, 3 a transfer was\n"
         "cancelled before the radio was touched.\n");

@@ -13,7 +13,7 @@ namespace {
 
 DataFolder folderOf(const QString &dataDir)
 {
-    return dataDir.isEmpty() ? DataFolder::besideExecutable() : DataFolder(dataDir);
+    return dataDir.isEmpty() ? DataFolder::forProgram() : DataFolder(dataDir);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ QString ConvertCommand::helpText()
         "  --groups LIST         Keep only the contacts of these groups (the first three digits of a\n"
         "                        seven-digit ID, the DMR country code), e.g. --groups 230,231.\n"
         "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-        "                        (default: the folder of the executable).\n"
+        "                        (default: beside the program; ~/.config/velmora when installed).\n"
         "\n"
         "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
         "apply, as in the desktop program; a stored limit outside %1 to %2 is replaced by %3, with a\n"

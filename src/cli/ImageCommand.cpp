@@ -31,16 +31,17 @@ QString ImageCommand::helpText()
                "Options:\n"
                "  --profile NAME|TAG    The radio profile of Config.xml, by its Name or Tag (required).\n") +
            OutputFlags::helpLines() +
-           QStringLiteral("  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-                          "                        (default: the folder of the executable).\n"
-                          "\n"
-                          "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings\n"
-                          "of Config.xml apply. Contacts without a TG/DMR ID are left out, with a warning.\n"
-                          "\n"
-                          "Exit codes: 0 written, 1 INPUT could not be read, the write would be refused (an\n"
-                          "empty or too long list, an ID the radio cannot store, a profile without a cable\n"
-                          "transfer or with an unusable memory layout) or OUTPUT could not be written,\n"
-                          "2 wrong arguments.\n");
+           QStringLiteral(
+               "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
+               "                        (default: beside the program; ~/.config/velmora when installed).\n"
+               "\n"
+               "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings\n"
+               "of Config.xml apply. Contacts without a TG/DMR ID are left out, with a warning.\n"
+               "\n"
+               "Exit codes: 0 written, 1 INPUT could not be read, the write would be refused (an\n"
+               "empty or too long list, an ID the radio cannot store, a profile without a cable\n"
+               "transfer or with an unusable memory layout) or OUTPUT could not be written,\n"
+               "2 wrong arguments.\n");
 }
 
 int ImageCommand::usageError(const QString &text)

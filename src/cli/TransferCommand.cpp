@@ -80,7 +80,7 @@ QString TransferCommand::helpText(Direction direction)
     text += OutputFlags::helpLines();
     text += QStringLiteral(
         "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-        "                        (default: the folder of the executable).\n"
+        "                        (default: beside the program; ~/.config/velmora when installed).\n"
         "\n"
         "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
         "apply. Progress and messages go to standard error, in the language set in Config.xml.\n"

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <memory>
 
 namespace {
@@ -24,10 +25,11 @@ Arguments parseArguments(const QCoreApplication &app)
     parser.setApplicationDescription(QStringLiteral("Editor of the digital contact list of DMR radios."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Folder of Config.xml, CountryCode.xml and Languages.xml "
-                                                    "(default: the folder of the executable)."),
-                                     QStringLiteral("DIR"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Folder of Config.xml, CountryCode.xml and Languages.xml "
+                       "(default: beside the program; ~/.config/velmora when installed)."),
+        QStringLiteral("DIR"));
     parser.addOption(dataDir);
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("The serial port of the radio's cable, tried alone by the "
@@ -39,6 +41,14 @@ Arguments parseArguments(const QCoreApplication &app)
                                  QStringLiteral("[csv]"));
     parser.process(app);
     return {parser.value(dataDir), parser.positionalArguments().value(0), parser.value(port)};
+}
+// The application icon in every size the desktop asks for.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/org.velmora.Velmora-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 } // namespace
 
@@ -55,10 +65,13 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     ApplicationIdentity::apply();
+    QApplication::setWindowIcon(applicationIcon());
+    // Lets the desktop match the window with the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     const Arguments arguments = parseArguments(app);
 
     const DataFolder folder =
-        arguments.dataDir.isEmpty() ? DataFolder::besideExecutable() : DataFolder(arguments.dataDir);
+        arguments.dataDir.isEmpty() ? DataFolder::forProgram() : DataFolder(arguments.dataDir);
 
     QtInteraction ui;
     int result = 0;

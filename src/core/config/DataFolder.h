@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The folder of the program's data files (Config.xml, CountryCode.xml, Languages.xml, the browser's
-// CustomCache). By default it is the executable's folder; --data-dir names another.
+// CustomCache). A build folder or a portable copy keeps them beside the executable and uses them there. An
+// installed program finds its default files in the installation's data folder, which it cannot write, so it
+// copies them into the user's configuration folder on its first start and works there from then on.
+// --data-dir names another folder.
 class DataFolder
 {
 public:
@@ -16,6 +20,15 @@ public:
     explicit DataFolder(const QString &path);
     // The executable's folder; needs a QCoreApplication.
     static DataFolder besideExecutable();
+    // The folder the program works in, as described above; needs a QCoreApplication.
+    static DataFolder forProgram();
+    // The same decision over given folders: the executable's folder, the installed defaults and the user's
+    // folder. Copies the default files the user's folder lacks; a file the user already has is never
+    // replaced.
+    static DataFolder choose(const QString &executableDir, const QString &installedDefaultsDir,
+                             const QString &userDir);
+    // The files a data folder starts with.
+    static QStringList defaultFiles();
 
     QString path() const { return m_path; }
     QString filePath(const QString &name) const;
