@@ -7,6 +7,8 @@
 #include "core/model/DataModule.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/StatusProgress.h"
+#include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
 
 #include <QAction>
@@ -62,6 +64,9 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void commandKeys();
+    void keysWaitWhileAnOperationRuns();
+    void recentFilesAndLastFolder();
     void startsWithShippedSettings();
     void switchesAndTheirConfig();
     void readOnlyConfigKeepsNewSettingForTheRun();
@@ -529,8 +534,10 @@ void TestMainWindow::popupMenuInOrder()
     const auto *menu = f.window.findChild<QMenu *>("PopupDCL");
     QVERIFY(menu);
     QStringList items;
-    for (QAction *action : menu->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (QAction *action : menu->actions()) {
+        if (action->isVisible()) // the recent files show once there are any
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
     QCOMPARE(items,
              (QStringList{"Open csv File", "Read From Device", "-", "Download from Odska website",
                           "Download from HAM DMR cz website", "Import From BrandMeister", "-", "Search ID",
@@ -590,6 +597,86 @@ void TestMainWindow::startupOpen()
     if (contacts > 0)
         QCOMPARE(f.dm.contacts.record(0).city, QStringLiteral("Brno"));
     f.ui.yesAnswers.enqueue(false); // the save offer on closing
+}
+
+void TestMainWindow::commandKeys()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    const auto keysOf = [&f](const char *command) {
+        const QAction *action = f.window.findChild<QAction *>(QLatin1String(command));
+        return action ? action->shortcuts() : QList<QKeySequence>();
+    };
+    QCOMPARE(keysOf("actDclOpenCsv"), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
+    QCOMPARE(keysOf("actDclSaveCsv"), QList<QKeySequence>{QKeySequence(QKeySequence::Save)});
+    QCOMPARE(keysOf("actDclFind"), QList<QKeySequence>{QKeySequence(QKeySequence::Find)});
+    QCOMPARE(keysOf("actDCLInsert"), QList<QKeySequence>{QKeySequence(Qt::Key_Insert)});
+    QCOMPARE(keysOf("actDCLEdit").value(0), QKeySequence(Qt::Key_F2));
+    QVERIFY(keysOf("actDCLEdit").contains(QKeySequence(Qt::Key_Return)));
+    QCOMPARE(keysOf("actDclDelSelRec"), QList<QKeySequence>{QKeySequence(QKeySequence::Delete)});
+    QVERIFY(f.window.findChild<QAction *>("actDclOpenCsv")->isShortcutVisibleInContextMenu());
+
+    // A key reaches its command: Ctrl+O asks for the file to open.
+    f.window.show();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.window.contactGrid()->setFocus();
+    f.ui.fileAnswers.enqueue(QString()); // cancelled
+    QTest::keyClick(f.window.contactGrid(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(f.ui.shown.size(), 1);
+    QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::OpenFile);
+}
+
+void TestMainWindow::keysWaitWhileAnOperationRuns()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    // A long operation lets events run; a command key pressed meanwhile must not start a second command.
+    f.window.progress().begin(QStringLiteral("busy"), 10);
+    f.window.findChild<QAction *>("actDclOpenCsv")->trigger();
+    f.window.findChild<QAction *>("actDclFind")->trigger();
+    QVERIFY(f.ui.shown.isEmpty());
+    f.window.progress().end(QString());
+    f.ui.fileAnswers.enqueue(QString());
+    f.window.findChild<QAction *>("actDclOpenCsv")->trigger();
+    QCOMPARE(f.ui.shown.size(), 1);
+}
+
+void TestMainWindow::recentFilesAndLastFolder()
+{
+    ShippedDataFolder dir;
+    QTemporaryDir home;
+    const QString memoryFile = home.filePath(u"window.ini"_qs);
+    const QString csv = home.filePath(u"list.csv"_qs);
+    QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEST_FIXTURES "/csv/bluedv-quotes-to-at/input"), csv));
+    {
+        Fixture f(dir);
+        WindowMemory memory(memoryFile);
+        f.window.setMemory(&memory);
+        QVERIFY(!f.window.recentFilesMenu()->menuAction()->isVisible());
+        f.ui.fileAnswers.enqueue(csv);
+        f.ui.yesAnswers.enqueue(true); // a BlueDV file while an AT radio is selected
+        f.window.openCsv();
+        QVERIFY2(f.dm.contacts.count() > 0, qPrintable(f.ui.texts().join(u'|')));
+        QCOMPARE(f.window.csvCommands().startFolder, home.path());
+        QVERIFY(f.window.recentFilesMenu()->menuAction()->isVisible());
+        QCOMPARE(f.window.recentFilesMenu()->actions().size(), 1);
+        QVERIFY(f.window.recentFilesMenu()->actions().first()->text().endsWith(csv));
+    }
+    // The next run offers the file again and starts its dialogs in its folder; opening it over a list asks
+    // first.
+    Fixture f(dir);
+    WindowMemory memory(memoryFile);
+    QCOMPARE(memory.recentFiles(), QStringList{csv});
+    f.window.setMemory(&memory);
+    QCOMPARE(f.window.csvCommands().startFolder, home.path());
+    Contact contact;
+    contact.id = 7;
+    QVERIFY(f.dm.contacts.appendRecord(contact));
+    f.ui.yesAnswers.enqueue(false);
+    f.window.recentFilesMenu()->actions().first()->trigger();
+    QCOMPARE(f.ui.texts(), QStringList{u"The table is not empty. Delete all existing items?"_qs});
+    QCOMPARE(f.dm.contacts.count(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -155,7 +155,7 @@ void TestLang::tableLayout()
         layout.last() = parts.join(u' ');
     }
     const QStringList expected = {
-        QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
+        QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 20 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
         QStringLiteral("Msg 67 67"),    QStringLiteral("Inq 12 12"),

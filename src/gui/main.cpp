@@ -4,6 +4,7 @@
 #include "gui/mainwindow/ApplicationIdentity.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/QtInteraction.h"
+#include "gui/mainwindow/WindowMemory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -78,7 +79,9 @@ int main(int argc, char *argv[])
     {
         DataModule dm(folder, ui);
         {
+            WindowMemory memory;
             MainWindow window(dm, ui, arguments.startupCsv);
+            window.setMemory(&memory);
             if (!arguments.port.isEmpty())
                 window.transferCommands().setPortNames(QStringList{arguments.port});
             ui.setParentWidget(&window);

@@ -22,8 +22,15 @@ void CsvFileCommands::openCsv()
     // Yes does not empty the list yet: a cancelled dialog or an unknown file must leave it as it was.
     if (m_dm.contacts.count() > 0 && !m_ui.askYesCancel(m_dm.texts.replaceListQuestion))
         return;
-    const QString path = m_ui.openFileName(m_dm.texts.openCsvFilter);
+    const QString path = m_ui.openFileName(m_dm.texts.openCsvFilter, startFolder);
     if (path.isEmpty())
+        return;
+    openFile(path);
+}
+
+void CsvFileCommands::openNamed(const QString &path)
+{
+    if (m_dm.contacts.count() > 0 && !m_ui.askYesCancel(m_dm.texts.replaceListQuestion))
         return;
     openFile(path);
 }
@@ -106,8 +113,9 @@ std::optional<CsvFamily> CsvFileCommands::recogniseFamily(const QString &path, H
 
 void CsvFileCommands::openFile(const QString &path)
 {
-    if (const std::optional<CsvFamily> family = recogniseFamily(path))
-        readFile(*family, path);
+    if (const std::optional<CsvFamily> family = recogniseFamily(path);
+        family && readFile(*family, path) && fileUsed)
+        fileUsed(path, true);
 }
 
 bool CsvFileCommands::readFile(CsvFamily family, const QString &path)
@@ -241,7 +249,7 @@ void CsvFileCommands::saveCsv()
         return;
     }
     const QString proposed = today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_DAReri");
-    QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed);
+    QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed, startFolder);
     if (path.isEmpty())
         return;
     // As with any save dialog: a new name typed without an extension gets the format's one. A name that is
@@ -255,6 +263,7 @@ void CsvFileCommands::saveCsv()
     }
     if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
         return;
-    if (const std::optional<CsvFamily> family = familyOfTag(selected.tag))
-        writeFile(*family, path);
+    if (const std::optional<CsvFamily> family = familyOfTag(selected.tag);
+        family && writeFile(*family, path) && fileUsed)
+        fileUsed(path, false);
 }

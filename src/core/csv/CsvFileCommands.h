@@ -41,6 +41,8 @@ public:
     void openCsv();
     // The file named on the command line: opened without the question and without the dialog.
     void startupOpen(const QString &path);
+    // A file chosen from the recently opened ones: the question before the list is replaced, no dialog.
+    void openNamed(const QString &path);
     // "Save as csv File" in the selected radio's format.
     void saveCsv();
 
@@ -65,6 +67,12 @@ public:
     // What the readers and writers take from the data module.
     CsvCodeNames codeNames() const;
     OutputTransform outputTransform() const;
+
+    // Where the file dialogs start (empty: wherever the dialog likes); the window keeps it between runs.
+    QString startFolder;
+    // Told of every file opened or saved, so the window can offer an opened file again and start its dialogs
+    // in the last folder next time.
+    std::function<void(const QString &path, bool opened)> fileUsed;
 
     // The date of the proposed file name; tests set their own.
     std::function<QDate()> today = [] {

@@ -55,6 +55,7 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Menu", "DclBulkRemarks", nullptr, QStringLiteral("Remarks")},
         {"Menu", "DclBulkCType", nullptr, QStringLiteral("Call Type")},
         {"Menu", "DclBulkCAlert", nullptr, QStringLiteral("Call Alert")},
+        {"Menu", "DclRecent", nullptr, QStringLiteral("Recent Files")},
         {"Label", "lbBMInfo", nullptr,
          QStringLiteral(
              "You can limit the number of items using the filter in the column headers. After clicking the "

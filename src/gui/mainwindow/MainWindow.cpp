@@ -18,14 +18,17 @@
 #include "gui/dialogs/ContactEditDialog.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/StatusProgress.h"
+#include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -129,6 +132,31 @@ const GridCaption gridCaptions[] = {
     {"GridDclState", ContactField::State},          {"GridDclCountry", ContactField::Country},
     {"GridDclRemarks", ContactField::Remarks},
 };
+
+// Keys of the pop-up commands, shown in the menu. The first of a command's keys is the one the menu shows.
+struct CommandKeys
+{
+    const char *command;
+    QList<QKeySequence> keys;
+    // Keys that also mean something in other widgets (Enter, Delete) act only while the contact list has
+    // the focus; the others anywhere in the window.
+    bool listOnly;
+};
+
+const QList<CommandKeys> &commandKeys()
+{
+    static const QList<CommandKeys> keys{
+        {"actDclOpenCsv", {QKeySequence(QKeySequence::Open)}, false},
+        {"actDclSaveCsv", {QKeySequence(QKeySequence::Save)}, false},
+        {"actDclFind", {QKeySequence(QKeySequence::Find)}, false},
+        {"actDCLInsert", {QKeySequence(Qt::Key_Insert)}, true},
+        {"actDCLEdit",
+         {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+         true},
+        {"actDclDelSelRec", {QKeySequence(QKeySequence::Delete)}, true},
+    };
+    return keys;
+}
 
 QString menuItemName(const char *key)
 {
@@ -242,6 +270,9 @@ void MainWindow::buildLayout()
 
     m_progress = new StatusProgress(m_gauge, statusPanel(2), {m_navBar, m_contactGrid, m_userListGrid}, this);
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
+    m_csv->fileUsed = [this](const QString &path, bool opened) {
+        rememberFile(path, opened);
+    };
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_link = std::make_unique<SerialLink>();
     m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
@@ -325,11 +356,86 @@ QAction *MainWindow::addCommand(const QString &name, void (MainWindow::*handler)
 {
     auto *action = new QAction(this);
     action->setObjectName(name);
-    if (handler)
-        connect(action, &QAction::triggered, this, handler);
-    else
+    if (handler) {
+        // A key pressed while a long operation lets events run must not start a second command inside it.
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (commandsAvailable())
+                (this->*handler)();
+        });
+    } else {
         action->setEnabled(false); // its command is not available in this version
+    }
+    for (const CommandKeys &keys : commandKeys()) {
+        if (name != QLatin1String(keys.command))
+            continue;
+        action->setShortcuts(keys.keys);
+        action->setShortcutVisibleInContextMenu(true);
+        if (keys.listOnly) {
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            m_contactGrid->addAction(action);
+        } else {
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+        }
+    }
     return action;
+}
+
+bool MainWindow::commandsAvailable() const
+{
+    return !m_progress->isRunning() && m_pages->currentWidget() == m_contactPage;
+}
+
+void MainWindow::setMemory(WindowMemory *memory)
+{
+    m_memory = memory;
+    if (!m_memory)
+        return;
+    m_csv->startFolder = m_memory->lastFolder();
+    if (!m_memory->geometry().isEmpty()) {
+        restoreGeometry(m_memory->geometry());
+        if (auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter")))
+            splitter->restoreState(m_memory->splitterState());
+    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // A first run on a screen smaller than the window: take the whole screen.
+        const QSize available = screen->availableGeometry().size();
+        if (available.width() < width() || available.height() < height())
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    rebuildRecentFilesMenu();
+}
+
+void MainWindow::rememberFile(const QString &path, bool opened)
+{
+    if (!m_memory)
+        return;
+    if (opened)
+        m_memory->addRecentFile(path);
+    else
+        m_memory->setLastFolder(QFileInfo(path).absolutePath());
+    m_csv->startFolder = m_memory->lastFolder();
+    m_memory->save();
+    rebuildRecentFilesMenu();
+}
+
+void MainWindow::rebuildRecentFilesMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = m_memory ? m_memory->recentFiles() : QStringList();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (commandsAvailable())
+                openRecentFile(path);
+        });
+    }
+    m_recentMenu->menuAction()->setVisible(!files.isEmpty());
+}
+
+void MainWindow::openRecentFile(const QString &path)
+{
+    m_csv->openNamed(path);
 }
 
 void MainWindow::buildPopupMenu()
@@ -354,6 +460,12 @@ void MainWindow::buildPopupMenu()
         QAction *action = addCommand(QLatin1String(entry.command), entry.handler);
         action->setProperty("menuItem", menuItemName(entry.key));
         m_popupMenu->addAction(action);
+        if (QLatin1String(entry.command) == QLatin1String("actDclOpenCsv")) {
+            // The recently opened files, under the command that opens one.
+            m_recentMenu = m_popupMenu->addMenu(QString());
+            m_recentMenu->setObjectName(QStringLiteral("pupDclRecent"));
+            m_recentMenu->menuAction()->setVisible(false);
+        }
     }
 }
 
@@ -578,6 +690,7 @@ void MainWindow::applyMenuTexts()
         action->setText(m_dm.texts.text(u"Menu", key));
     }
     m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", u"DclBulkWrite"));
+    m_recentMenu->setTitle(m_dm.texts.text(u"Menu", u"DclRecent"));
 }
 
 void MainWindow::applyLabelTexts()
@@ -791,6 +904,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closed = true;
     if (m_dm.contacts.count() > 0 && m_ui.askYesNo(m_dm.texts.saveOnCloseQuestion))
         saveCsv();
+    if (m_memory) {
+        const auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter"));
+        m_memory->setGeometry(saveGeometry(), splitter ? splitter->saveState() : QByteArray());
+        m_memory->save();
+    }
     // The embedded browser's profile holds the user's web logins: nothing of it stays behind.
     QDir(m_dm.dataFolder().filePath(QString::fromLatin1(DataFolder::BrowserCacheFolder))).removeRecursively();
 }

@@ -21,6 +21,7 @@ class QWidget;
 class RadioTransferCommands;
 class SerialLink;
 class StatusProgress;
+class WindowMemory;
 class DataModule;
 
 // The main window: navigation bar, the contact page with its grid, the user list page and the status bar.
@@ -43,6 +44,8 @@ public:
     // CSV files.
     void openCsv();
     void saveCsv();
+    // Opens one of the recently opened files, after the question before the list is replaced.
+    void openRecentFile(const QString &path);
     CsvFileCommands &csvCommands() const { return *m_csv; }
 
     // Contact editing.
@@ -74,6 +77,11 @@ public:
     void colourHeaders(int tag);
     void setGroupByBoxCaption(const QString &caption);
 
+    // What the window remembers between runs (size, place, splitter, recent files, the dialogs' folder). The
+    // program gives one; without it (tests) nothing is read or written.
+    void setMemory(WindowMemory *memory);
+    QMenu *recentFilesMenu() const { return m_recentMenu; }
+
     // Applies a language to every text of the window and to the text variables.
     void setLanguage(int language);
 
@@ -92,6 +100,10 @@ private:
     void buildStatusBar();
     void buildPopupMenu();
     QAction *addCommand(const QString &name, void (MainWindow::*handler)() = nullptr);
+    // Whether a command may start now: the contact page shows and no long operation holds the window.
+    bool commandsAvailable() const;
+    void rebuildRecentFilesMenu();
+    void rememberFile(const QString &path, bool opened);
 
     void applyStoredSettings();
     void openStartupFile();
@@ -142,6 +154,8 @@ private:
     QList<QLabel *> m_panels; // second to sixth panel
     QMenu *m_popupMenu = nullptr;
     QMenu *m_bulkWriteMenu = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    WindowMemory *m_memory = nullptr;
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
     std::unique_ptr<ContactEditCommands> m_edit;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What the window remembers between runs that is no setting of the radio work: its size and place, the
+// splitter, the recently opened files and the folder the file dialogs start in. It lives in its own file in
+// the user's configuration folder, never in Config.xml.
+class WindowMemory
+{
+public:
+    static constexpr int maxRecentFiles = 5;
+
+    // The file in the user's configuration folder.
+    static QString defaultPath();
+
+    explicit WindowMemory(QString path = defaultPath());
+
+    QByteArray geometry() const { return m_geometry; }
+    QByteArray splitterState() const { return m_splitterState; }
+    const QStringList &recentFiles() const { return m_recentFiles; }
+    const QString &lastFolder() const { return m_lastFolder; }
+
+    void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
+    // Puts a file first in the recent list (once) and remembers its folder.
+    void addRecentFile(const QString &path);
+    void removeRecentFile(const QString &path);
+    void setLastFolder(const QString &folder);
+
+    // Writes everything to the file; false when it cannot be written.
+    bool save() const;
+
+private:
+    QString m_path;
+    QByteArray m_geometry;
+    QByteArray m_splitterState;
+    QStringList m_recentFiles;
+    QString m_lastFolder;
+};
