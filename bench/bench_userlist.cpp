@@ -20,12 +20,22 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <ctime>
 #include <malloc.h>
 #include <numeric>
 #include <sys/resource.h>
 
 namespace {
 const QString tls = QStringLiteral(VELMORA_TEST_FIXTURES "/tls/");
+
+// The CPU time of the calling thread alone: the server's thread and the other work of a shared machine are
+// left out, so the figure says what the program itself spends.
+double threadCpuMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+}
 
 // Notes when the list's last byte is in and the load starts, and when the operation ends.
 class TimingProgress : public NullProgress
@@ -35,19 +45,28 @@ public:
 
     void setActivity(const QString &activity) override
     {
-        if (activity == m_loadingActivity)
-            m_loadStartNs = m_clock.nsecsElapsed();
+        if (activity != m_loadingActivity)
+            return;
+        m_loadStartNs = m_clock.nsecsElapsed();
+        m_loadStartCpuMs = threadCpuMs();
     }
-    void end(const QString &) override { m_endNs = m_clock.nsecsElapsed(); }
+    void end(const QString &) override
+    {
+        m_endNs = m_clock.nsecsElapsed();
+        m_endCpuMs = threadCpuMs();
+    }
 
     void restart() { m_clock.start(); }
     double loadMs() const { return (m_endNs - m_loadStartNs) / 1e6; }
+    double loadCpuMs() const { return m_endCpuMs - m_loadStartCpuMs; }
 
 private:
     QString m_loadingActivity;
     QElapsedTimer m_clock;
     qint64 m_loadStartNs = 0;
     qint64 m_endNs = 0;
+    double m_loadStartCpuMs = 0;
+    double m_endCpuMs = 0;
 };
 
 long peakMegabytes()
@@ -102,19 +121,22 @@ int main(int argc, char *argv[])
         }
         const double wholeMs = timer.nsecsElapsed() / 1e6;
         out << "run " << run << ": download and load " << wholeMs << " ms (" << commands.lastLoad().loaded
-            << " users); load after the last byte " << progress.loadMs() << " ms (target <= 300 ms)"
-            << Qt::endl;
+            << " users); load after the last byte " << progress.loadMs() << " ms, " << progress.loadCpuMs()
+            << " ms CPU (target <= 300 ms)" << Qt::endl;
 
         QList<int> rows(dm.userList.count());
         std::iota(rows.begin(), rows.end(), 0);
         NullProgress quiet;
         UserListCommands importer(dm, ui, quiet);
         timer.restart();
+        double cpuStart = threadCpuMs();
         importer.importRows(rows);
         out << "run " << run << ": import of " << rows.size() << " users into an empty list "
-            << timer.nsecsElapsed() / 1e6 << " ms (target <= 300 ms)" << Qt::endl;
+            << timer.nsecsElapsed() / 1e6 << " ms, " << threadCpuMs() - cpuStart
+            << " ms CPU (target <= 300 ms)" << Qt::endl;
 
         timer.restart();
+        cpuStart = threadCpuMs();
         const std::optional<QSet<qint32>> europe = RegionFilter::groupSet(dm.config, "FEurope");
         int kept = 0;
         for (int row = 0; row < dm.userList.count(); ++row) {
@@ -122,7 +144,8 @@ int main(int argc, char *argv[])
             kept += !group.isNull() && europe->contains(group.toInt());
         }
         out << "run " << run << ": Europe filter over " << dm.userList.count() << " rows "
-            << timer.nsecsElapsed() / 1e6 << " ms, " << kept << " kept (target <= 50 ms)" << Qt::endl;
+            << timer.nsecsElapsed() / 1e6 << " ms, " << threadCpuMs() - cpuStart << " ms CPU, " << kept
+            << " kept (target <= 50 ms)" << Qt::endl;
 
         out << "run " << run << ": both tables full (" << dm.userList.count() << " + " << dm.contacts.count()
             << "): heap in use " << mallinfo2().uordblks / 1048576 << " MB, peak of the process "

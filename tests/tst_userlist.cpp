@@ -29,6 +29,7 @@ const QByteArray mixedList = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,
                              "3100003,K1AA,John,Smith, Jr,Denver,Colorado,United States\r"
                              "abc,NOID,Not,A,User,At,All\n"
                              "2300002,OK2DEF,Too,Few\n"
+                             "2300003,OK2\xff\xfe,Not,Utf,Eight,At,All\n"
                              "2300001,OK1DUP,Second,Time,Brno,Jihomoravský,Czech Republic\n"
                              "\n"
                              "5050001,VK1AB,Ann,Lee,Sydney,NSW,Australia,extra,values\n";
@@ -140,8 +141,9 @@ void TestUserList::loadsUsersAndCountsSkippedLines()
 
     const UserListLoader::Result result = f.commands->lastLoad();
     QCOMPARE(result.loaded, 4);
-    QCOMPARE(result.skipped, 3); // not a number, too few values, the same ID again; the empty line is free
-    QCOMPARE(f.ui.messages(), QStringList{f.dm->texts.skippedUserLinesMessage + u'3'});
+    // Not a number, too few values, not UTF-8, the same ID again; the empty line is free.
+    QCOMPARE(result.skipped, 4);
+    QCOMPARE(f.ui.messages(), QStringList{f.dm->texts.skippedUserLinesMessage + u'4'});
     QCOMPARE(f.dm->webUrl, m_server.url(QStringLiteral("/user.csv")));
 
     const QStringList &calls = f.progress.calls;

@@ -271,8 +271,8 @@ const QList<TextTable::Entry> &TextTable::entries()
              "not have: ")},
         {"Msg", "msgWarnUserLines", &InterfaceTexts::skippedUserLinesMessage,
          QStringLiteral(
-             "Lines of the downloaded user list left out (the ID is not a number, too few values, or "
-             "the ID is already in the list): ")},
+             "Lines of the downloaded user list left out (the ID is not a number, too few values, not "
+             "UTF-8 text, or the ID is already in the list): ")},
         {"Msg", "msgErrFilterCfg", &InterfaceTexts::regionFilterMissingMessage,
          QStringLiteral("Config.xml gives no group numbers for this region filter (Config/Filter): ")},
         {"Inq", "inqDclName", &InterfaceTexts::namePrompt, QStringLiteral("Name")},

@@ -58,10 +58,15 @@ UserListDownload::Result UserListDownload::fetch(const QUrl &url, Progress &prog
         reply->abort();
     });
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+    // The body is gathered as it arrives, so nothing is left to copy once the last byte is in.
+    QByteArray body;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { body.append(reply->readAll()); });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
-                     [&progress](qint64 received, qint64 total) {
+                     [&](qint64 received, qint64 total) {
                          progress.setMaximum(total > 0 ? total : 0);
                          progress.setPosition(received);
+                         if (total > body.capacity())
+                             body.reserve(total);
                      });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
@@ -87,7 +92,8 @@ UserListDownload::Result UserListDownload::fetch(const QUrl &url, Progress &prog
                              : reply->errorString();
         return result;
     }
-    result.body = reply->readAll();
+    body.append(reply->readAll());
+    result.body = std::move(body);
     result.ok = true;
     return result;
 }

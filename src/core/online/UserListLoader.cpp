@@ -64,33 +64,35 @@ UserListLoader::Result UserListLoader::load(QByteArrayView body, ContactTable &t
 {
     const qint64 lines = CsvLineReader::countLines(body);
     progress.setMaximum(lines);
-    // One decode of the whole body is far cheaper than one per line.
-    const QString text = QString::fromUtf8(CsvLineReader::withoutBom(body));
-    const QChar *const end = text.constData() + text.size();
 
     Result result;
     ContactBulkLoad bulk(table);
     table.reserve(table.count() + int(qMin<qint64>(lines, std::numeric_limits<int>::max())));
+    // Decoded a block at a time into a reused buffer: a whole decoded copy of the list would be 40 MB of
+    // fresh memory touched once.
+    CsvLineReader reader(body);
     Contact user;
     user.callType = 0;
     user.callAlert = 0;
-    qint64 lineNumber = 0;
-    for (const QChar *p = text.constData(); p < end;) {
-        const QChar *const start = p;
-        while (p < end && *p != u'\n' && *p != u'\r')
-            ++p;
-        const QStringView line(start, p - start);
-        if (p < end && *p == u'\r' && p + 1 < end && p[1] == u'\n')
-            ++p;
-        if (p < end)
-            ++p;
-        progress.step(++lineNumber);
-        if (lineNumber == 1 || line.isEmpty())
+    for (;;) {
+        const CsvLineReader::Status status = reader.next();
+        if (status == CsvLineReader::Status::End)
+            break;
+        progress.step(reader.lineNumber());
+        if (reader.lineNumber() == 1)
             continue;
-        if (fillUser(line, user) && table.appendRecord(user))
+        if (status == CsvLineReader::Status::InvalidUtf8) {
+            ++result.skipped;
+            continue;
+        }
+        if (reader.line().isEmpty())
+            continue;
+        if (fillUser(reader.line(), user) && table.appendRecord(user))
             ++result.loaded;
         else
             ++result.skipped;
     }
+    // The values point into the reader's buffer.
+    user = Contact();
     return result;
 }

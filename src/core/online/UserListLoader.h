@@ -15,13 +15,12 @@ public:
     struct Result
     {
         int loaded = 0;
-        // Lines left out: the first value is not a whole number, fewer than seven values, or an ID the table
-        // already holds. Empty lines are not counted.
+        // Lines left out: the first value is not a whole number, fewer than seven values, bytes that are not
+        // UTF-8, or an ID the table already holds. Empty lines are not counted.
         int skipped = 0;
     };
 
     // Appends the users to `table` under one bulk load (one reset for the listeners, the first contact
-    // current afterwards) and steps `progress` over the lines. Bytes that are not UTF-8 become replacement
-    // characters in their value rather than costing the user.
+    // current afterwards) and steps `progress` over the lines. CR LF, LF and CR all end a line.
     static Result load(QByteArrayView body, ContactTable &table, Progress &progress);
 };
