@@ -431,9 +431,9 @@ void TestAppConfig::filterLists_data()
     using Groups = std::optional<QList<qint32>>;
     QTest::newRow("two countries") << QByteArray("FCzSk") << Groups(QList<qint32>{230, 231});
     QTest::newRow("blanks around numbers") << QByteArray("FUSA") << Groups(QList<qint32>{310, 311, 312});
-    QTest::newRow("empty element") << QByteArray("FEurope") << Groups(QList<qint32>{});
+    QTest::newRow("empty element") << QByteArray("FEurope") << Groups();
     QTest::newRow("hexadecimal number") << QByteArray("FAsie") << Groups(QList<qint32>{440, 441});
-    QTest::newRow("typing error") << QByteArray("FAfr") << Groups();
+    QTest::newRow("typing error skipped") << QByteArray("FAfr") << Groups(QList<qint32>{602});
     QTest::newRow("missing element") << QByteArray("FAus") << Groups();
 }
 

@@ -1,6 +1,7 @@
 #include "cli/CliApp.h"
 
 #include "cli/ConvertCommand.h"
+#include "cli/DownloadCommand.h"
 #include "cli/ImageCommand.h"
 #include "cli/TransferCommand.h"
 
@@ -21,6 +22,8 @@ QString CliApp::helpText()
         "                      Write a CSV file's contacts into the radio through the cable.\n"
         "  image --profile NAME|TAG INPUT OUTPUT [options]\n"
         "                      Print what 'write' would put into the radio's memory.\n"
+        "  download [--region NAME|--groups LIST] [--to FORMAT] [options] OUTPUT\n"
+        "                      Download the RadioID user list into a CSV file.\n"
         "  ('velmora-cli COMMAND --help' for a command's options.)\n"
         "\n"
         "Options:\n"
@@ -68,7 +71,7 @@ int CliApp::run(const QStringList &arguments)
     }
     const QString command = args.takeFirst();
     const QStringList commands{QStringLiteral("convert"), QStringLiteral("read"), QStringLiteral("write"),
-                               QStringLiteral("image")};
+                               QStringLiteral("image"), QStringLiteral("download")};
     if (commands.contains(command)) {
         // --data-dir may also follow the command's own arguments.
         const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
@@ -86,6 +89,8 @@ int CliApp::run(const QStringList &arguments)
             .run(args, dataDir);
     if (command == QLatin1String("image"))
         return ImageCommand(m_out, m_err, m_terminal).run(args, dataDir);
+    if (command == QLatin1String("download"))
+        return DownloadCommand(m_out, m_err, m_terminal).run(args, dataDir);
     m_err << "velmora-cli: unknown command or option: " << command << "\n"
           << "Run 'velmora-cli --help' for the usage." << Qt::endl;
     return UsageError;

@@ -167,7 +167,15 @@ std::optional<QList<qint32>> AppConfig::filterList(const char *name) const
     const pugi::xml_node element = m_document.child("Config").child("Filter").child(name);
     if (!element)
         return std::nullopt;
-    return ConfigValue::parseGroupList(elementText(element));
+    QList<qint32> groups;
+    const QString text = elementText(element);
+    for (QStringView piece : QStringView(text).tokenize(u',')) {
+        if (const std::optional<qint32> group = ConfigValue::parseInteger(piece.trimmed()))
+            groups.append(*group);
+    }
+    if (groups.isEmpty())
+        return std::nullopt;
+    return groups;
 }
 
 bool AppConfig::writeGlobal(const char *name, const QString &text)

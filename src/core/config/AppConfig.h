@@ -46,7 +46,9 @@ public:
     bool hasDevice() const;
     // The text of Config/Web/<name>; an element without text counts as missing.
     std::optional<QString> webAddress(const char *name) const;
-    // The group numbers of Config/Filter/<name>; nothing when the element is missing or the list unreadable.
+    // The group numbers of Config/Filter/<name>, in the order written: numbers separated by commas, blanks
+    // around each ignored. A piece that is empty or no number is skipped, so one typing error costs one
+    // group and not the whole region. Nothing when the element is missing or gives no number at all.
     std::optional<QList<qint32>> filterList(const char *name) const;
 
     // Replaces the text of the existing element Config/Global/<name> and saves the whole document. False when

@@ -125,6 +125,8 @@ public:
     QString idOutOfRangeMessage;
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
+    QString skippedUserLinesMessage;
+    QString regionFilterMissingMessage;
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

@@ -270,6 +270,12 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral(
              "Contacts left out of the write because the radio requires a TG/DMR ID, which they do "
              "not have: ")},
+        {"Msg", "msgWarnUserLines", &InterfaceTexts::skippedUserLinesMessage,
+         QStringLiteral(
+             "Lines of the downloaded user list left out (the ID is not a number, too few values, not "
+             "UTF-8 text, or the ID is already in the list): ")},
+        {"Msg", "msgErrFilterCfg", &InterfaceTexts::regionFilterMissingMessage,
+         QStringLiteral("Config.xml gives no group numbers for this region filter (Config/Filter): ")},
         {"Inq", "inqDclName", &InterfaceTexts::namePrompt, QStringLiteral("Name")},
         {"Inq", "inqDclCity", &InterfaceTexts::cityPrompt, QStringLiteral("City")},
         {"Inq", "inqDclState", &InterfaceTexts::statePrompt, QStringLiteral("State/Prov")},

@@ -197,7 +197,24 @@ void ContactTable::ensureOrdered() const
 {
     if (m_pending.empty())
         return;
+    if (m_rows.empty() && m_pendingInOrder) {
+        // A load in ID order into an empty table, the usual case: the pending contacts are the rows.
+        m_rows.swap(m_pending);
+        m_pending = {};
+    } else {
+        mergePending();
+    }
+    m_pendingKeys.clear();
+    m_pendingKeys.squeeze();
+    m_pendingInOrder = true;
+    if (m_cursorKey) {
+        m_cursor = lowerBound(*m_cursorKey);
+        m_cursorKey.reset();
+    }
+}
 
+void ContactTable::mergePending() const
+{
     // Sort the pending contacts by key through an index, then merge them with the stored ones in one pass.
     std::vector<std::pair<qint64, int>> order(m_pending.size());
     for (int i = 0; i < int(m_pending.size()); ++i)
@@ -219,13 +236,6 @@ void ContactTable::ensureOrdered() const
     m_rows = std::move(merged);
     m_pending.clear();
     m_pending.shrink_to_fit();
-    m_pendingKeys.clear();
-    m_pendingKeys.squeeze();
-    m_pendingInOrder = true;
-    if (m_cursorKey) {
-        m_cursor = lowerBound(*m_cursorKey);
-        m_cursorKey.reset();
-    }
 }
 
 int ContactTable::lowerBound(qint64 key) const

@@ -117,6 +117,8 @@ private:
     static qint64 keyOf(std::optional<qint32> id) { return id ? qint64(*id) : NullKey; }
 
     void ensureOrdered() const;
+    // Moves the pending contacts into their places among the stored ones and empties the pending area.
+    void mergePending() const;
     bool keyTaken(qint64 key) const;
     int lowerBound(qint64 key) const;
     void storeOrdered(Packed &&packed);

@@ -52,6 +52,8 @@ public:
     qint32 language = 0;
     // The selected radio profile.
     SelectedProfile profile;
+    // The address of the last download from the web, whichever command made it.
+    QString webUrl;
 
 private:
     // The call type and call alert names by code, and an empty contact list.

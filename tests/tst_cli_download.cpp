@@ -1,0 +1,209 @@
+// `velmora-cli download` end to end against an HTTPS server on the loopback interface.
+#include "LoopbackHttpsServer.h"
+#include "ShippedDataFolder.h"
+#include "TestFiles.h"
+#include "cli/CliApp.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+const QString tls = QStringLiteral(VELMORA_TEST_FIXTURES "/tls/");
+const QString caFile = tls + u"test-ca.pem";
+
+const QByteArray userList = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                            "2300001,OK1ABC,Jiri,Dvorak,Praha,Praha,Czech Republic\n"
+                            "2620002,DL1XYZ,Hans,Meier,Berlin,Berlin,Germany\n"
+                            "3100003,K1AA,John,Smith,Denver,Colorado,United States\n"
+                            "not-a-user,line\n"
+                            "5050004,VK2BB,Ann,Lee,Sydney,NSW,Australia\n";
+
+struct Run
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &arguments)
+{
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int code = CliApp(out, err).run(QStringList{"velmora-cli"} + arguments);
+    out.flush();
+    err.flush();
+    return {code, outText, errText};
+}
+
+// The IDs of the written lines, in file order, the header left out.
+QStringList writtenIds(const QString &path)
+{
+    QStringList lines = QString::fromUtf8(TestFiles::read(path)).split(QRegularExpression("\r?\n"));
+    lines.removeAll(QString());
+    QStringList ids;
+    for (const QString &line : lines.mid(1)) {
+        QString id = line.section(u',', 0, 0).remove(u'"');
+        if (line.startsWith(u'"')) // the AT format starts with its row number
+            id = line.section(u',', 1, 1).remove(u'"');
+        ids << id;
+    }
+    return ids;
+}
+} // namespace
+
+class TestCliDownload : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void writesTheChosenUsers_data();
+    void writesTheChosenUsers();
+    void addressFromConfig();
+    void failuresWriteNothing_data();
+    void failuresWriteNothing();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    LoopbackHttpsServer m_server;
+};
+
+void TestCliDownload::initTestCase()
+{
+    QVERIFY(m_server.start(tls + u"server.pem", tls + u"server-key.pem"));
+    m_server.setResponse("/user.csv", {200, "OK", {}, userList});
+    m_server.setResponse("/moved.csv", {302, "Found", {{"Location", "/user.csv"}}, {}});
+}
+
+void TestCliDownload::writesTheChosenUsers_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("headerStart");
+    QTest::addColumn<QStringList>("ids");
+
+    const QByteArray blueDv = "RADIO_ID,CALLSIGN,FIRST_NAME";
+    QTest::newRow("everyone") << QStringList() << blueDv
+                              << QStringList{"2300001", "2620002", "3100003", "5050004"};
+    QTest::newRow("region by element")
+        << QStringList{"--region", "FEurope"} << blueDv << QStringList{"2300001", "2620002"};
+    QTest::newRow("region by caption, AT format")
+        << QStringList{"--region", "cz + sk", "--to", "at"} << QByteArray("\"No.\",\"Radio ID\"")
+        << QStringList{"2300001"};
+    QTest::newRow("groups") << QStringList{"--groups", "310, 505", "--to", "baofeng"} << QByteArray()
+                            << QStringList{"3100003", "5050004"};
+}
+
+void TestCliDownload::writesTheChosenUsers()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, headerStart);
+    QFETCH(QStringList, ids);
+
+    ShippedDataFolder folder;
+    const QString output = folder.file(QStringLiteral("out.csv"));
+    const Run run = runCli(QStringList{"download", "--url", m_server.url("/user.csv"), "--ca-file", caFile,
+                                       "--data-dir", folder.path()} +
+                           options + QStringList{output});
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QByteArray written = TestFiles::read(output);
+    if (written.startsWith("\xEF\xBB\xBF")) // the writers' byte-order mark
+        written.remove(0, 3);
+    QVERIFY2(written.startsWith(headerStart), written.left(60).constData());
+    QCOMPARE(writtenIds(output), ids);
+    QVERIFY2(
+        run.out.startsWith(
+            QStringLiteral("4 users downloaded (1 lines left out), %1 contacts written").arg(ids.size())),
+        qPrintable(run.out));
+    QVERIFY2(run.err.contains(QStringLiteral("left out")), qPrintable(run.err));
+}
+
+void TestCliDownload::addressFromConfig()
+{
+    ShippedDataFolder folder;
+    folder.replace(QStringLiteral("Config.xml"), "https://radioid.net/static/user.csv",
+                   m_server.url("/user.csv").toUtf8());
+    const QString output = folder.file(QStringLiteral("out.csv"));
+
+    const Run run =
+        runCli({"download", "--groups", "262", "--ca-file", caFile, "--data-dir", folder.path(), output});
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(writtenIds(output), QStringList{"2620002"});
+}
+
+void TestCliDownload::failuresWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+
+    const QString downloadFailed =
+        QStringLiteral("File download failed. Timeout exceeded. Please try again.");
+    QTest::newRow("404") << QStringList{"--url", m_server.url("/none.csv"), "--ca-file", caFile}
+                         << downloadFailed;
+    QTest::newRow("redirect") << QStringList{"--url", m_server.url("/moved.csv"), "--ca-file", caFile}
+                              << downloadFailed;
+    QTest::newRow("authority not trusted")
+        << QStringList{"--url", m_server.url("/user.csv")} << downloadFailed;
+    QTest::newRow("no user of the groups")
+        << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--groups", "999"}
+        << QStringLiteral("The database is empty.");
+    QTest::newRow("region without groups in Config.xml")
+        << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--region", "Africa"}
+        << QStringLiteral("Config.xml gives no group numbers for this region filter (Config/Filter): FAfr");
+}
+
+void TestCliDownload::failuresWriteNothing()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+
+    ShippedDataFolder folder;
+    folder.replace(QStringLiteral("Config.xml"), "<FAfr>", "<FAfrica>");
+    folder.replace(QStringLiteral("Config.xml"), "</FAfr>", "</FAfrica>");
+    const QString created = folder.file(QStringLiteral("new.csv"));
+    const QString existing = folder.file(QStringLiteral("old.csv"));
+    QVERIFY(TestFiles::write(existing, "keep me\n"));
+
+    for (const QString &output : {created, existing}) {
+        const Run run =
+            runCli(QStringList{"download", "--data-dir", folder.path()} + options + QStringList{output});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+    QVERIFY(!QFileInfo::exists(created));
+    QCOMPARE(TestFiles::read(existing), QByteArray("keep me\n"));
+}
+
+void TestCliDownload::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("complaint");
+
+    QTest::newRow("no output") << QStringList{} << "download needs one OUTPUT file.";
+    QTest::newRow("unknown region") << QStringList{"--region", "Mars", "x.csv"} << "unknown region: Mars";
+    QTest::newRow("region and groups") << QStringList{"--region", "FUSA", "--groups", "310", "x.csv"}
+                                       << "--region and --groups cannot be given together.";
+    QTest::newRow("bad groups") << QStringList{"--groups", "23o", "x.csv"} << "--groups takes group numbers";
+    QTest::newRow("unknown format") << QStringList{"--to", "xml", "x.csv"} << "unknown format for --to: xml";
+    QTest::newRow("CA file without certificate")
+        << QStringList{"--ca-file", tls + u"make-certs.sh", "x.csv"} << "--ca-file holds no PEM certificate";
+}
+
+void TestCliDownload::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, complaint);
+
+    const Run run = runCli(QStringList{"download"} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(complaint), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("x.csv")));
+}
+
+QTEST_GUILESS_MAIN(TestCliDownload)
+#include "tst_cli_download.moc"
