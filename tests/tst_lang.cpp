@@ -157,8 +157,8 @@ void TestLang::tableLayout()
     const QStringList expected = {
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 19 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
-        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 67 67"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 12 12"),
+        QStringLiteral("Msg 68 68"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -278,6 +278,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrIdRange", idOutOfRangeMessage);
     TEXT_VARIABLE("msgErrCountRow", badCountRowMessage);
     TEXT_VARIABLE("msgWarnNoIdDev", leftOutOfWriteMessage);
+    TEXT_VARIABLE("msgErrFilterRegion", regionFilterMissingMessage);
     TEXT_VARIABLE("inqDclName", namePrompt);
     TEXT_VARIABLE("inqDclCity", cityPrompt);
     TEXT_VARIABLE("inqDclState", statePrompt);
@@ -296,7 +297,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 107 keyed rows and unique keys, this also proves no two keys share a variable.
+    // With tableLayout's 108 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");

@@ -125,6 +125,7 @@ public:
     QString idOutOfRangeMessage;
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
+    QString regionFilterMissingMessage; // the element's name follows
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

@@ -186,6 +186,12 @@ QColor ContactGrid::headerColor(ContactField field) const
     return column < 0 ? QColor() : m_header->sectionColor(column);
 }
 
+void ContactGrid::setRowColors(const QColor &background, const QColor &evenRow, const QColor &oddRow,
+                               const QColor &selectedRow)
+{
+    m_view->setRowColors(background, evenRow, oddRow, selectedRow);
+}
+
 void ContactGrid::setGroupByBoxCaption(const QString &caption)
 {
     m_groupBox->setCaption(caption);
