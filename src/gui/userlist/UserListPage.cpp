@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -71,6 +72,8 @@ UserListPage::UserListPage(ContactTable &userList, const CountryCodeTable *count
         m_grid->setHeaderColor(field, QColor(HeaderColor));
     for (ContactField field : filterableColumns())
         m_grid->header()->setSectionFilterable(m_grid->model()->columnOf(field), true);
+    // Room for the group's caption beside its filter button.
+    m_grid->setColumnWidthShare(ContactField::Group, 72);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,6 +130,9 @@ void UserListPage::applyFilter()
     // The model keeps the predicate for the rows that arrive later, so it holds its own copy.
     auto filter = std::make_shared<const ContactFilter>(m_filter);
     model->setRowFilter([filter](const ContactView &contact) { return filter->accepts(contact); });
+    // A current user still shown keeps the view where it is; otherwise the narrowed list starts at its top.
+    if (!m_grid->view()->currentIndex().isValid())
+        m_grid->view()->scrollToTop();
 }
 
 void UserListPage::openColumnFilter(ContactField field)
