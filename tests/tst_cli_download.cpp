@@ -154,7 +154,8 @@ void TestCliDownload::failuresWriteNothing_data()
         << QStringLiteral("The database is empty.");
     QTest::newRow("region without groups in Config.xml")
         << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--region", "Africa"}
-        << QStringLiteral("Config.xml gives no group numbers for this region filter (Config/Filter): FAfr");
+        << QStringLiteral("This region filter cannot be used: Config.xml holds no group numbers for it, so "
+                          "the list stays as it was. Check the element Config/Filter/FAfr");
 }
 
 void TestCliDownload::failuresWriteNothing()

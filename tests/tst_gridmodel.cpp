@@ -703,18 +703,27 @@ void TestGridModel::randomEditsKeepTheOrder_data()
     QTest::addColumn<std::optional<Field>>("group");
     QTest::addColumn<std::optional<Field>>("sort");
     QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("filtered");
     const auto none = std::optional<Field>();
-    QTest::newRow("ID order") << none << none << Qt::AscendingOrder;
-    QTest::newRow("ID descending") << none << std::optional<Field>(Field::Id) << Qt::DescendingOrder;
-    QTest::newRow("by city") << none << std::optional<Field>(Field::City) << Qt::AscendingOrder;
-    QTest::newRow("by group number, descending")
-        << none << std::optional<Field>(Field::Group) << Qt::DescendingOrder;
-    QTest::newRow("grouped by group number")
-        << std::optional<Field>(Field::Group) << none << Qt::AscendingOrder;
-    QTest::newRow("grouped by city, sorted by name")
-        << std::optional<Field>(Field::City) << std::optional<Field>(Field::LastName) << Qt::DescendingOrder;
-    QTest::newRow("grouped and sorted by city")
-        << std::optional<Field>(Field::City) << std::optional<Field>(Field::City) << Qt::DescendingOrder;
+    for (const bool filtered : {false, true}) {
+        // Filtered, edits move contacts in and out of sight as well as within the order.
+        const QByteArray suffix = filtered ? ", filtered" : "";
+        QTest::addRow("ID order%s", suffix.data()) << none << none << Qt::AscendingOrder << filtered;
+        QTest::addRow("ID descending%s", suffix.data())
+            << none << std::optional<Field>(Field::Id) << Qt::DescendingOrder << filtered;
+        QTest::addRow("by city%s", suffix.data())
+            << none << std::optional<Field>(Field::City) << Qt::AscendingOrder << filtered;
+        QTest::addRow("by group number, descending%s", suffix.data())
+            << none << std::optional<Field>(Field::Group) << Qt::DescendingOrder << filtered;
+        QTest::addRow("grouped by group number%s", suffix.data())
+            << std::optional<Field>(Field::Group) << none << Qt::AscendingOrder << filtered;
+        QTest::addRow("grouped by city, sorted by name%s", suffix.data())
+            << std::optional<Field>(Field::City) << std::optional<Field>(Field::LastName)
+            << Qt::DescendingOrder << filtered;
+        QTest::addRow("grouped and sorted by city%s", suffix.data())
+            << std::optional<Field>(Field::City) << std::optional<Field>(Field::City) << Qt::DescendingOrder
+            << filtered;
+    }
 }
 
 void TestGridModel::randomEditsKeepTheOrder()
@@ -722,6 +731,13 @@ void TestGridModel::randomEditsKeepTheOrder()
     QFETCH(std::optional<Field>, group);
     QFETCH(std::optional<Field>, sort);
     QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, filtered);
+    std::function<bool(const ContactView &)> filter;
+    if (filtered) {
+        filter = [](const ContactView &c) {
+            return c.city == u"Praha" || c.lastName.startsWith(u"a", Qt::CaseInsensitive);
+        };
+    }
 
     // Short and long names, some alike for their first eight letters.
     const QStringList names{"Adams",
@@ -747,6 +763,7 @@ void TestGridModel::randomEditsKeepTheOrder()
 
     ContactGridModel model(store.table, ContactGridModel::contactListColumns());
     model.groupBy(group);
+    model.setRowFilter(filter);
     model.sortBy(sort, order);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -788,6 +805,7 @@ void TestGridModel::randomEditsKeepTheOrder()
         }
         }
         ContactGridModel reference(store.table, ContactGridModel::contactListColumns());
+        reference.setRowFilter(filter);
         reference.groupBy(group);
         reference.sortBy(sort, order);
         const QVariantList open = openValues(model);
@@ -797,7 +815,10 @@ void TestGridModel::randomEditsKeepTheOrder()
                 reference.setGroupOpen(index, true);
         }
         QCOMPARE(shown(model), shown(reference));
-        QCOMPARE(model.contactCount(), store.table.count());
+        int passing = 0;
+        for (int row = 0; row < store.table.count(); ++row)
+            passing += !filter || filter(store.table.view(row)) ? 1 : 0;
+        QCOMPARE(model.contactCount(), passing);
     }
     QCOMPARE(resets.count(), 0);
 }

@@ -4,14 +4,20 @@
 #include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "core/grid/ColumnFilter.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 #include "core/transfer/RadioTransferCommands.h"
+#include "gui/grid/ColumnFilterPopup.h"
+#include "gui/grid/ColumnValueListModel.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/userlist/UserListPage.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
 #include <QtTest>
@@ -46,6 +52,75 @@ void fillContacts(ContactTable &table, int count = 320, int idStep = 37)
     }
     table.resumeListeners();
 }
+// A downloaded user list of a few hundred users in eight countries, in ID order.
+void fillUsers(ContactTable &table)
+{
+    struct Country
+    {
+        qint32 code;
+        const char *country;
+        QStringList first;
+        QStringList last;
+        QStringList cities;
+    };
+    const QList<Country> countries = {
+        {230,
+         "Czech Republic",
+         {"Jan", "Petr", "Jiří", "Pavel", "Tomáš"},
+         {"Novák", "Dvořák", "Černý", "Veselý"},
+         {"Praha", "Brno", "Ostrava"}},
+        {231, "Slovakia", {"Peter", "Marek", "Ján"}, {"Kováč", "Horváth", "Tóth"}, {"Bratislava", "Košice"}},
+        {234,
+         "United Kingdom",
+         {"John", "David", "Mark", "Paul"},
+         {"Smith", "Jones", "Taylor"},
+         {"London", "Leeds", "Bristol"}},
+        {262,
+         "Germany",
+         {"Hans", "Peter", "Jürgen", "Michael"},
+         {"Müller", "Schmidt", "Weber"},
+         {"Berlin", "München", "Hamburg"}},
+        {310,
+         "United States",
+         {"John", "Mike", "David", "James"},
+         {"Johnson", "Brown", "Miller"},
+         {"Denver", "Austin", "Boston"}},
+        {460, "China", {"Wei", "Jun", "Lei"}, {"Wang", "Li", "Zhang"}, {"Beijing", "Shanghai"}},
+        {505, "Australia", {"Jack", "Liam", "Noah"}, {"Wilson", "Taylor", "White"}, {"Sydney", "Perth"}},
+        {724, "Brazil", {"João", "Pedro", "Lucas"}, {"Silva", "Santos", "Souza"}, {"São Paulo", "Recife"}},
+    };
+    table.clear();
+    table.suspendListeners();
+    for (const Country &country : countries) {
+        for (int i = 0; i < 60; ++i) {
+            Contact c;
+            c.id = country.code * 10000 + 11 + i * 37;
+            c.group = country.code;
+            c.firstName = country.first[i % country.first.size()];
+            c.lastName = country.last[(i / 2) % country.last.size()];
+            c.city = country.cities[i % country.cities.size()];
+            c.callSign = QStringLiteral("%1%2").arg(QChar(u'A' + country.code % 26)).arg(1000 + i * 7);
+            c.country = QString::fromUtf8(country.country);
+            c.callType = 0;
+            c.callAlert = 0;
+            (void)table.appendRecord(c);
+        }
+    }
+    table.resumeListeners();
+}
+
+// The window with its pop-ups where the screen shows them (a pop-up is a window of its own).
+QImage windowWithPopups(QWidget &window)
+{
+    QImage picture = window.grab().toImage();
+    QPainter painter(&picture);
+    for (QWidget *popup : QApplication::topLevelWidgets()) {
+        if (popup != &window && popup->isVisible() && popup->windowFlags().testFlag(Qt::Popup))
+            painter.drawImage(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))),
+                              popup->grab().toImage());
+    }
+    return picture;
+}
 } // namespace
 
 class TestScreenshots : public QObject
@@ -56,6 +131,8 @@ private Q_SLOTS:
     void mainWindow_data();
     void mainWindow();
     void writingToRadio();
+    void userListPage_data();
+    void userListPage();
 };
 
 void TestScreenshots::mainWindow_data()
@@ -144,6 +221,56 @@ void TestScreenshots::writingToRadio()
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         QVERIFY(picture.save(QDir(target).filePath(QStringLiteral("transfer-write.png"))));
+}
+
+void TestScreenshots::userListPage_data()
+{
+    QTest::addColumn<bool>("popup");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("region") << false << "userlist-region.png";
+    QTest::newRow("header filter") << true << "userlist-header-filter.png";
+}
+
+void TestScreenshots::userListPage()
+{
+    QFETCH(bool, popup);
+    QFETCH(QString, file);
+    ShippedDataFolder dir;
+    ScriptedInteraction ui;
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
+    fillUsers(dm.userList);
+    window.resize(1393, 721);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showUserListPage();
+    // Europe; for the pop-up, first names that begin with "J" as well.
+    window.selectRegionFilter(1002);
+    UserListPage *page = window.userListPage();
+    QCOMPARE(page->grid()->footerText(), QStringLiteral("Count: 240"));
+    if (popup) {
+        ColumnFilter names;
+        names.setTextCondition(ColumnFilter::TextMatch::BeginsWith, QStringLiteral("j"));
+        page->setColumnFilter(ContactField::FirstName, names);
+        QCOMPARE(page->grid()->footerText(), QStringLiteral("Count: 74"));
+        page->openColumnFilter(ContactField::FirstName);
+        ColumnFilterPopup *filter = page->columnFilterPopup();
+        QVERIFY(filter);
+        QVERIFY(QTest::qWaitForWindowExposed(filter));
+        // One name taken off the list, so the check boxes show both states.
+        ColumnValueListModel *values = filter->valueList();
+        for (int row = 1; row < values->rowCount(); ++row) {
+            if (values->index(row).data(Qt::EditRole).toString() == QLatin1String("Hans"))
+                QVERIFY(values->setData(values->index(row), Qt::Unchecked, Qt::CheckStateRole));
+        }
+    }
+    QCOMPARE(ui.texts(), QStringList());
+
+    const QImage picture = windowWithPopups(window);
+    QVERIFY(!picture.isNull());
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(file)));
 }
 
 QTEST_MAIN(TestScreenshots)

@@ -157,7 +157,7 @@ void TestLang::tableLayout()
     const QStringList expected = {
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 20 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
-        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 16 0"),   QStringLiteral("Dialog 12 12"),
+        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 12 12"),
         QStringLiteral("Msg 69 69"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
@@ -279,7 +279,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrCountRow", badCountRowMessage);
     TEXT_VARIABLE("msgWarnNoIdDev", leftOutOfWriteMessage);
     TEXT_VARIABLE("msgWarnUserLines", skippedUserLinesMessage);
-    TEXT_VARIABLE("msgErrFilterCfg", regionFilterMissingMessage);
+    TEXT_VARIABLE("msgErrFilterRegion", regionFilterMissingMessage);
     TEXT_VARIABLE("inqDclName", namePrompt);
     TEXT_VARIABLE("inqDclCity", cityPrompt);
     TEXT_VARIABLE("inqDclState", statePrompt);

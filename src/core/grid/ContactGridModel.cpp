@@ -73,6 +73,53 @@ void ContactGridModel::setGroupFormat(const QString &pattern)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
+int ContactGridModel::contactCount() const
+{
+    if (!m_rowFilter || m_resetting)
+        return m_contactCount;
+    if (!m_groupField)
+        return int(m_order.size());
+    qsizetype shown = 0;
+    for (const auto &group : m_groups)
+        shown += qsizetype(group->rows.size());
+    return int(shown);
+}
+
+void ContactGridModel::setRowFilter(std::function<bool(const ContactView &)> accepts)
+{
+    if (m_resetting) {
+        m_rowFilter = std::move(accepts);
+        return;
+    }
+    beginResetModel();
+    const std::vector<QVariant> openValues = openGroupValues();
+    m_rowFilter = std::move(accepts);
+    rebuild(std::nullopt, openValues);
+    endResetModel();
+}
+
+bool ContactGridModel::passesFilter(int tableRow) const
+{
+    return !m_rowFilter || m_rowFilter(m_table.view(tableRow));
+}
+
+std::vector<qint32> ContactGridModel::filteredRows(const std::vector<qint32> *order) const
+{
+    std::vector<qint32> rows;
+    if (!order) {
+        for (int row = 0; row < m_contactCount; ++row) {
+            if (passesFilter(row))
+                rows.push_back(row);
+        }
+        return rows;
+    }
+    for (qint32 row : *order) {
+        if (passesFilter(row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
 // --- structure ---
 
 int ContactGridModel::rowCount(const QModelIndex &parent) const
@@ -616,6 +663,10 @@ void ContactGridModel::rebuild(std::optional<std::vector<qint32>> sorted,
     m_contactCount = m_table.count();
     bool identity = !sorted;
     std::vector<qint32> order = sorted ? std::move(*sorted) : sortedRows(&identity);
+    if (m_rowFilter) {
+        order = filteredRows(identity ? nullptr : &order);
+        identity = false;
+    }
     if (!m_groupField) {
         m_identity = identity;
         m_order = std::move(order);
@@ -687,18 +738,24 @@ void ContactGridModel::sortBy(std::optional<ContactField> field, Qt::SortOrder o
     bool identity = true;
     std::vector<qint32> sorted = sortedRows(&identity);
     if (!m_groupField) {
+        if (m_rowFilter) {
+            sorted = filteredRows(identity ? nullptr : &sorted);
+            identity = false;
+        }
         m_identity = identity;
         m_order = std::move(sorted);
     } else {
-        // Deal the sorted rows out to their groups, which keeps each group's rows in the new order.
-        std::vector<qint32> groupOf(static_cast<size_t>(m_contactCount));
+        // Deal the sorted rows out to their groups, which keeps each group's rows in the new order; rows
+        // the filter holds back are in no group and stay out.
+        std::vector<qint32> groupOf(static_cast<size_t>(m_contactCount), -1);
         for (const auto &group : m_groups) {
             for (qint32 row : group->rows)
                 groupOf[size_t(row)] = group->position;
             group->rows.clear();
         }
         const auto deal = [&](qint32 row) {
-            m_groups[size_t(groupOf[size_t(row)])]->rows.push_back(row);
+            if (groupOf[size_t(row)] >= 0)
+                m_groups[size_t(groupOf[size_t(row)])]->rows.push_back(row);
         };
         if (identity) {
             for (int row = 0; row < m_contactCount; ++row)
@@ -843,6 +900,8 @@ void ContactGridModel::emitGroupChanged(Group *group)
 
 void ContactGridModel::placeNewRow(int tableRow)
 {
+    if (!passesFilter(tableRow))
+        return;
     if (!m_groupField) {
         const int row = insertionPoint(m_order, tableRow);
         beginInsertRows({}, row, row);
@@ -958,16 +1017,14 @@ void ContactGridModel::contactRemoved(int row)
     if (m_resetting)
         return;
     const Place place = std::exchange(m_removing, Place());
-    if (place.row >= 0) {
-        Group *group = place.group;
-        const bool groupStays = eraseAt(place);
-        shiftRows(row + 1, -1);
-        --m_contactCount;
-        if (m_removalShown)
-            endRemoveRows();
-        if (group && groupStays)
-            emitGroupChanged(group);
-    }
+    // A row the filter holds back is in no order, but the rows after it move up all the same.
+    const bool groupStays = place.row < 0 || eraseAt(place);
+    shiftRows(row + 1, -1);
+    --m_contactCount;
+    if (m_removalShown)
+        endRemoveRows();
+    if (place.row >= 0 && place.group && groupStays)
+        emitGroupChanged(place.group);
     m_removalShown = false;
     --m_following;
 }
@@ -984,6 +1041,15 @@ void ContactGridModel::contactChanged(int row)
 void ContactGridModel::changedRow(int tableRow)
 {
     const Place place = placeOf(tableRow);
+    if (m_rowFilter) {
+        const bool passes = passesFilter(tableRow);
+        if (place.row < 0 && passes)
+            placeNewRow(tableRow);
+        else if (place.row >= 0 && !passes)
+            hideRow(place);
+        if (place.row < 0 || !passes)
+            return;
+    }
     if (place.row < 0)
         return;
     if (isIdentity()) {
@@ -1020,6 +1086,17 @@ void ContactGridModel::changedRow(int tableRow)
         endMoveRows();
     if (shown)
         emitRowChanged(base + target);
+}
+
+void ContactGridModel::hideRow(const Place &place)
+{
+    const bool shown = beginRemove(place);
+    Group *group = place.group;
+    const bool groupStays = eraseAt(place);
+    if (shown)
+        endRemoveRows();
+    if (group && groupStays)
+        emitGroupChanged(group);
 }
 
 void ContactGridModel::moveToOtherGroup(const Place &place, int tableRow)

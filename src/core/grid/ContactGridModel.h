@@ -2,6 +2,7 @@
 
 #include "core/model/Contact.h"
 #include "core/model/ContactTableListener.h"
+#include "core/model/ContactView.h"
 
 #include <QAbstractTableModel>
 #include <QItemSelection>
@@ -85,8 +86,13 @@ public:
     void groupBy(std::optional<ContactField> field);
     std::optional<ContactField> groupField() const { return m_groupField; }
 
+    // Only the contacts that `accepts` lets through show (all without it). Setting it is a model reset;
+    // contacts that change or arrive later are shown or hidden by it as they come.
+    void setRowFilter(std::function<bool(const ContactView &)> accepts);
+    bool hasRowFilter() const { return bool(m_rowFilter); }
+
     // How many contacts the grid shows (group rows not counted; contacts of closed groups counted).
-    int contactCount() const { return m_contactCount; }
+    int contactCount() const;
     bool isGroupRow(const QModelIndex &index) const;
     bool isGroupOpen(const QModelIndex &groupRow) const;
     // The group row a row belongs to (itself for a group row); invalid when flat.
@@ -189,8 +195,15 @@ private:
     // The closed groups holding these table rows, each once.
     std::vector<Group *> closedGroupsOf(const QList<int> &tableRows) const;
 
-    // Shows a row that has just arrived in the table at its place in the current order.
+    // True when the row filter lets the table row through.
+    bool passesFilter(int tableRow) const;
+    // The rows of `order` (all table rows in ID order when null) that pass the row filter, in that order.
+    std::vector<qint32> filteredRows(const std::vector<qint32> *order) const;
+    // Shows a row that has just arrived in the table (or now passes the filter) at its place in the current
+    // order.
     void placeNewRow(int tableRow);
+    // Takes a shown row out of the view, as when the filter no longer lets it through.
+    void hideRow(const Place &place);
     // Starts the removal of a contact's rows from the view; false when none show.
     bool beginRemove(const Place &place);
     bool eraseAt(const Place &place);
@@ -209,7 +222,9 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::optional<ContactField> m_groupField;
 
+    // The table's count of contacts, shown or not.
     int m_contactCount = 0;
+    std::function<bool(const ContactView &)> m_rowFilter;
     // Flat: the table rows in display order, unless the order is the table's own.
     bool m_identity = true;
     std::vector<qint32> m_order;

@@ -126,7 +126,7 @@ public:
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
     QString skippedUserLinesMessage;
-    QString regionFilterMissingMessage;
+    QString regionFilterMissingMessage; // the element's name follows
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

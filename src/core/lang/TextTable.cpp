@@ -123,6 +123,14 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Grid", "GridNoDataText", nullptr,
          QStringLiteral("<No data to display. Start with right mouse click.>")},
         {"Grid", "GridNoData", nullptr, QStringLiteral("<No data to display>")},
+        {"Grid", "GridFilterAll", nullptr, QStringLiteral("(All)")},
+        {"Grid", "GridFilterBlanks", nullptr, QStringLiteral("(Blanks)")},
+        {"Grid", "GridFilterSearch", nullptr, QStringLiteral("Search")},
+        {"Grid", "GridFilterContains", nullptr, QStringLiteral("Contains")},
+        {"Grid", "GridFilterBeginsWith", nullptr, QStringLiteral("Begins with")},
+        {"Grid", "GridFilterOk", nullptr, QStringLiteral("OK")},
+        {"Grid", "GridFilterCancel", nullptr, QStringLiteral("Cancel")},
+        {"Grid", "GridFilterClear", nullptr, QStringLiteral("Clear filter")},
         {"Dialog", "dlgOpenCsvFilter", &InterfaceTexts::openCsvFilter,
          QStringLiteral("DAReri *.csv|*.csv|Všechno *.*|*.*")},
         {"Dialog", "dlgSaveCsvFilter", &InterfaceTexts::saveCsvFilter,
@@ -274,8 +282,9 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral(
              "Lines of the downloaded user list left out (the ID is not a number, too few values, not "
              "UTF-8 text, or the ID is already in the list): ")},
-        {"Msg", "msgErrFilterCfg", &InterfaceTexts::regionFilterMissingMessage,
-         QStringLiteral("Config.xml gives no group numbers for this region filter (Config/Filter): ")},
+        {"Msg", "msgErrFilterRegion", &InterfaceTexts::regionFilterMissingMessage,
+         QStringLiteral("This region filter cannot be used: Config.xml holds no group numbers for it, so the "
+                        "list stays as it was. Check the element Config/Filter/")},
         {"Inq", "inqDclName", &InterfaceTexts::namePrompt, QStringLiteral("Name")},
         {"Inq", "inqDclCity", &InterfaceTexts::cityPrompt, QStringLiteral("City")},
         {"Inq", "inqDclState", &InterfaceTexts::statePrompt, QStringLiteral("State/Prov")},

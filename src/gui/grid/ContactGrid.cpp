@@ -186,6 +186,21 @@ QColor ContactGrid::headerColor(ContactField field) const
     return column < 0 ? QColor() : m_header->sectionColor(column);
 }
 
+void ContactGrid::setColumnWidthShare(ContactField field, double share)
+{
+    const int column = columnOf(field);
+    if (column < 0 || share <= 0)
+        return;
+    m_widthShares[size_t(column)] = share;
+    fitColumns();
+}
+
+void ContactGrid::setRowColors(const QColor &background, const QColor &evenRow, const QColor &oddRow,
+                               const QColor &selectedRow)
+{
+    m_view->setRowColors(background, evenRow, oddRow, selectedRow);
+}
+
 void ContactGrid::setGroupByBoxCaption(const QString &caption)
 {
     m_groupBox->setCaption(caption);

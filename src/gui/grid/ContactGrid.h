@@ -41,6 +41,7 @@ public:
 
     QTableView *view() const;
     ContactGridModel *model() const { return m_model; }
+    ContactGridHeader *header() const { return m_header; }
 
     // Captions may hold a line break ("Call\r\nAlert" or "\n"): two header lines.
     void setColumnCaption(ContactField field, const QString &caption);
@@ -48,6 +49,12 @@ public:
     // The header fill of a column; an invalid colour is the neutral one (the system's button face).
     void setHeaderColor(ContactField field, const QColor &color);
     QColor headerColor(ContactField field) const;
+    // A column's width as a share of the grid's width, against the other columns' shares (the ID column's
+    // is 102); the columns are fitted again at once.
+    void setColumnWidthShare(ContactField field, double share);
+    // The rows' colours (ContactGridView::setRowColors); the contact list's light blues by default.
+    void setRowColors(const QColor &background, const QColor &evenRow, const QColor &oddRow,
+                      const QColor &selectedRow);
 
     // The text that the empty group-by box shows.
     void setGroupByBoxCaption(const QString &caption);

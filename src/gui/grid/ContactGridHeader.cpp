@@ -42,6 +42,63 @@ void ContactGridHeader::setKeySection(int logicalIndex)
     viewport()->update();
 }
 
+void ContactGridHeader::setSectionFilterable(int logicalIndex, bool filterable)
+{
+    if (filterable)
+        m_filterable.insert(logicalIndex);
+    else
+        m_filterable.remove(logicalIndex);
+    viewport()->update();
+}
+
+void ContactGridHeader::setSectionFiltered(int logicalIndex, bool filtered)
+{
+    if (filtered == isSectionFiltered(logicalIndex))
+        return;
+    if (filtered)
+        m_filtered.insert(logicalIndex);
+    else
+        m_filtered.remove(logicalIndex);
+    viewport()->update();
+}
+
+QRect ContactGridHeader::filterButtonIn(const QRect &sectionRect) const
+{
+    constexpr int size = 14;
+    return {sectionRect.right() - size - 2, sectionRect.top() + (sectionRect.height() - size) / 2, size,
+            size};
+}
+
+QRect ContactGridHeader::filterButtonRect(int logicalIndex) const
+{
+    if (!isSectionFilterable(logicalIndex) || isSectionHidden(logicalIndex))
+        return {};
+    return filterButtonIn(
+        QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height()));
+}
+
+void ContactGridHeader::paintFilterButton(QPainter *painter, const QRect &button, bool filtered) const
+{
+    // A funnel: hollow while the column shows every value, filled while its filter holds rows back.
+    const QColor ink(filtered ? 0x1E5AB4 : 0x606060);
+    painter->setPen(QColor(0xA0A0A0));
+    painter->setBrush(filtered ? QColor(0xDCE8FA) : QColor(0xF6F6F6));
+    painter->drawRect(button.adjusted(0, 0, -1, -1));
+    const QRectF inner = QRectF(button).adjusted(3, 3.5, -3, -3);
+    const double middle = inner.center().x();
+    const QPolygonF funnel{{inner.left(), inner.top()},
+                           {inner.right(), inner.top()},
+                           {middle + 1, inner.top() + inner.height() * 0.5},
+                           {middle + 1, inner.bottom()},
+                           {middle - 1, inner.bottom() - 1.5},
+                           {middle - 1, inner.top() + inner.height() * 0.5}};
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(ink, 1));
+    painter->setBrush(filtered ? ink : QColor(Qt::transparent));
+    painter->drawPolygon(funnel);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+}
+
 QSize ContactGridHeader::sizeHint() const
 {
     return {QHeaderView::sizeHint().width(), Height};
@@ -63,7 +120,15 @@ void ContactGridHeader::paintSection(QPainter *painter, const QRect &rect, int l
     QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     caption.replace(u'\r', u'\n');
-    painter->drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignCenter, caption);
+    QRect captionRect = rect.adjusted(2, 1, -2, -1);
+    if (isSectionFilterable(logicalIndex)) {
+        const QRect button = filterButtonIn(rect);
+        captionRect.setRight(button.left() - 1);
+        painter->drawText(captionRect, Qt::AlignCenter, caption);
+        paintFilterButton(painter, button, isSectionFiltered(logicalIndex));
+    } else {
+        painter->drawText(captionRect, Qt::AlignCenter, caption);
+    }
 
     painter->setPen(QColor(FrameColor));
     painter->setBrush(Qt::NoBrush);
@@ -96,6 +161,16 @@ void ContactGridHeader::mousePressEvent(QMouseEvent *event)
 {
     const QPoint position = event->position().toPoint();
     m_pressedSection = -1;
+    m_pressOnFilterButton = false;
+    if (event->button() == Qt::LeftButton) {
+        const int section = logicalIndexAt(position);
+        if (section >= 0 && filterButtonRect(section).contains(position)) {
+            m_pressOnFilterButton = true;
+            event->accept();
+            Q_EMIT filterButtonClicked(section);
+            return;
+        }
+    }
     if (event->button() == Qt::LeftButton && !isOnHandle(position.x())) {
         m_pressedSection = logicalIndexAt(position);
         m_pressPosition = position;
@@ -121,6 +196,16 @@ void ContactGridHeader::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     QHeaderView::mouseMoveEvent(event);
+}
+
+void ContactGridHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The release of a press on a filter button belongs to that press, not to a click that sorts.
+    if (std::exchange(m_pressOnFilterButton, false)) {
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(event);
 }
 
 bool ContactGridHeader::acceptsGrouping(const QMimeData *data) const

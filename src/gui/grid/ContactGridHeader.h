@@ -3,13 +3,17 @@
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
+#include <QSet>
 
 class QMimeData;
 
 // The column header of the contact grid. Each section is filled with its column's colour (the radio
 // family's formats highlight the fields they carry), its caption centred on up to two lines, framed in
-// green on all four sides; there are never sort or filter marks. The key column (the ID) has its caption in
-// maroon and a smaller font.
+// green on all four sides; there are never sort marks. The key column (the ID) has its caption in maroon and
+// a smaller font.
+//
+// A section may carry a filter button at its right end, drawn filled while the column is filtered. A press
+// on it is reported as filterButtonClicked and neither sorts nor starts a drag.
 //
 // A section dragged with the mouse leaves the header as a drag of that column, which the group-by box takes
 // to group by it; a grouping dragged back from the box onto the header is reported as groupRemovalDropped.
@@ -35,6 +39,13 @@ public:
     void setKeySection(int logicalIndex);
     int keySection() const { return m_keySection; }
 
+    void setSectionFilterable(int logicalIndex, bool filterable);
+    bool isSectionFilterable(int logicalIndex) const { return m_filterable.contains(logicalIndex); }
+    void setSectionFiltered(int logicalIndex, bool filtered);
+    bool isSectionFiltered(int logicalIndex) const { return m_filtered.contains(logicalIndex); }
+    // The filter button of a section in the header's viewport; empty for a section without one.
+    QRect filterButtonRect(int logicalIndex) const;
+
     // Drag data naming a section of this header, and the section such data names (-1 for data from any
     // other header, so two grids never exchange columns).
     QByteArray dragData(int logicalIndex) const;
@@ -44,11 +55,13 @@ public:
 
 Q_SIGNALS:
     void groupRemovalDropped();
+    void filterButtonClicked(int logicalIndex);
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -56,9 +69,14 @@ protected:
 private:
     bool isOnHandle(int x) const;
     bool acceptsGrouping(const QMimeData *data) const;
+    QRect filterButtonIn(const QRect &sectionRect) const;
+    void paintFilterButton(QPainter *painter, const QRect &button, bool filtered) const;
 
     QHash<int, QColor> m_colors;
     int m_keySection = -1;
+    QSet<int> m_filterable;
+    QSet<int> m_filtered;
+    bool m_pressOnFilterButton = false;
     int m_pressedSection = -1;
     QPoint m_pressPosition;
 };

@@ -26,16 +26,25 @@ ContactGridView::ContactGridView(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_indicator, &ContactGridRowIndicator::groupClicked, this, &ContactGridView::toggleGroup);
 
+    setRowColors(QColor(CellColor), QColor(EvenRowColor), QColor(OddRowColor), QColor(SelectedRowColor));
+    fitRowHeight();
+}
+
+void ContactGridView::setRowColors(const QColor &background, const QColor &evenRow, const QColor &oddRow,
+                                   const QColor &selectedRow)
+{
+    m_evenRowColor = evenRow;
+    m_oddRowColor = oddRow;
     QPalette colors = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        colors.setColor(group, QPalette::Base, QColor(CellColor));
-        colors.setColor(group, QPalette::AlternateBase, QColor(EvenRowColor));
-        colors.setColor(group, QPalette::Highlight, QColor(SelectedRowColor));
+        colors.setColor(group, QPalette::Base, background);
+        colors.setColor(group, QPalette::AlternateBase, evenRow);
+        colors.setColor(group, QPalette::Highlight, selectedRow);
         colors.setColor(group, QPalette::HighlightedText, Qt::black);
         colors.setColor(group, QPalette::Text, Qt::black);
     }
     setPalette(colors);
-    fitRowHeight();
+    viewport()->update();
 }
 
 void ContactGridView::setEmptyText(const QString &text)
@@ -99,7 +108,7 @@ void ContactGridView::paintRowBackgrounds(QPainter &painter, int first, int last
     const int right = rowsRight();
     for (int row = first; row <= last; ++row) {
         const QRect line(0, rowViewportPosition(row), right, rowHeight(row));
-        painter.fillRect(line, QColor(row % 2 == 0 ? EvenRowColor : OddRowColor));
+        painter.fillRect(line, row % 2 == 0 ? m_evenRowColor : m_oddRowColor);
     }
 }
 

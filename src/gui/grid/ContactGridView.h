@@ -25,6 +25,11 @@ public:
 
     explicit ContactGridView(QWidget *parent = nullptr);
 
+    // The grid's colours: the empty area, the rows of even and odd display row number, a selected row
+    // (whose text is black).
+    void setRowColors(const QColor &background, const QColor &evenRow, const QColor &oddRow,
+                      const QColor &selectedRow);
+
     void setEmptyText(const QString &text);
     QString emptyText() const { return m_emptyText; }
     ContactGridRowIndicator *rowIndicator() const { return m_indicator; }
@@ -56,4 +61,6 @@ private:
 
     ContactGridRowIndicator *m_indicator;
     QString m_emptyText;
+    QColor m_evenRowColor{EvenRowColor};
+    QColor m_oddRowColor{OddRowColor};
 };

@@ -8,9 +8,11 @@
 #include "core/csv/CsvFileCommands.h"
 #include "core/edit/ContactEditCommands.h"
 #include "core/interaction/Interaction.h"
+#include "core/interaction/ScopedProgress.h"
 #include "core/lang/CaptionWords.h"
 #include "core/lang/TextTable.h"
 #include "core/model/DataModule.h"
+#include "core/online/RegionFilter.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
@@ -20,6 +22,7 @@
 #include "gui/mainwindow/StatusProgress.h"
 #include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
+#include "gui/userlist/UserListPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,13 +73,6 @@ const NavText navTexts[] = {
     {"itDiacritics", "itDclDiacritics"},
     {"itLenStrLimit", "itDclLenStrLimit"},
     {"itSetLenStrLimitValue", "itDclSetLenStrLimitValue"},
-};
-
-// The region filter items in order, with their tags.
-const std::pair<const char *, int> filterItems[] = {
-    {"itFSetNone", 1000}, {"itFSetCzSk", 1001},     {"itFSetEurope", 1002},
-    {"itFSetUsa", 1003},  {"itFSetNAmerica", 1004}, {"itFSetSAmerica", 1005},
-    {"itFSetAsia", 1006}, {"itFSetAfrica", 1007},   {"itFSetAustralia", 1008},
 };
 
 // Pop-up menu of the contact grid: menu key (language file), command (the action's object name) and its
@@ -229,34 +225,10 @@ void MainWindow::buildLayout()
     dclLayout->addWidget(m_contactGrid);
     m_pages->addWidget(m_contactPage);
 
-    m_userListPage = new QWidget(m_pages);
-    m_userListPage->setObjectName(QStringLiteral("tsBM"));
-    auto *bmLayout = new QVBoxLayout(m_userListPage);
-    bmLayout->setContentsMargins(0, 0, 0, 0);
-    bmLayout->setSpacing(0);
-    auto *bmPanel = new QWidget(m_userListPage);
-    bmPanel->setObjectName(QStringLiteral("pnlBM"));
-    bmPanel->setFixedHeight(41);
-    auto *panelLayout = new QHBoxLayout(bmPanel);
-    panelLayout->setContentsMargins(6, 4, 6, 4);
-    m_importButton = new QPushButton(bmPanel);
-    m_importButton->setObjectName(QStringLiteral("btnBMImport"));
-    m_userListHint = new QLabel(bmPanel);
-    m_userListHint->setObjectName(QStringLiteral("lbBMInfo"));
-    m_userListHint->setWordWrap(true);
-    m_userListHint->setStyleSheet(QStringLiteral("color: #800000;"));
-    m_cancelButton = new QPushButton(bmPanel);
-    m_cancelButton->setObjectName(QStringLiteral("btnBmCancel"));
-    panelLayout->addWidget(m_importButton);
-    panelLayout->addWidget(m_userListHint, 1);
-    panelLayout->addWidget(m_cancelButton);
-    bmLayout->addWidget(bmPanel);
-    m_userListGrid = new ContactGrid(m_dm.userList, &m_dm.countryCodes, m_userListPage);
-    m_userListGrid->setObjectName(QStringLiteral("gridBM"));
-    m_userListGrid->setGroupByBoxVisible(false);
+    m_userListPage = new UserListPage(m_dm.userList, &m_dm.countryCodes, m_pages);
+    m_userListGrid = m_userListPage->grid();
     setBuiltInGridCaptions(m_contactGrid);
     setBuiltInGridCaptions(m_userListGrid);
-    bmLayout->addWidget(m_userListGrid, 1);
     m_pages->addWidget(m_userListPage);
 
     splitter->addWidget(m_navBar);
@@ -268,7 +240,10 @@ void MainWindow::buildLayout()
     buildStatusBar();
     buildPopupMenu();
 
-    m_progress = new StatusProgress(m_gauge, statusPanel(2), {m_navBar, m_contactGrid, m_userListGrid}, this);
+    m_progress = new StatusProgress(m_gauge, statusPanel(2),
+                                    {m_navBar, m_contactGrid, m_userListGrid, m_userListPage->importButton(),
+                                     m_userListPage->cancelButton()},
+                                    this);
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
     m_csv->fileUsed = [this](const QString &path, bool opened) {
         rememberFile(path, opened);
@@ -301,10 +276,10 @@ void MainWindow::buildNavBar()
                       NavMark::FlagCzech);
 
     m_navBar->addGroup(QStringLiteral("grFilter"), FilterGroupTag, QString(), false);
-    for (const auto &[item, tag] : filterItems) {
-        m_navBar->addItem(QStringLiteral("grFilter"), QLatin1String(item), QString(), tag);
+    for (const RegionFilter::Item &item : RegionFilter::items()) {
+        m_navBar->addItem(QStringLiteral("grFilter"), QLatin1String(item.itemName), QString(), item.tag);
         // The filters narrow a downloaded user list, so they wait for one.
-        m_navBar->setItemEnabled(QLatin1String(item), false);
+        m_navBar->setItemEnabled(QLatin1String(item.itemName), false);
     }
     m_navBar->setItemMark(QStringLiteral("itFSetNone"), NavMark::Selected);
 
@@ -547,6 +522,10 @@ void MainWindow::navBarLinkClicked(const QString &itemName, int groupTag, int it
         selectProfile(itemTag);
         return;
     }
+    if (groupTag == FilterGroupTag) {
+        selectRegionFilter(itemTag);
+        return;
+    }
     // The language and output settings items run their own commands.
     if (itemName == QLatin1String("itLangEn"))
         switchToEnglish();
@@ -571,6 +550,79 @@ void MainWindow::selectProfile(int clickedTag)
         colourHeaders(clickedTag);
         showDevicePanel();
     }
+}
+
+void MainWindow::markRegionItem(const QString &itemName)
+{
+    for (const RegionFilter::Item &item : RegionFilter::items()) {
+        const QString name = QLatin1String(item.itemName);
+        m_navBar->setItemMark(name, name == itemName ? NavMark::Selected : NavMark::None);
+    }
+}
+
+QString MainWindow::markedRegionItem() const
+{
+    for (const RegionFilter::Item &item : RegionFilter::items()) {
+        if (m_navBar->itemMark(QLatin1String(item.itemName)) == NavMark::Selected)
+            return QLatin1String(item.itemName);
+    }
+    return {};
+}
+
+void MainWindow::setRegionItemsEnabled(bool enabled)
+{
+    for (const RegionFilter::Item &item : RegionFilter::items())
+        m_navBar->setItemEnabled(QLatin1String(item.itemName), enabled);
+}
+
+void MainWindow::showUserListPage()
+{
+    m_pages->setCurrentWidget(m_userListPage);
+    setRegionItemsEnabled(true);
+    markRegionItem(QStringLiteral("itFSetNone"));
+    m_userListPage->removeGroupConditions();
+    m_navBar->setGroupExpanded(QStringLiteral("grFilter"), true);
+    m_userListGrid->setFocus();
+}
+
+void MainWindow::showContactPage()
+{
+    m_pages->setCurrentWidget(m_contactPage);
+    statusPanel(2)->setText(m_dm.texts.contactListStatus);
+    m_navBar->setGroupExpanded(QStringLiteral("grFilter"), false);
+    setRegionItemsEnabled(false);
+    markRegionItem(QStringLiteral("itFSetNone"));
+    m_userListPage->removeGroupConditions();
+    m_contactGrid->setFocus();
+}
+
+void MainWindow::selectRegionFilter(int tag)
+{
+    const QList<RegionFilter::Item> &items = RegionFilter::items();
+    const auto item = std::find_if(items.begin(), items.end(), [tag](const RegionFilter::Item &candidate) {
+        return candidate.tag == tag;
+    });
+    if (item == items.end())
+        return;
+    const QString previous = markedRegionItem();
+    markRegionItem(QLatin1String(item->itemName));
+    ScopedProgress progress(*m_progress, m_dm.texts.filteringStatus, 0, m_dm.texts.downloadedListStatus);
+    // The busy cursor and the activity text paint before the grid is laid out anew.
+    progress->letEventsRun();
+    if (!item->element) {
+        m_userListPage->removeGroupConditions();
+        return;
+    }
+    const std::optional<QList<qint32>> groups = RegionFilter::groups(m_dm.config, item->element);
+    if (!groups) {
+        // The list stays as it was, and so does the mark that says which region it shows.
+        progress.end();
+        markRegionItem(previous);
+        m_ui.showMessage(m_dm.texts.regionFilterMissingMessage + QLatin1String(item->element),
+                         Interaction::MessageKind::Warning);
+        return;
+    }
+    m_userListPage->showRegion(*groups);
 }
 
 void MainWindow::toggleDiacritics()
@@ -695,13 +747,13 @@ void MainWindow::applyMenuTexts()
 
 void MainWindow::applyLabelTexts()
 {
-    m_userListHint->setText(m_dm.texts.text(u"Label", u"lbBMInfo"));
+    m_userListPage->hintLabel()->setText(m_dm.texts.text(u"Label", u"lbBMInfo"));
 }
 
 void MainWindow::applyButtonTexts()
 {
-    m_importButton->setText(m_dm.texts.text(u"Button", u"btnImport"));
-    m_cancelButton->setText(m_dm.texts.text(u"Button", u"btnCancel"));
+    m_userListPage->importButton()->setText(m_dm.texts.text(u"Button", u"btnImport"));
+    m_userListPage->cancelButton()->setText(m_dm.texts.text(u"Button", u"btnCancel"));
 }
 
 void MainWindow::applyStatusTexts()
@@ -746,6 +798,19 @@ void MainWindow::applyGridTexts()
     };
     m_contactGrid->setEmptyText(emptyText(u"GridNoDataText"));
     m_userListGrid->setEmptyText(emptyText(u"GridNoData"));
+    const auto gridText = [this](QStringView key) {
+        return m_dm.texts.text(u"Grid", key);
+    };
+    ColumnFilterPopup::Texts filterTexts;
+    filterTexts.all = gridText(u"GridFilterAll");
+    filterTexts.blanks = gridText(u"GridFilterBlanks");
+    filterTexts.search = gridText(u"GridFilterSearch");
+    filterTexts.contains = gridText(u"GridFilterContains");
+    filterTexts.beginsWith = gridText(u"GridFilterBeginsWith");
+    filterTexts.ok = gridText(u"GridFilterOk");
+    filterTexts.cancel = gridText(u"GridFilterCancel");
+    filterTexts.clear = gridText(u"GridFilterClear");
+    m_userListPage->setFilterTexts(filterTexts);
 }
 
 void MainWindow::applyDialogTexts()

@@ -23,6 +23,7 @@ class SerialLink;
 class StatusProgress;
 class WindowMemory;
 class DataModule;
+class UserListPage;
 
 // The main window: navigation bar, the contact page with its grid, the user list page and the status bar.
 // It applies the stored settings and language at start and carries every command of the program.
@@ -67,6 +68,16 @@ public:
     void writeToDevice();
     // The ports to try and the time limits are set here (the --port option, tests).
     RadioTransferCommands &transferCommands() const { return *m_transfer; }
+
+    // The downloaded user list. Showing its page offers the region filters (none chosen) and drops any
+    // condition on the group column; showing the contact page again puts them away. The page's Import and
+    // Cancel are signals of userListPage().
+    void showUserListPage();
+    void showContactPage();
+    // A region filter item of the navigation bar (tags 1000 to 1008): the item without a region shows the
+    // whole list (the name filters stay), a region replaces every filter of the list with its groups.
+    void selectRegionFilter(int tag);
+    UserListPage *userListPage() const { return m_userListPage; }
 
     // Radio profiles.
     void loadProfiles();
@@ -115,6 +126,10 @@ private:
     void showLenStringLimitPanel();
     void showLenStringLimitValuePanel();
     void switchLanguage(int language);
+    // Marks one region filter item and clears the others' marks.
+    void markRegionItem(const QString &itemName);
+    QString markedRegionItem() const;
+    void setRegionItemsEnabled(bool enabled);
 
     void applyWindowTexts();
     void applyNavBarTexts();
@@ -144,12 +159,9 @@ private:
     NavBar *m_navBar = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_contactPage = nullptr;
-    QWidget *m_userListPage = nullptr;
+    UserListPage *m_userListPage = nullptr;
     ContactGrid *m_contactGrid = nullptr;
     ContactGrid *m_userListGrid = nullptr;
-    QPushButton *m_importButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
-    QLabel *m_userListHint = nullptr;
     QProgressBar *m_gauge = nullptr;
     QList<QLabel *> m_panels; // second to sixth panel
     QMenu *m_popupMenu = nullptr;
