@@ -1,10 +1,12 @@
 // The page of the downloaded user list in the main window: its layout, the region filters of the
 // navigation bar, the header filters of the grid, Import and Cancel, and the way back to the contact list.
+#include "LoopbackHttpsServer.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
 #include "core/grid/ColumnFilter.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
+#include "core/online/UserListCommands.h"
 #include "gui/grid/ColumnFilterPopup.h"
 #include "gui/grid/ColumnValueListModel.h"
 #include "gui/grid/ContactGrid.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QtTest>
@@ -157,6 +160,7 @@ class TestUserListPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void downloadShowsThePageAndImportReturns();
     void pageLayout();
     void regionShowsOnlyItsGroups_data();
     void regionShowsOnlyItsGroups();
@@ -509,15 +513,17 @@ void TestUserListPage::importEmitsTheShownRowsInDisplayOrder()
     f.clickItem("itFSetEurope");
     f.filterThroughPopup(ContactField::FirstName, QStringList{"Jan", "Hans", "Petr"});
     f.grid()->sortBy(ContactField::LastName, Qt::DescendingOrder);
+    // Svoboda, Schmidt, Novak, Muller, Kovac: their rows in the list (which keeps ID order).
+    const QList<int> expected = {1, 5, 0, 4, 3};
+    QCOMPARE(f.page()->visibleUserListRows(), expected);
+    const auto shownIds = f.shownIds();
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(*f.dm.userList.idAt(expected.at(i)), shownIds.at(i));
+    // The import takes them and the window then returns to the contact list.
     QSignalSpy imports(f.page(), &UserListPage::importRequested);
     QTest::mouseClick(f.page()->importButton(), Qt::LeftButton);
     QCOMPARE(imports.count(), 1);
-    // Svoboda, Schmidt, Novak, Muller, Kovac: their rows in the list (which keeps ID order).
-    const QList<int> expected = {1, 5, 0, 4, 3};
     QCOMPARE(imports.at(0).at(0).value<QList<int>>(), expected);
-    QCOMPARE(f.page()->visibleUserListRows(), expected);
-    for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(*f.dm.userList.idAt(expected.at(i)), f.shownIds().at(i));
 }
 
 void TestUserListPage::buttonsIgnoreASecondClickWhileWorking()
@@ -577,6 +583,52 @@ void TestUserListPage::cancelAndBackToTheContactList()
     QVERIFY(f.nav()->isGroupExpanded("grFilter"));
     QVERIFY(f.nav()->isItemEnabled("itFSetEurope"));
     QCOMPARE(f.markedItem(), QStringLiteral("itFSetNone"));
+}
+
+void TestUserListPage::downloadShowsThePageAndImportReturns()
+{
+    const QString tls = QStringLiteral(VELMORA_TEST_FIXTURES "/tls/");
+    LoopbackHttpsServer server;
+    QVERIFY(server.start(tls + u"server.pem", tls + u"server-key.pem"));
+    server.setResponse("/user.csv", {200,
+                                     "OK",
+                                     {},
+                                     "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                                     "2300001,OK1ABC,Jan,Novak,Praha,Praha,Czech Republic\n"
+                                     "2300002,OK1ABD,Eva,Dvorak,Brno,Morava,Czech Republic\n"
+                                     "3100001,K1AA,John,Smith,Denver,Colorado,United States\n"});
+    ShippedDataFolder dir;
+    ScriptedInteraction ui;
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
+    window.userListCommands().setAddress(server.url(u"/user.csv"_qs));
+    window.userListCommands().setExtraCaCertificates(QSslCertificate::fromPath(tls + u"test-ca.pem"));
+    auto *pages = window.findChild<QStackedWidget *>("pcMain");
+    Contact kept;
+    kept.id = 2300001;
+    kept.firstName = u"Kept as it is"_qs;
+    QVERIFY(dm.contacts.appendRecord(kept));
+
+    window.findChild<QAction *>("actDclBrandMeister")->trigger();
+    QCOMPARE(dm.userList.count(), 3);
+    QCOMPARE(pages->currentWidget()->objectName(), u"tsBM"_qs);
+    QVERIFY(window.findChild<NavBar *>("dxNavBar1")->isItemEnabled(u"itFSetCzSk"_qs));
+
+    // Import of the shown rows over a list that holds one of them: asked first, the contact kept as it was.
+    ui.yesAnswers.enqueue(true);
+    window.userListPage()->findChild<QPushButton *>("btnBMImport")->click();
+    QTRY_COMPARE(pages->currentWidget()->objectName(), u"tsDCL"_qs);
+    QCOMPARE(dm.contacts.count(), 3);
+    QCOMPARE(dm.contacts.record(*dm.contacts.locate(2300001)).firstName, u"Kept as it is"_qs);
+    QVERIFY(!window.findChild<NavBar *>("dxNavBar1")->isItemEnabled(u"itFSetCzSk"_qs));
+    QCOMPARE(window.statusPanel(2)->text(), u" Digital Contact List Database"_qs);
+
+    // A second download, left with Cancel: nothing is imported.
+    window.findChild<QAction *>("actDclBrandMeister")->trigger();
+    QCOMPARE(pages->currentWidget()->objectName(), u"tsBM"_qs);
+    window.userListPage()->findChild<QPushButton *>("btnBmCancel")->click();
+    QTRY_COMPARE(pages->currentWidget()->objectName(), u"tsDCL"_qs);
+    QCOMPARE(dm.contacts.count(), 3);
 }
 
 QTEST_MAIN(TestUserListPage)

@@ -13,6 +13,7 @@
 #include "core/lang/TextTable.h"
 #include "core/model/DataModule.h"
 #include "core/online/RegionFilter.h"
+#include "core/online/UserListCommands.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
@@ -91,7 +92,7 @@ const MenuEntry menuEntries[] = {
     {"", "", nullptr},
     {"DclWebOdska", "actDclWebOdska", nullptr},
     {"DclWebHam", "actDclWebHam", nullptr},
-    {"DclBrandMeister", "actDclBrandMeister", nullptr},
+    {"DclBrandMeister", "actDclBrandMeister", &MainWindow::importFromBrandMeister},
     {"", "", nullptr},
     {"DclSearchID", "actDclFind", &MainWindow::findById},
     {"DclInsRec", "actDCLInsert", &MainWindow::insertContact},
@@ -251,6 +252,12 @@ void MainWindow::buildLayout()
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_link = std::make_unique<SerialLink>();
     m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
+    m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
+    connect(m_userListPage, &UserListPage::importRequested, this, [this](const QList<int> &rows) {
+        if (m_userListCommands->importRows(rows))
+            showContactPage();
+    });
+    connect(m_userListPage, &UserListPage::cancelRequested, this, &MainWindow::showContactPage);
 
     connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
@@ -583,6 +590,13 @@ void MainWindow::showUserListPage()
     m_userListPage->removeGroupConditions();
     m_navBar->setGroupExpanded(QStringLiteral("grFilter"), true);
     m_userListGrid->setFocus();
+}
+
+void MainWindow::importFromBrandMeister()
+{
+    // A failed download stays on the contact page; the user has been told.
+    if (m_userListCommands->downloadAndLoad())
+        showUserListPage();
 }
 
 void MainWindow::showContactPage()

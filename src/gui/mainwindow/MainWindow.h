@@ -21,6 +21,7 @@ class QWidget;
 class RadioTransferCommands;
 class SerialLink;
 class StatusProgress;
+class UserListCommands;
 class WindowMemory;
 class DataModule;
 class UserListPage;
@@ -74,6 +75,10 @@ public:
     // Cancel are signals of userListPage().
     void showUserListPage();
     void showContactPage();
+    // "Import From BrandMeister": downloads the user list and shows it on its page.
+    void importFromBrandMeister();
+    // The address, time limits and trusted authorities of the download are set here (tests).
+    UserListCommands &userListCommands() const { return *m_userListCommands; }
     // A region filter item of the navigation bar (tags 1000 to 1008): the item without a region shows the
     // whole list (the name filters stay), a region replaces every filter of the list with its groups.
     void selectRegionFilter(int tag);
@@ -173,4 +178,5 @@ private:
     std::unique_ptr<ContactEditCommands> m_edit;
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<RadioTransferCommands> m_transfer;
+    std::unique_ptr<UserListCommands> m_userListCommands;
 };
