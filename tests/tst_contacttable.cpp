@@ -45,6 +45,7 @@ class TestContactTable : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void appendCopyOfAnotherTable();
     void groupRule_data();
     void groupRule();
     void textsAreCutToTheirWidth();
@@ -327,6 +328,36 @@ void TestContactTable::removeAndBulkWriteByIds()
     QVERIFY(table.locate(keep));
     for (int row = 0; row < table.count(); ++row)
         QVERIFY(table.record(row).remarks.isEmpty());
+}
+
+void TestContactTable::appendCopyOfAnotherTable()
+{
+    ContactTable source;
+    source.open();
+    Contact a;
+    a.id = 2300001;
+    a.group = 230;
+    a.firstName = u"Jiří"_qs;
+    a.city = u"Praha"_qs;
+    a.callType = 0;
+    Contact b;
+    b.id = 91;
+    b.remarks = u"World-wide"_qs;
+    QVERIFY(source.appendRecord(a));
+    QVERIFY(source.appendRecord(b));
+
+    ContactTable target;
+    target.open();
+    Contact kept;
+    kept.id = 91;
+    kept.firstName = u"Kept"_qs;
+    QVERIFY(target.appendRecord(kept));
+    QVERIFY(target.appendCopyOf(source, 1));  // 2300001, second in ID order
+    QVERIFY(!target.appendCopyOf(source, 0)); // 91 is taken: the contact there stays as it was
+    QCOMPARE(target.count(), 2);
+    QCOMPARE(target.record(0), kept);
+    QCOMPARE(target.record(1), a);
+    QVERIFY(!target.lastError().isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestContactTable)

@@ -484,6 +484,20 @@ bool ContactTable::appendRecord(const Contact &contact)
     return true;
 }
 
+bool ContactTable::appendCopyOf(const ContactTable &source, int row)
+{
+    source.ensureOrdered();
+    Packed packed = source.m_rows.at(row);
+    if (m_state == State::Inactive)
+        open();
+    if (keyTaken(packed.key())) {
+        m_lastError = duplicateIdText((packed.has & HasId) ? std::optional<qint32>(packed.id) : std::nullopt);
+        return false;
+    }
+    storeOrdered(std::move(packed));
+    return true;
+}
+
 bool ContactTable::post()
 {
     if (m_state == State::Insert) {

@@ -87,6 +87,9 @@ public:
 
     // Stores one contact in its place and makes it current; false (and nothing stored) for a taken ID.
     [[nodiscard]] bool appendRecord(const Contact &contact);
+    // The same for a contact of another table, taken over as it is stored there (its texts are shared, not
+    // copied); false for a taken ID.
+    [[nodiscard]] bool appendCopyOf(const ContactTable &source, int row);
     // Removes the contacts with these IDs; IDs not present are ignored. Returns how many went.
     int removeIds(const ContactIds &ids);
     // Writes one stored field of the contacts with these IDs (not the ID itself). Returns how many changed.

@@ -35,7 +35,7 @@ UserListImport::Result UserListImport::copyRows(ContactTable &from, const QList<
         if (row < 0 || row >= sourceRows)
             continue;
         // The store refuses an ID it holds, which leaves the existing contact exactly as it was.
-        if (to.appendRecord(from.record(row)))
+        if (to.appendCopyOf(from, row))
             ++result.added;
         else
             ++result.alreadyPresent;
