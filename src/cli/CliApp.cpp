@@ -95,3 +95,10 @@ int CliApp::run(const QStringList &arguments)
           << "Run 'velmora-cli --help' for the usage." << Qt::endl;
     return UsageError;
 }
+
+int CliApp::reportUsageError(QTextStream &err, const QString &command, const QString &text)
+{
+    err << "velmora-cli: " << text << "\nRun 'velmora-cli " << command << " --help' for the usage."
+        << Qt::endl;
+    return UsageError;
+}

@@ -28,6 +28,8 @@ public:
     int run(const QStringList &arguments);
 
     static QString helpText();
+    // Tells what is wrong with a command's arguments and where its usage is; returns UsageError.
+    static int reportUsageError(QTextStream &err, const QString &command, const QString &text);
 
 private:
     QTextStream &m_out;

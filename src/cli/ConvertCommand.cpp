@@ -77,8 +77,7 @@ QString ConvertCommand::helpText()
 
 int ConvertCommand::usageError(const QString &text)
 {
-    m_err << "velmora-cli: " << text << "\nRun 'velmora-cli convert --help' for the usage." << Qt::endl;
-    return CliApp::UsageError;
+    return CliApp::reportUsageError(m_err, QStringLiteral("convert"), text);
 }
 
 int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)

@@ -83,8 +83,7 @@ QString DownloadCommand::helpText()
 
 int DownloadCommand::usageError(const QString &text)
 {
-    m_err << "velmora-cli: " << text << "\nRun 'velmora-cli download --help' for the usage." << Qt::endl;
-    return CliApp::UsageError;
+    return CliApp::reportUsageError(m_err, QStringLiteral("download"), text);
 }
 
 int DownloadCommand::run(const QStringList &arguments, const QString &dataDir)

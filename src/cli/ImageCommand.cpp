@@ -46,8 +46,7 @@ QString ImageCommand::helpText()
 
 int ImageCommand::usageError(const QString &text)
 {
-    m_err << "velmora-cli: " << text << "\nRun 'velmora-cli image --help' for the usage." << Qt::endl;
-    return CliApp::UsageError;
+    return CliApp::reportUsageError(m_err, QStringLiteral("image"), text);
 }
 
 int ImageCommand::run(const QStringList &arguments, const QString &dataDir)

@@ -105,9 +105,7 @@ QString TransferCommand::word() const
 
 int TransferCommand::usageError(const QString &text)
 {
-    m_err << "velmora-cli: " << text << "\nRun 'velmora-cli " << word() << " --help' for the usage."
-          << Qt::endl;
-    return CliApp::UsageError;
+    return CliApp::reportUsageError(m_err, word(), text);
 }
 
 int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
