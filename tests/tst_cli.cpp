@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "FileNodes.h"
 #include "ShippedDataFolder.h"
 #include "TestFiles.h"
@@ -7,25 +8,6 @@
 #include <QtTest>
 
 namespace {
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &arguments)
-{
-    QString outText;
-    QString errText;
-    QTextStream out(&outText);
-    QTextStream err(&errText);
-    const int code = CliApp(out, err).run(QStringList{"velmora-cli"} + arguments);
-    out.flush();
-    err.flush();
-    return {code, outText, errText};
-}
-
 const QByteArray radioIdList = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
                                "2300001,OK1ABC,Jiří,Dvořák,České Budějovice,Jihočeský,Czech Republic\n"
                                "2310002,OM2XY,Ľubomír,Šťastný,Žilina,None,Slovakia\n"
@@ -102,8 +84,9 @@ void TestCli::convertsWithSettingsAndGroups()
     ShippedDataFolder dir;
     dir.write("user.csv", radioIdList);
 
-    const Run run = runCli({"convert", dir.file("user.csv"), dir.file("radio.csv"), "--to", "at", "--groups",
-                            "230, 231", "--no-diacritics", "--limit", "8", "--data-dir", dir.path()});
+    const CliRun run =
+        runCli({"convert", dir.file("user.csv"), dir.file("radio.csv"), "--to", "at", "--groups", "230, 231",
+                "--no-diacritics", "--limit", "8", "--data-dir", dir.path()});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("2 contacts converted from BlueDV to AT"));
@@ -117,7 +100,7 @@ void TestCli::convertsWithSettingsAndGroups()
                    "\"Private Call\",\"None\"\r\n"));
 
     // Without flags the output settings of Config.xml apply: diacritics off, limit 16.
-    const Run defaults = runCli(
+    const CliRun defaults = runCli(
         {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("rt.csv"), "--to", "RT4D"});
     QCOMPARE(defaults.exitCode, 0);
     const QByteArray rt = TestFiles::read(dir.file("rt.csv"));
@@ -171,7 +154,7 @@ void TestCli::convertFailuresWriteNothing()
     dir.write("in.csv", input);
     dir.write("out.csv", "earlier list");
 
-    const Run run = runCli(
+    const CliRun run = runCli(
         QStringList{"--data-dir", dir.path(), "convert", dir.file("in.csv"), dir.file("out.csv")} + options);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -206,7 +189,7 @@ void TestCli::recognitionTriesFormatHeadersFirst()
     ShippedDataFolder dir;
     dir.replace("Config.xml", profileBefore, profileAfter);
     dir.write("in.csv", input);
-    const Run run = runCli(
+    const CliRun run = runCli(
         {"--data-dir", dir.path(), "convert", dir.file("in.csv"), dir.file("out.csv"), "--to", "rt4d"});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
@@ -259,7 +242,7 @@ void TestCli::writesDevicesAndPipesInPlace()
     } else if (!FileNodes::makeNullDevice(output)) {
         QSKIP("making a device node needs the superuser");
     }
-    const Run run =
+    const CliRun run =
         runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), output, "--to", "bluedv"});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
@@ -278,7 +261,8 @@ void TestCli::fullDiskIsNamed()
     const QString output = dir.file("full");
     if (!FileNodes::makeFullDevice(output))
         QSKIP("making a device node needs the superuser");
-    const Run run = runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), output, "--to", "at"});
+    const CliRun run =
+        runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), output, "--to", "at"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + output + ". The disk is full.\n");
     QVERIFY(FileNodes::isCharacterDevice(output));
@@ -291,7 +275,7 @@ void TestCli::refusesWriteProtectedOutput()
     dir.write("out.csv", "earlier list");
     QVERIFY(
         QFile::setPermissions(dir.file("out.csv"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const Run run = runCli(
+    const CliRun run = runCli(
         {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("out.csv"), "--to", "at"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + dir.file("out.csv") +
@@ -329,7 +313,7 @@ void TestCli::inputThatIsNoFileIsNamed()
         QVERIFY(QDir().mkdir(input));
     else if (kind == u"pipe")
         QVERIFY(FileNodes::makeFifo(input));
-    const Run run = runCli(
+    const CliRun run = runCli(
         {"--data-dir", dir.path(), "convert", input, dir.file("out.csv"), "--to", "at", "--from", from});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "velmora-cli: error: The file cannot be read: " + input + ". " + reason + "\n");
@@ -341,7 +325,7 @@ void TestCli::contactWithoutIdIsLeftOutWithWarning()
     ShippedDataFolder dir;
     dir.write("rt.csv", "Radio ID,Callsign,Name,City,State,Country,Remarks\n"
                         ",RELAY,Relay,Brno,,,\n2300001,OK1ABC,Jan,Praha,,CZ,\n");
-    const Run run =
+    const CliRun run =
         runCli({"--data-dir", dir.path(), "convert", dir.file("rt.csv"), dir.file("at.csv"), "--to", "at"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QStringLiteral("velmora-cli: warning: Contacts left out because this format requires a "
@@ -349,7 +333,7 @@ void TestCli::contactWithoutIdIsLeftOutWithWarning()
     QVERIFY(run.out.startsWith("1 contacts converted from RT4D to AT"));
 
     // What was written reads back.
-    const Run back = runCli(
+    const CliRun back = runCli(
         {"--data-dir", dir.path(), "convert", dir.file("at.csv"), dir.file("again.csv"), "--to", "rt4d"});
     QCOMPARE(back.err, QString());
     QCOMPARE(back.exitCode, 0);
@@ -360,7 +344,7 @@ void TestCli::missingDataFolderIsUsageError()
     ShippedDataFolder dir;
     dir.write("user.csv", radioIdList);
     const QString missing = dir.file("no-such-folder");
-    const Run run =
+    const CliRun run =
         runCli({"--data-dir", missing, "convert", dir.file("user.csv"), dir.file("out.csv"), "--to", "at"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("velmora-cli: --data-dir names no folder: " + missing), qPrintable(run.err));
@@ -380,7 +364,7 @@ void TestCli::brokenDataFileIsWarning()
     ShippedDataFolder dir;
     dir.write("user.csv", radioIdList);
     dir.write(file, "<broken");
-    const Run run = runCli(
+    const CliRun run = runCli(
         {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("out.csv"), "--to", "at"});
     // The run goes on with the defaults, as the program does.
     QCOMPARE(run.exitCode, 0);
@@ -403,8 +387,8 @@ void TestCli::limitBounds()
     QFETCH(QByteArray, name);
     ShippedDataFolder dir;
     dir.write("user.csv", radioIdList);
-    const Run run = runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("radio.csv"),
-                            "--to", "at", "--no-diacritics", "--limit", limit});
+    const CliRun run = runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"),
+                               dir.file("radio.csv"), "--to", "at", "--no-diacritics", "--limit", limit});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(TestFiles::read(dir.file("radio.csv")).contains(QByteArray(",\"OK1ABC\"," + name + ",")),
@@ -442,9 +426,9 @@ void TestCli::storedLimitOutOfRange()
     dir.replace("Config.xml", "<LenStringLimitValue>16</LenStringLimitValue>",
                 "<LenStringLimitValue>" + stored + "</LenStringLimitValue>");
     dir.write("user.csv", radioIdList);
-    const Run run = runCli(QStringList{"--data-dir", dir.path(), "convert", dir.file("user.csv"),
-                                       dir.file("radio.csv"), "--to", "at", "--no-diacritics"} +
-                           options);
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path(), "convert", dir.file("user.csv"),
+                                          dir.file("radio.csv"), "--to", "at", "--no-diacritics"} +
+                              options);
     QCOMPARE(run.err, warning);
     QCOMPARE(run.exitCode, 0);
     // The AT city is one shorter than the limit.
@@ -454,7 +438,7 @@ void TestCli::storedLimitOutOfRange()
 
 void TestCli::helpNamesLimitRange()
 {
-    const Run run = runCli({"convert", "--help"});
+    const CliRun run = runCli({"convert", "--help"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("--limit N             Cut texts to N characters (8 to 40"),
              qPrintable(run.out));

@@ -1,4 +1,5 @@
 // `velmora-cli download` end to end against an HTTPS server on the loopback interface.
+#include "CliRun.h"
 #include "LoopbackHttpsServer.h"
 #include "ShippedDataFolder.h"
 #include "TestFiles.h"
@@ -18,25 +19,6 @@ const QByteArray userList = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,C
                             "3100003,K1AA,John,Smith,Denver,Colorado,United States\n"
                             "not-a-user,line\n"
                             "5050004,VK2BB,Ann,Lee,Sydney,NSW,Australia\n";
-
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &arguments)
-{
-    QString outText;
-    QString errText;
-    QTextStream out(&outText);
-    QTextStream err(&errText);
-    const int code = CliApp(out, err).run(QStringList{"velmora-cli"} + arguments);
-    out.flush();
-    err.flush();
-    return {code, outText, errText};
-}
 
 // The IDs of the written lines, in file order, the header left out.
 QStringList writtenIds(const QString &path)
@@ -105,9 +87,9 @@ void TestCliDownload::writesTheChosenUsers()
 
     ShippedDataFolder folder;
     const QString output = folder.file(QStringLiteral("out.csv"));
-    const Run run = runCli(QStringList{"download", "--url", m_server.url("/user.csv"), "--ca-file", caFile,
-                                       "--data-dir", folder.path()} +
-                           options + QStringList{output});
+    const CliRun run = runCli(QStringList{"download", "--url", m_server.url("/user.csv"), "--ca-file", caFile,
+                                          "--data-dir", folder.path()} +
+                              options + QStringList{output});
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QByteArray written = TestFiles::read(output);
@@ -129,7 +111,7 @@ void TestCliDownload::addressFromConfig()
                    m_server.url("/user.csv").toUtf8());
     const QString output = folder.file(QStringLiteral("out.csv"));
 
-    const Run run =
+    const CliRun run =
         runCli({"download", "--groups", "262", "--ca-file", caFile, "--data-dir", folder.path(), output});
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -171,7 +153,7 @@ void TestCliDownload::failuresWriteNothing()
     QVERIFY(TestFiles::write(existing, "keep me\n"));
 
     for (const QString &output : {created, existing}) {
-        const Run run =
+        const CliRun run =
             runCli(QStringList{"download", "--data-dir", folder.path()} + options + QStringList{output});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -200,7 +182,7 @@ void TestCliDownload::usageErrors()
     QFETCH(QStringList, arguments);
     QFETCH(QString, complaint);
 
-    const Run run = runCli(QStringList{"download"} + arguments);
+    const CliRun run = runCli(QStringList{"download"} + arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(complaint), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(QStringLiteral("x.csv")));

@@ -1,5 +1,6 @@
 // velmora-cli read, write and image, run in-process against the radio simulator on a pty: the link's waits
 // run the event loop that the simulator answers from.
+#include "CliRun.h"
 #include "RadioSimulator.h"
 #include "ShippedDataFolder.h"
 #include "TestFiles.h"
@@ -8,31 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-// Runs the tool as main() would; `terminalAnswer` is what the user types at a terminal, none for no terminal.
-Run runCli(const QStringList &arguments, const std::optional<QString> &terminalAnswer = std::nullopt)
-{
-    QString outText;
-    QString errText;
-    QString typed = terminalAnswer.value_or(QString());
-    QTextStream out(&outText);
-    QTextStream err(&errText);
-    QTextStream in(&typed, QIODevice::ReadOnly);
-    CliTerminal terminal;
-    if (terminalAnswer)
-        terminal.input = &in;
-    const int code = CliApp(out, err, terminal).run(QStringList{"velmora-cli"} + arguments);
-    out.flush();
-    err.flush();
-    return {code, outText, errText};
-}
 
 // Three contacts of an AT file: a group call to 91 and two private calls, one with call alert Ring.
 const QByteArray atList =
@@ -127,7 +103,7 @@ void TestCliTransfer::imageIsWhatTheRadioGets()
     QFETCH(QByteArray, expected);
     ShippedDataFolder dir;
     dir.write("in.csv", atList);
-    const Run run = runCli(
+    const CliRun run = runCli(
         {"image", "--profile", profile, "--data-dir", dir.path(), dir.file("in.csv"), dir.file("image.txt")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(TestFiles::read(dir.file("image.txt")), expected);
@@ -163,7 +139,7 @@ void TestCliTransfer::imageRefusesWhatAWriteRefuses()
     dir.replace("Config.xml", R"(BlockSize="6250")", blockSize);
     dir.write("in.csv", input);
     dir.write("image.txt", "earlier image");
-    const Run run = runCli(
+    const CliRun run = runCli(
         {"--data-dir", dir.path(), "image", "--profile", profile, dir.file("in.csv"), dir.file("image.txt")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("error: ") && run.err.contains(message), qPrintable(run.err));
@@ -177,8 +153,8 @@ void TestCliTransfer::imageReportsLeftOutContacts()
     dir.write("in.csv", "Radio ID,Callsign,Name,City,State,Country,Remarks\n"
                         ",NOID,Someone,,,,\n"
                         "91,,World,,,,\n");
-    const Run run = runCli({"--data-dir", dir.path(), "image", "--profile", "10", "--no-limit",
-                            dir.file("in.csv"), dir.file("image.txt")});
+    const CliRun run = runCli({"--data-dir", dir.path(), "image", "--profile", "10", "--no-limit",
+                               dir.file("in.csv"), dir.file("image.txt")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(
         run.err.contains("warning: Contacts left out of the write because the radio requires a TG/DMR ID, "
@@ -213,25 +189,25 @@ void TestCliTransfer::writeThenReadBack()
 
     // The output flags reach the radio: with a limit of 8 the name "Jan Novak" goes as "Jan Nova".
     const QStringList flags{"--limit", "8", "--data-dir", dir.path()};
-    const Run write = runCli(
+    const CliRun write = runCli(
         QStringList{"write", "--profile", profile, "--port", radio.portPath(), dir.file("in.csv")} + flags);
     QCOMPARE(write.exitCode, 0);
     QVERIFY2(write.out.startsWith("3 contacts written to "), qPrintable(write.out));
     QTRY_VERIFY(!radio.isProgramming());
 
-    const Run image =
+    const CliRun image =
         runCli(QStringList{"image", "--profile", profile, dir.file("in.csv"), dir.file("image.txt")} + flags);
     QCOMPARE(image.exitCode, 0);
     // The radio lists its rows by address, the image in the order of writing.
     QCOMPARE(sortedLines(radio.imageText()), sortedLines(TestFiles::read(dir.file("image.txt"))));
     QVERIFY(radio.imageText().contains(" 4A 61 6E 20 4E 6F 76 61 ")); // "Jan Nova"
 
-    const Run read = runCli(QStringList{"read", "--profile", profile, "--port", radio.portPath(),
-                                        dir.file("back.csv"), "--data-dir", dir.path()});
+    const CliRun read = runCli(QStringList{"read", "--profile", profile, "--port", radio.portPath(),
+                                           dir.file("back.csv"), "--data-dir", dir.path()});
     QCOMPARE(read.exitCode, 0);
     QVERIFY2(read.out.startsWith("3 contacts read from "), qPrintable(read.out));
     // What came back is the list as it went out, in the radio's own format.
-    const Run convert =
+    const CliRun convert =
         runCli(QStringList{"convert", dir.file("in.csv"), dir.file("expected.csv"), "--to", format} + flags);
     QCOMPARE(convert.exitCode, 0);
     QCOMPARE(TestFiles::read(dir.file("back.csv")), TestFiles::read(dir.file("expected.csv")));
@@ -267,10 +243,10 @@ void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed()
     START_RADIO(radio);
     radio.setIdentityReply(otherModel);
 
-    const Run run = runCli(QStringList{"--data-dir", dir.path(), "write", "--profile", "D878UV", "--port",
-                                       radio.portPath(), dir.file("in.csv")} +
-                               options,
-                           atTerminal ? std::optional<QString>(typed) : std::nullopt);
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path(), "write", "--profile", "D878UV", "--port",
+                                          radio.portPath(), dir.file("in.csv")} +
+                                  options,
+                              atTerminal ? std::optional<QString>(typed) : std::nullopt);
     QCOMPARE(run.exitCode, exitCode);
     const QString question = "Detected device ID868UVE does not match the selected device D878UV. Are you "
                              "sure you want to continue writing data?" +
@@ -348,7 +324,7 @@ void TestCliTransfer::failuresAndRefusals()
             argument = dir.file(argument);
     }
 
-    const Run run = runCli(QStringList{"--data-dir", dir.path()} + arguments);
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path()} + arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
