@@ -220,12 +220,20 @@ std::vector<Code> plan(int users)
             codes.push_back({code, &country});
         totalWeight += country.weight;
     }
-    std::sort(codes.begin(), codes.end(), [](const Code &a, const Code &b) { return a.code < b.code; });
     constexpr int perCode = 9999;
+    // A list larger than the real one takes further codes, given to the countries in turn.
+    for (int next = 200, country = 0; qint64(perCode) * qint64(codes.size()) < users; ++next) {
+        if (std::any_of(codes.begin(), codes.end(), [next](const Code &code) { return code.code == next; }))
+            continue;
+        codes.push_back({next, &countries()[size_t(country++) % countries().size()]});
+    }
+    std::sort(codes.begin(), codes.end(), [](const Code &a, const Code &b) { return a.code < b.code; });
     users = int(std::min<qint64>(users, qint64(perCode) * qint64(codes.size())));
     int given = 0;
     for (Code &code : codes) {
-        const double share = code.country->weight / totalWeight / code.country->codes.size();
+        const auto codesOfCountry = std::count_if(
+            codes.begin(), codes.end(), [&code](const Code &c) { return c.country == code.country; });
+        const double share = code.country->weight / totalWeight / double(codesOfCountry);
         code.users = std::min(perCode, int(users * share));
         given += code.users;
     }
@@ -241,7 +249,10 @@ std::vector<Code> plan(int users)
 class UserWriter
 {
 public:
-    UserWriter(QByteArray &out, quint32 seed) : m_out(out), m_random(seed) {}
+    UserWriter(QByteArray &out, quint32 seed, RadioIdFileGenerator::Scripts scripts)
+        : m_out(out), m_random(seed), m_mixed(scripts == RadioIdFileGenerator::Scripts::Mixed)
+    {
+    }
 
     void write(int id, const Country &country)
     {
@@ -256,20 +267,30 @@ public:
         for (int i = 0; i < letters; ++i)
             m_callSign.append(char('A' + m_random.bounded(26)));
         // Many users give a middle name with the first; Spanish and Portuguese names carry two surnames.
-        QByteArray first = pick(country.firstNames);
+        QByteArray first = pick(textsOf(country).firstNames);
         if (chance(40))
-            first += ' ' + pick(country.firstNames);
-        QByteArray last = pick(country.lastNames);
-        if (country.doubleSurname)
-            last += ' ' + pick(country.lastNames);
+            first += ' ' + pick(textsOf(country).firstNames);
+        const Country &surnames = textsOf(country);
+        QByteArray last = pick(surnames.lastNames);
+        if (surnames.doubleSurname)
+            last += ' ' + pick(textsOf(country).lastNames);
         m_first = quirky(first, 0);
         m_last = quirky(last, 2);
-        m_city = quirky(pick(country.cities), 1);
-        m_state = country.states.isEmpty() || chance(20) ? QByteArray() : quirky(pick(country.states), 2);
+        m_city = quirky(pick(textsOf(country).cities), 1);
+        const Country &states = textsOf(country);
+        m_state = states.states.isEmpty() || chance(20) ? QByteArray() : quirky(pick(states.states), 2);
         line(id, country);
     }
 
 private:
+    // The country whose words the next text is drawn from.
+    const Country &textsOf(const Country &own)
+    {
+        if (!m_mixed)
+            return own;
+        return countries()[m_random.bounded(int(countries().size()))];
+    }
+
     bool chance(int percent) { return m_random.bounded(100) < percent; }
     const QByteArray &pick(const Words &words) { return words[m_random.bounded(int(words.size()))]; }
 
@@ -306,6 +327,7 @@ private:
 
     QByteArray &m_out;
     QRandomGenerator m_random;
+    bool m_mixed = false;
     const Country *m_previous = nullptr;
     QByteArray m_callSign;
     QByteArray m_first;
@@ -315,12 +337,12 @@ private:
 };
 } // namespace
 
-QByteArray RadioIdFileGenerator::generate(int users, quint32 seed)
+QByteArray RadioIdFileGenerator::generate(int users, quint32 seed, Scripts scripts)
 {
     QByteArray out;
     out.reserve(qsizetype(users) * 80 + 64);
     out.append("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n");
-    UserWriter writer(out, seed);
+    UserWriter writer(out, seed, scripts);
     for (const Code &code : plan(users)) {
         // Spread over the code's range, ascending like the real list.
         for (int i = 0; i < code.users; ++i)
@@ -329,13 +351,24 @@ QByteArray RadioIdFileGenerator::generate(int users, quint32 seed)
     return out;
 }
 
-bool RadioIdFileGenerator::writeFile(const QString &path, int users, quint32 seed, QString *error)
+bool RadioIdFileGenerator::writeFile(const QString &path, int users, quint32 seed, QString *error,
+                                     Scripts scripts)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(generate(users, seed)) < 0 || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(generate(users, seed, scripts)) < 0 || !file.flush()) {
         if (error)
             *error = file.errorString();
         return false;
     }
     return true;
+}
+
+RadioIdFileGenerator::Scripts RadioIdFileGenerator::scriptsFromArguments(const QStringList &arguments)
+{
+    return arguments.contains(QLatin1String("mixed")) ? Scripts::Mixed : Scripts::ByCountry;
+}
+
+const char *RadioIdFileGenerator::name(Scripts scripts)
+{
+    return scripts == Scripts::Mixed ? "mixed-script" : "by-country";
 }

@@ -3,8 +3,9 @@
 // to a file and into memory, then as stored) and read back. Each figure is the best of a few runs, in MB/s of
 // file bytes (1 MB = 10^6), by the clock and by the CPU time of the process.
 //
-//   bench_csv [USERS]                          the figures, 300,000 users unless USERS is given
-//   bench_csv --write-user-list PATH [USERS]   only writes the generated user list to PATH
+//   bench_csv [USERS] [mixed]                        the figures, 300,000 users unless USERS is given
+//   bench_csv --write-user-list PATH [USERS] [mixed]  only writes the generated user list to PATH
+// "mixed" draws names and places from mixed scripts in every country (see RadioIdFileGenerator).
 #include "RadioIdFileGenerator.h"
 
 #include "core/csv/CsvFamily.h"
@@ -91,26 +92,29 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
 
+    const RadioIdFileGenerator::Scripts scripts = RadioIdFileGenerator::scriptsFromArguments(args);
     if (!args.isEmpty() && args[0] == u"--write-user-list" && args.size() >= 2) {
         QString error;
-        const int users = args.size() > 2 ? args[2].toInt() : 300000;
-        if (!RadioIdFileGenerator::writeFile(args[1], users, RadioIdFileGenerator::defaultSeed, &error)) {
+        const int users = args.size() > 2 && args[2] != u"mixed" ? args[2].toInt() : 300000;
+        if (!RadioIdFileGenerator::writeFile(args[1], users, RadioIdFileGenerator::defaultSeed, &error,
+                                             scripts)) {
             out << "cannot write " << args[1] << ": " << error << Qt::endl;
             return 1;
         }
         return 0;
     }
-    const int users = args.isEmpty() ? 300000 : args[0].toInt();
+    const int users = args.isEmpty() || args[0] == u"mixed" ? 300000 : args[0].toInt();
 
     QTemporaryDir dir;
     const QString userList = dir.filePath("user.csv");
     QElapsedTimer timer;
     timer.start();
-    if (!RadioIdFileGenerator::writeFile(userList, users))
+    if (!RadioIdFileGenerator::writeFile(userList, users, RadioIdFileGenerator::defaultSeed, nullptr,
+                                         scripts))
         qFatal("cannot write the user list");
     const qint64 listBytes = QFileInfo(userList).size();
-    out << "Generated user list: " << users << " users, " << listBytes << " bytes in " << timer.elapsed()
-        << " ms" << Qt::endl;
+    out << "Generated " << RadioIdFileGenerator::name(scripts) << " user list: " << users << " users, "
+        << listBytes << " bytes in " << timer.elapsed() << " ms" << Qt::endl;
 
     CodeNameTable types;
     CodeNameTable alerts;

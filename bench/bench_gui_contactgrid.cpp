@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTextStream>
@@ -18,7 +19,8 @@
 #include <malloc.h>
 
 namespace {
-constexpr int Contacts = 300000;
+// 300,000 unless `--contacts N` is given.
+int Contacts = 300000;
 
 size_t heapInUse()
 {
@@ -57,6 +59,13 @@ std::vector<Contact> makeContacts(bool shuffled)
     for (int code = 302; code <= 316; ++code)
         countries << code;
     countries << 425 << 440 << 505 << 520 << 730 << 724;
+    // A list beyond what these codes hold draws on every code from 200 to 799.
+    if (Contacts > 300000) {
+        for (int code = 200; code < 800; ++code) {
+            if (!countries.contains(code))
+                countries << code;
+        }
+    }
     QRandomGenerator random(42);
     std::vector<Contact> contacts;
     contacts.reserve(Contacts);
@@ -121,7 +130,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const bool shuffled = app.arguments().contains(QStringLiteral("--shuffled"));
-    out << "300,000 contacts loaded in " << (shuffled ? "random" : "ascending") << " ID order\n";
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--contacts")); at > 0)
+        Contacts = app.arguments().value(at + 1).toInt();
+    out << QLocale(QLocale::English).toString(Contacts) << " contacts loaded in "
+        << (shuffled ? "random" : "ascending") << " ID order\n";
     const std::vector<Contact> contacts = makeContacts(shuffled);
 
     CodeNameTable types;
@@ -214,7 +226,7 @@ int main(int argc, char **argv)
         grid.groupBy(std::nullopt);
 
         out << "round " << round + 1 << '\n'
-            << "  model reset + first paint of 300k rows: " << resetMs << " ms\n"
+            << "  model reset + first paint of all rows: " << resetMs << " ms\n"
             << "  view and model memory: " << bytesPerRow << " bytes per row (the table's own "
             << tableBytesPerRow << ")\n"
             << "  scroll to the end: " << scrollMs << " ms\n"

@@ -22,7 +22,8 @@
 #include <QTimer>
 
 namespace {
-constexpr int Contacts = 300000;
+// 300,000 unless `--contacts N` is given.
+int Contacts = 300000;
 
 // Agrees to everything and types the same text into every input box.
 class AgreeingInteraction : public Interaction
@@ -106,6 +107,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--contacts")); at > 0)
+        Contacts = app.arguments().value(at + 1).toInt();
 
     QTemporaryDir dir;
     for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"}) {

@@ -1,7 +1,10 @@
 #include "core/model/CodeNameTable.h"
 #include "core/model/ContactTable.h"
 #include "core/model/ContactTableListener.h"
+#include "core/model/DecimalText.h"
 #include "core/model/GroupRule.h"
+
+#include <map>
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -59,6 +62,11 @@ private Q_SLOTS:
     void bulkLoadGivesOneResetAndChecksDuplicates_data();
     void bulkLoadGivesOneResetAndChecksDuplicates();
     void removeAndBulkWriteByIds();
+    void largeLoadInRandomOrder();
+    void rowsOfAnyIdList();
+    void textsStayRightThroughManyChanges();
+    void decimalTextReadsAsQtDoes_data();
+    void decimalTextReadsAsQtDoes();
 };
 
 void TestContactTable::groupRule_data()
@@ -358,6 +366,141 @@ void TestContactTable::appendCopyOfAnotherTable()
     QCOMPARE(target.record(0), kept);
     QCOMPARE(target.record(1), a);
     QVERIFY(!target.lastError().isEmpty());
+
+    // The copy owns its texts: the source can go and be filled with others.
+    source.clear();
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY(source.appendRecord(contact(i + 1, u"Overwritten %1"_qs.arg(i))));
+    QCOMPARE(target.record(1), a);
+}
+
+void TestContactTable::largeLoadInRandomOrder()
+{
+    // Enough contacts for the bulk sort's own path, with IDs across the whole 32-bit range and the contact
+    // without an ID somewhere in the middle.
+    QRandomGenerator random(7);
+    QList<qint32> ids;
+    for (int i = 0; i < 5000; ++i)
+        ids << qint32(random.generate());
+    ids << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max() << 0 << -1;
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(3));
+
+    ContactTable table;
+    table.open();
+    table.suspendListeners();
+    QSet<qint32> stored;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i == ids.size() / 2)
+            QVERIFY(table.appendRecord(Contact()));
+        // A repeated ID is refused, whether it repeats a stored or a pending one.
+        QCOMPARE(table.appendRecord(contact(ids[i], QString::number(ids[i]))), !stored.contains(ids[i]));
+        stored.insert(ids[i]);
+    }
+    QVERIFY(!table.appendRecord(Contact()));
+    table.resumeListeners();
+
+    QList<qint32> expected(stored.begin(), stored.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(table.count(), expected.size() + 1);
+    QVERIFY(!table.idAt(0));
+    for (int row = 1; row < table.count(); ++row) {
+        QCOMPARE(*table.idAt(row), expected[row - 1]);
+        QCOMPARE(table.textAt(row, ContactField::FirstName), QString::number(expected[row - 1]));
+    }
+}
+
+void TestContactTable::rowsOfAnyIdList()
+{
+    ContactTable table;
+    table.open();
+    for (qint32 id : {-7, 3, 10, 11, 500, 2300001})
+        QVERIFY(table.appendRecord(contact(id)));
+    QVERIFY(table.appendRecord(Contact()));
+    // Unsorted, repeated, absent and the contact without an ID: the rows present, ascending, once each.
+    const ContactIds ids{2300001, 4, 10, std::nullopt, -7, 10, 99999999, 3, 2300001};
+    QCOMPARE(table.rowsOf(ids), (QList<int>{0, 1, 2, 3, 6}));
+    QCOMPARE(table.rowsOf({}), QList<int>());
+    QCOMPARE(table.rowsOf({12}), QList<int>());
+}
+
+void TestContactTable::textsStayRightThroughManyChanges()
+{
+    // The table against a plain map through edits, bulk writes and removals, enough of them that the
+    // table's text storage is rebuilt several times on the way.
+    ContactTable table;
+    table.open();
+    std::map<qint32, Contact> expected;
+    QRandomGenerator random(99);
+    const auto text = [&random](int length) {
+        QString value;
+        for (int i = 0; i < length; ++i)
+            value += QChar(u"aáßЖ漢 z"[random.bounded(7)]);
+        return value;
+    };
+    table.suspendListeners();
+    for (int i = 0; i < 3000; ++i) {
+        Contact c = contact(1000 + i * 7, text(random.bounded(12)));
+        c.city = text(random.bounded(30));
+        c.remarks = text(random.bounded(5));
+        QVERIFY(table.appendRecord(c));
+        expected[*c.id] = c;
+    }
+    table.resumeListeners();
+
+    for (int round = 0; round < 40; ++round) {
+        ContactIds some;
+        for (const auto &[id, c] : expected) {
+            if (random.bounded(3) == 0)
+                some << id;
+        }
+        const QString city = text(random.bounded(20));
+        QCOMPARE(table.setFieldForIds(some, ContactField::City, city), some.size());
+        QCOMPARE(table.setFieldForIds(some, ContactField::CallType, round % 3), some.size());
+        for (const ContactId &id : some) {
+            expected[*id].city = city;
+            expected[*id].callType = round % 3;
+        }
+        // One contact edited through the buffer, one deleted as the current one, a few removed by ID.
+        const qint32 edited = some.isEmpty() ? expected.begin()->first : *some.first();
+        QVERIFY(table.moveTo(edited));
+        table.edit();
+        table.setField(ContactField::LastName, text(random.bounded(40)));
+        QVERIFY(table.post());
+        expected[edited] = table.record(*table.locate(edited));
+        QVERIFY(table.moveTo(expected.rbegin()->first));
+        table.deleteCurrent();
+        expected.erase(std::prev(expected.end()));
+        ContactIds gone{expected.begin()->first, std::next(expected.begin(), 3)->first};
+        QCOMPARE(table.removeIds(gone), 2);
+        for (const ContactId &id : gone)
+            expected.erase(*id);
+    }
+
+    QCOMPARE(table.count(), int(expected.size()));
+    int row = 0;
+    for (const auto &[id, c] : expected)
+        QCOMPARE(table.record(row++), c);
+}
+
+void TestContactTable::decimalTextReadsAsQtDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"", "0", "7", "230", "000000012", "999999999", "1234567890", "2147483647",
+                             "2147483648", "-5", "+7", " 12", "12 ", "1a", "a1", "1.5", "-", "0x10"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+    QTest::newRow("Arabic-Indic digits") << u"١٢"_qs;
+    QTest::newRow("full-width digits") << u"１２"_qs;
+}
+
+void TestContactTable::decimalTextReadsAsQtDoes()
+{
+    QFETCH(QString, text);
+    bool ok = false;
+    const int qtValue = text.toInt(&ok);
+    const std::optional<qint32> ours = DecimalText::toInt(text);
+    QCOMPARE(ours.has_value(), ok);
+    if (ok)
+        QCOMPARE(*ours, qtValue);
 }
 
 QTEST_APPLESS_MAIN(TestContactTable)

@@ -1,6 +1,7 @@
 #include "core/csv/CsvLineReader.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 constexpr char bom[] = "\xEF\xBB\xBF";
@@ -55,14 +56,18 @@ qsizetype CsvLineReader::countLines(QByteArrayView bytes)
 template <typename View>
 std::pair<qsizetype, qsizetype> CsvLineReader::lineAt(View text, qsizetype from)
 {
-    // Each character is searched for with the library's vectorised search, several times faster than a
-    // byte loop testing both. The next LF is remembered until passed, so a file of CR line ends does not
-    // search the rest of the block for an LF on every line; the CR is searched for within the line only.
-    if (m_nextLf != -1 && m_nextLf < from)
-        m_nextLf = text.indexOf('\n', from);
-    const qsizetype limit = m_nextLf < 0 ? text.size() : m_nextLf;
-    const qsizetype cr = text.first(limit).indexOf('\r', from);
-    const qsizetype end = cr >= 0 ? cr : limit;
+    // Lines are short, so one pass that tests each unit beats two library searches per line: a single
+    // comparison passes every unit above CR, which is nearly all of them.
+    const auto *const data = [&text] {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return text.utf16();
+        else
+            return reinterpret_cast<const unsigned char *>(text.data());
+    }();
+    const qsizetype size = text.size();
+    qsizetype end = from;
+    while (end < size && (data[end] > '\r' || (data[end] != '\n' && data[end] != '\r')))
+        ++end;
     return {end, pastLineEnd(text, end)};
 }
 
@@ -98,7 +103,6 @@ bool CsvLineReader::decodeBlock()
     m_lineByLine = m_decoder.hasError();
     m_decoder.resetState();
     m_position = 0;
-    m_nextLf = -2;
     return true;
 }
 

@@ -39,7 +39,7 @@ public:
 private:
     // Where the line starting at `from` ends in `text` and where the next one starts.
     template <typename View>
-    std::pair<qsizetype, qsizetype> lineAt(View text, qsizetype from);
+    static std::pair<qsizetype, qsizetype> lineAt(View text, qsizetype from);
     // Decodes the next block of whole lines; false at the end of the bytes.
     bool decodeBlock();
 
@@ -53,8 +53,6 @@ private:
     qsizetype m_textSize = 0;
     bool m_lineByLine = false;
     qsizetype m_position = 0; // in m_text, or in m_block when going line by line
-    // Where the next LF of the block stands: -1 none left, -2 not searched yet.
-    qsizetype m_nextLf = -2;
     qsizetype m_lineNumber = 0;
     QStringView m_line;
 };

@@ -4,9 +4,12 @@
 
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
+#include "core/memory/LargeBuffer.h"
 #include "core/model/Contact.h"
 #include "core/model/ContactBulkLoad.h"
 #include "core/model/ContactTable.h"
+#include "core/model/ContactView.h"
+#include "core/model/DecimalText.h"
 #include "core/model/GroupRule.h"
 
 #include <QFile>
@@ -18,16 +21,11 @@
 namespace {
 // The most values a line of any family carries.
 constexpr int maxColumns = 10;
+// Lines between two reports of the position: a few hundred microseconds of work.
+constexpr int progressStride = 256;
 
 using Values = std::array<QStringView, maxColumns>;
 using Failure = CsvReadResult::LineFailure;
-
-// Texts handed to the contact point into the decoded line: the store copies them into its own packed form,
-// so a row costs no allocation per value.
-QString borrowed(QStringView piece)
-{
-    return QString::fromRawData(piece.data(), piece.size());
-}
 
 // Cuts a quoted line at its double quotes: value k lies between the (2k-1)-th and the 2k-th quote, whatever
 // stands between the quoted values. The last value may run to the end of the line when its closing quote
@@ -75,18 +73,17 @@ bool splitAtCommas(QStringView line, int count, Values &values)
 }
 
 // Sets the ID and the group from the ID column's text; false when the text is not a number.
-bool setId(Contact &contact, QStringView idText)
+bool setId(ContactView &contact, QStringView idText)
 {
-    bool ok = false;
-    const qint32 id = idText.toInt(&ok);
-    if (!ok)
+    const std::optional<qint32> id = DecimalText::toInt(idText);
+    if (!id)
         return false;
     contact.id = id;
     contact.group = GroupRule::fromIdText(idText);
     return true;
 }
 
-QString *textField(Contact &contact, ContactField field)
+QStringView *textField(ContactView &contact, ContactField field)
 {
     switch (field) {
     case ContactField::FirstName:
@@ -121,10 +118,11 @@ public:
             m_alertNames.append({codes.callAlerts.row(i).id, codes.callAlerts.row(i).name});
     }
 
-    // Fills `contact` from one data line; the reason of the refusal otherwise.
-    Failure parse(QStringView line, Contact &contact) const
+    // Fills `contact` from one data line, its texts pointing into the line (the store copies them); the
+    // reason of the refusal otherwise.
+    Failure parse(QStringView line, ContactView &contact) const
     {
-        contact = Contact();
+        contact = ContactView();
         if (line.isEmpty())
             return Failure::EmptyLine;
         Values v;
@@ -154,7 +152,7 @@ public:
             case CsvValue::ShortText:
             case CsvValue::Name:
             case CsvValue::TrimmedName:
-                *textField(contact, *column.field) = borrowed(v[k]);
+                *textField(contact, *column.field) = v[k];
                 break;
             }
         }
@@ -232,12 +230,14 @@ CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByte
 
         const LineParser parser(family, codes);
         CsvLineReader lines(bytes);
-        Contact contact;
+        ContactView contact;
         for (;;) {
             const CsvLineReader::Status status = lines.next();
             if (status == CsvLineReader::Status::End)
                 break;
-            progress.step(lines.lineNumber());
+            // Every line would read the clock 300,000 times for the 30 updates a second that are shown.
+            if (lines.lineNumber() % progressStride == 1)
+                progress.step(lines.lineNumber());
             Failure failure = Failure::None;
             if (status == CsvLineReader::Status::InvalidUtf8) {
                 failure = Failure::InvalidUtf8;
@@ -258,8 +258,6 @@ CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByte
             result.reason = reasonText(failure, result.duplicateId);
             break;
         }
-        // The values point into the line buffer, which goes with `lines`.
-        contact = Contact();
     }
     result.contacts = table.count();
     return result;
@@ -284,9 +282,26 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot open %1").arg(path), table);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path), table);
+    if (file.isSequential()) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path),
+                              table);
+        return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
+    }
+    // A file of known size is read whole into one large buffer in a single call.
+    const qint64 size = file.size();
+    LargeBuffer bytes{size_t(size)};
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0)
+            return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path),
+                              table);
+        if (n == 0)
+            break; // the file shrank meanwhile: what is there is read
+        got += n;
+    }
     file.close();
-    return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
+    return read(family, codes, bytes.first(size_t(got)), table, progress, activity, activityAfter);
 }

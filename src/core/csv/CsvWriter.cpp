@@ -6,6 +6,7 @@
 #include "core/interaction/ScopedProgress.h"
 #include "core/model/Contact.h"
 #include "core/model/ContactTable.h"
+#include "core/model/ContactView.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@ constexpr char bom[] = "\xEF\xBB\xBF";
 constexpr qsizetype bufferSize = 64 * 1024;
 // Characters of built lines handed to the encoder at once.
 constexpr qsizetype pieceSize = 16 * 1024;
+// Rows between two reports of the position: a few hundred microseconds of work.
+constexpr int progressStride = 256;
 
 // Collects the encoded lines and hands them to the device in large blocks.
 class ByteSink
@@ -75,10 +78,11 @@ private:
     qsizetype m_used = 0;
 };
 
-void appendNumber(QString &line, std::optional<qint32> number)
+// Writes the decimal digits of `number` at `out`; returns the end.
+char16_t *writeNumber(char16_t *out, std::optional<qint32> number)
 {
     if (!number)
-        return;
+        return out;
     char16_t digits[12];
     char16_t *const end = digits + std::size(digits);
     char16_t *p = end;
@@ -92,11 +96,14 @@ void appendNumber(QString &line, std::optional<qint32> number)
     } while (value > 0);
     if (negative)
         *--p = u'-';
-    line.append(reinterpret_cast<const QChar *>(p), end - p);
+    return std::copy(p, end, out);
 }
 
 // Builds the lines of one family by the columns of its table. Every value passes through blankBreakers(),
 // which blanks what would split the line: the separator of the format and line breaks.
+//
+// Lines collect in one buffer that the caller hands on in large pieces, so the encoder runs once per piece
+// rather than once per line, and a value costs a room check and its own characters, not a string operation.
 class LineBuilder
 {
 public:
@@ -104,40 +111,61 @@ public:
         : m_layout(CsvFamilies::layout(family)), m_codes(codes), m_transform(transform),
           m_separator(m_layout.quoted ? u'"' : u',')
     {
-        m_lines.reserve(pieceSize + 1024);
+        m_buffer.resize(pieceSize + 4096);
     }
 
-    // Appends the line of one contact, the `number`-th written, with its line end. Lines collect in one
-    // text that the caller hands on in large pieces, so the encoder runs once per piece rather than once
-    // per line.
-    void appendLine(const Contact &c, int number)
+    // Appends the line of one contact, the `number`-th written, with its line end.
+    void appendLine(const ContactView &c, int number)
     {
         if (m_layout.quoted)
-            m_lines.append(u'"');
+            put(u'"');
         bool first = true;
         for (const CsvColumn &column : m_layout.columns) {
-            if (!first)
-                m_lines.append(m_layout.quoted ? QLatin1StringView("\",\"") : QLatin1StringView(","));
+            if (!first) {
+                if (m_layout.quoted)
+                    put(u"\",\"");
+                else
+                    put(u',');
+            }
             first = false;
             appendValue(column, c, number);
         }
         if (m_layout.quoted)
-            m_lines.append(u'"');
-        m_lines.append(QLatin1StringView("\r\n"));
+            put(u'"');
+        put(u"\r\n");
     }
 
-    QStringView text() const { return m_lines; }
-    void clear() { m_lines.resize(0); }
+    QStringView text() const { return QStringView(m_buffer.constData(), m_size); }
+    void clear() { m_size = 0; }
 
 private:
-    void appendValue(const CsvColumn &column, const Contact &c, int number)
+    char16_t *begin() { return reinterpret_cast<char16_t *>(m_buffer.data()); }
+    char16_t *end() { return begin() + m_size; }
+
+    // Makes room for `units` more units after what is there.
+    char16_t *room(qsizetype units)
+    {
+        if (m_size + units > m_buffer.size())
+            m_buffer.resize(std::max(m_size + units, 2 * m_buffer.size()));
+        return end();
+    }
+
+    void put(char16_t c) { *room(1) = c, ++m_size; }
+    template <qsizetype N>
+    void put(const char16_t (&text)[N])
+    {
+        std::copy(text, text + N - 1, room(N - 1));
+        m_size += N - 1;
+    }
+
+    void appendValue(const CsvColumn &column, const ContactView &c, int number)
     {
         switch (column.value) {
         case CsvValue::RowNumber:
-            appendNumber(m_lines, number);
+            m_size = writeNumber(room(12), number) - begin();
             break;
         case CsvValue::Id:
-            appendNumber(m_lines, c.id);
+            m_size = writeNumber(room(12), c.id) - begin();
             break;
         case CsvValue::CallSign:
             transliterated(textOf(c, *column.field));
@@ -155,11 +183,11 @@ private:
             text(joinedName(c));
             break;
         case CsvValue::TrimmedName: {
-            const qsizetype nameStart = m_lines.size();
+            const qsizetype nameStart = m_size;
             text(trimmedEnd(joinedName(c)));
             // A blank left at its end by the cut or a vanished character would only waste room.
-            while (m_lines.size() > nameStart && m_lines.back() == u' ')
-                m_lines.chop(1);
+            while (m_size > nameStart && begin()[m_size - 1] == u' ')
+                --m_size;
             break;
         }
         case CsvValue::CodeName:
@@ -171,7 +199,7 @@ private:
         }
     }
 
-    static QStringView textOf(const Contact &c, ContactField field)
+    static QStringView textOf(const ContactView &c, ContactField field)
     {
         switch (field) {
         case ContactField::FirstName:
@@ -196,23 +224,23 @@ private:
     // Both transforms: transliteration when diacritics are off, then the length limit less `shorter`.
     void text(QStringView value, int shorter = 0)
     {
-        const qsizetype start = m_lines.size();
-        m_transform.appendText(m_lines, value, shorter);
+        const qsizetype start = m_size;
+        m_size = m_transform.writeText(room(m_transform.roomForText(value)), value, shorter) - begin();
         blankBreakers(start);
     }
 
     // Transliteration only: call signs and the call type and alert texts are never cut.
     void transliterated(QStringView value)
     {
-        const qsizetype start = m_lines.size();
-        m_transform.appendTransliterated(m_lines, value);
+        const qsizetype start = m_size;
+        m_size = m_transform.writeTransliterated(room(m_transform.roomForText(value)), value) - begin();
         blankBreakers(start);
     }
 
     void verbatim(QStringView value)
     {
-        const qsizetype start = m_lines.size();
-        m_lines.append(value);
+        const qsizetype start = m_size;
+        m_size = std::copy(value.utf16(), value.utf16() + value.size(), room(value.size())) - begin();
         blankBreakers(start);
     }
 
@@ -220,15 +248,15 @@ private:
     void blankBreakers(qsizetype start)
     {
         // Without branches, as most characters are none of the three.
-        char16_t *const begin = reinterpret_cast<char16_t *>(m_lines.data());
+        char16_t *const text = begin();
         const char16_t separator = m_separator.unicode();
-        for (qsizetype i = start, size = m_lines.size(); i < size; ++i) {
-            const char16_t c = begin[i];
-            begin[i] = (c == separator) | (c == u'\r') | (c == u'\n') ? u' ' : c;
+        for (qsizetype i = start; i < m_size; ++i) {
+            const char16_t c = text[i];
+            text[i] = (c == separator) | (c == u'\r') | (c == u'\n') ? u' ' : c;
         }
     }
 
-    const QString &joinedName(const Contact &c)
+    QStringView joinedName(const ContactView &c)
     {
         // Built in a buffer kept from row to row, so joining allocates nothing.
         m_name.resize(0);
@@ -241,7 +269,7 @@ private:
     using NameCache = QList<std::pair<std::optional<qint32>, QString>>;
 
     // A contact without a valid code writes an empty text.
-    static QString lookupName(NameCache &cache, const CodeNameTable &names, std::optional<qint32> code)
+    static const QString &lookupName(NameCache &cache, const CodeNameTable &names, std::optional<qint32> code)
     {
         for (const auto &[known, name] : std::as_const(cache)) {
             if (known == code)
@@ -263,7 +291,8 @@ private:
     const CsvCodeNames &m_codes;
     const OutputTransform &m_transform;
     QChar m_separator;
-    QString m_lines; // the lines not yet handed on
+    QString m_buffer; // the lines not yet handed on are its first m_size units
+    qsizetype m_size = 0;
     QString m_name;
     // The looked-up names by code, asked of the tables once per code and write.
     NameCache m_typeNames;
@@ -307,7 +336,7 @@ CsvWriteResult CsvWriter::write(CsvFamily family, const ContactTable &table, con
     CsvWriteResult result;
     LineBuilder builder(family, codes, transform);
     for (int row = 0; row < rows; ++row) {
-        const Contact c = table.record(row);
+        const ContactView c = table.view(row);
         if (idRequired && !c.id) {
             ++result.leftOut;
         } else {
@@ -318,7 +347,9 @@ CsvWriteResult CsvWriter::write(CsvFamily family, const ContactTable &table, con
                 builder.clear();
             }
         }
-        progress.step(row + 1);
+        // Every row would read the clock 300,000 times for the 30 updates a second that are shown.
+        if (row % progressStride == 0)
+            progress.step(row + 1);
     }
     if (!sink.append(builder.text()) || !sink.flush())
         return failedOn(out);

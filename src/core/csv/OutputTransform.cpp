@@ -26,16 +26,34 @@ QString OutputTransform::text(QStringView value, int shorter) const
 
 void OutputTransform::appendText(QString &out, QStringView value, int shorter) const
 {
+    const qsizetype start = out.size();
+    out.resize(start + roomForText(value));
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+    out.resize(start + (writeText(begin, value, shorter) - begin));
+}
+
+qsizetype OutputTransform::roomForText(QStringView value) const
+{
+    return m_keepDiacritics ? value.size() : Transliteration::roomFor(value.size());
+}
+
+char16_t *OutputTransform::writeText(char16_t *out, QStringView value, int shorter) const
+{
     const qsizetype limit = maxLength(shorter);
     if (!m_keepDiacritics) {
         // The transliteration is plain ASCII, so stopping at the limit is the same as cutting afterwards.
-        Transliteration::appendTransliteration(out, value, limit);
-        return;
+        return Transliteration::write(out, value, limit);
     }
-    if (limit < 0 || limit >= value.size()) // code points never outnumber code units
-        out.append(value);
-    else
-        out.append(value.first(ContactFields::unitsWithin(value, int(limit))));
+    if (limit >= 0 && limit < value.size()) // code points never outnumber code units
+        value = value.first(ContactFields::unitsWithin(value, int(limit)));
+    return std::copy(value.utf16(), value.utf16() + value.size(), out);
+}
+
+char16_t *OutputTransform::writeTransliterated(char16_t *out, QStringView value) const
+{
+    if (!m_keepDiacritics)
+        return Transliteration::write(out, value);
+    return std::copy(value.utf16(), value.utf16() + value.size(), out);
 }
 
 QString OutputTransform::transliterated(QStringView value) const
@@ -47,10 +65,10 @@ QString OutputTransform::transliterated(QStringView value) const
 
 void OutputTransform::appendTransliterated(QString &out, QStringView value) const
 {
-    if (m_keepDiacritics)
-        out.append(value);
-    else
-        Transliteration::appendTransliteration(out, value);
+    const qsizetype start = out.size();
+    out.resize(start + roomForText(value));
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+    out.resize(start + (writeTransliterated(begin, value) - begin));
 }
 
 QString OutputTransform::cut(QStringView value, int n)

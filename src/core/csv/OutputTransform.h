@@ -24,6 +24,13 @@ public:
     QString transliterated(QStringView value) const;
     void appendTransliterated(QString &out, QStringView value) const;
 
+    // The same, written into a buffer that the caller manages: the room a value may touch (a little more
+    // than it keeps), and the writing itself, which returns the end of what was kept. Writers of large lists
+    // use these to build many lines in one buffer without a string operation per value.
+    qsizetype roomForText(QStringView value) const;
+    char16_t *writeText(char16_t *out, QStringView value, int shorter = 0) const;
+    char16_t *writeTransliterated(char16_t *out, QStringView value) const;
+
     // The first `n` characters of `value` (all of it when shorter; nothing when n <= 0). Counts code
     // points, so a character outside the Basic Multilingual Plane is never split.
     static QString cut(QStringView value, int n);

@@ -32,34 +32,53 @@ QString Transliteration::transliterate(QStringView text)
 void Transliteration::appendTransliteration(QString &out, QStringView text, qsizetype maxLength)
 {
     const qsizetype start = out.size();
-    // Every unit writes a whole entry of four characters before the length is known, so the room covers
-    // the worst case of the text, or the limit plus one overlong entry, whichever is smaller.
-    qsizetype room = text.size() * TransliterationMaxLength;
-    if (maxLength >= 0 && maxLength < room)
-        room = std::min(room, maxLength + TransliterationMaxLength - 1);
-    if (room == 0 || maxLength == 0)
+    const qsizetype room = roomFor(text.size(), maxLength);
+    if (room == 0)
         return;
     out.resize(start + room);
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data()) + start;
-    const qsizetype limit = maxLength >= 0 ? maxLength : room;
+    char16_t *const dst = reinterpret_cast<char16_t *>(out.data()) + start;
+    out.resize(start + (write(dst, text, maxLength) - dst));
+}
 
+qsizetype Transliteration::roomFor(qsizetype units, qsizetype maxLength)
+{
+    // Every unit writes a whole entry of four characters before the length is known, so the room covers
+    // the worst case of the text, or the limit plus one overlong entry, whichever is smaller.
+    if (maxLength == 0)
+        return 0;
+    const qsizetype room = units * TransliterationMaxLength;
+    if (maxLength >= 0 && maxLength < room)
+        return std::min(room, maxLength + TransliterationMaxLength - 1);
+    return room;
+}
+
+char16_t *Transliteration::write(char16_t *dst, QStringView text, qsizetype maxLength)
+{
+    const qsizetype limit = maxLength >= 0 ? maxLength : roomFor(text.size(), -1);
+    const char16_t *in = text.utf16();
+    const char16_t *const end = in + text.size();
     qsizetype written = 0;
-    for (const QChar c : text) {
-        if (written >= limit)
-            break;
-        // No branch on the kind of character: names mix scripts, and a mispredicted branch per letter
-        // costs more than the table lookup it would save.
-        const char16_t unit = c.unicode();
+    while (in < end && written < limit) {
+        // Printable ASCII, most letters of most lists, stands for itself; the rest goes through the table.
+        const char16_t unit = *in++;
+        if (char16_t(unit - 0x20) < 0x5F) {
+            dst[written++] = unit;
+            continue;
+        }
         const std::uint32_t entry =
             loadEntry(transliterationTable[unit < TransliterationTableSize ? unit : beyondTable]);
-        dst[written] = char16_t(entry & 0xFF);
-        dst[written + 1] = char16_t((entry >> 8) & 0xFF);
-        dst[written + 2] = char16_t((entry >> 16) & 0xFF);
-        dst[written + 3] = char16_t(entry >> 24);
+        // The entry's four bytes spread to four UTF-16 units and stored at once.
+        std::uint64_t units = entry;
+        units = (units | (units << 16)) & 0x0000FFFF0000FFFFull;
+        units = (units | (units << 8)) & 0x00FF00FF00FF00FFull;
+        if constexpr (std::endian::native == std::endian::big)
+            units = (units >> 48) | ((units >> 16) & 0xFFFF0000ull) | ((units << 16) & 0xFFFF00000000ull) |
+                    (units << 48);
+        std::memcpy(dst + written, &units, sizeof units);
         // Entries are NUL-padded with no NUL inside, so the highest non-zero byte gives the length.
         written += (std::bit_width(entry) + 7) / 8;
     }
-    out.resize(start + std::min(written, limit));
+    return dst + std::min(written, limit);
 }
 
 QLatin1StringView Transliteration::replacement(char16_t unit)

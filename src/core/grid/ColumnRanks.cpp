@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 
 ColumnRanks ColumnRanks::compute(const ContactTable &table, ContactField field)
@@ -33,13 +34,13 @@ void ColumnRanks::computeNumbers(const ContactTable &table, ContactField field)
     keyed.reserve(size_t(rows));
     bool anyNull = false;
     for (int row = 0; row < rows; ++row) {
-        const QVariant value = table.value(row, field);
-        if (value.isNull()) {
+        const std::optional<qint32> value = table.numberAt(row, field);
+        if (!value) {
             anyNull = true;
             m_ranks[size_t(row)] = 0;
             continue;
         }
-        keyed.push_back(quint64(quint32(value.toInt()) ^ 0x80000000u) << 32 | quint32(row));
+        keyed.push_back(quint64(quint32(*value) ^ 0x80000000u) << 32 | quint32(row));
     }
     std::sort(keyed.begin(), keyed.end());
     quint32 rank = anyNull ? 1 : 0;
@@ -54,18 +55,27 @@ void ColumnRanks::computeNumbers(const ContactTable &table, ContactField field)
 void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
 {
     const int rows = int(m_ranks.size());
-    // All texts go into one buffer, so that no step below touches a heap object per row.
-    std::vector<quint32> offsets(size_t(rows) + 1);
-    QString buffer;
-    buffer.reserve(qsizetype(rows) * 8);
-    for (int row = 0; row < rows; ++row) {
-        offsets[size_t(row)] = quint32(buffer.size());
-        buffer += table.value(row, field).toString();
+    // Stored texts are read where the table keeps them, without a copy. A looked-up name is asked of the
+    // table once per code.
+    std::vector<QStringView> derived;
+    std::deque<QString> names; // the looked-up names that `derived` points into
+    if (ContactFields::isDerived(field)) {
+        const ContactField codeField =
+            field == ContactField::CallTypeName ? ContactField::CallType : ContactField::CallAlert;
+        QHash<qint32, QStringView> nameOfCode;
+        derived.resize(size_t(rows));
+        for (int row = 0; row < rows; ++row) {
+            const std::optional<qint32> code = table.numberAt(row, codeField);
+            if (!code)
+                continue;
+            auto known = nameOfCode.find(*code);
+            if (known == nameOfCode.end())
+                known = nameOfCode.insert(*code, names.emplace_back(table.value(row, field).toString()));
+            derived[size_t(row)] = *known;
+        }
     }
-    offsets[size_t(rows)] = quint32(buffer.size());
-    const QStringView all(buffer);
     const auto textOf = [&](int row) {
-        return all.mid(offsets[size_t(row)], offsets[size_t(row) + 1] - offsets[size_t(row)]);
+        return derived.empty() ? table.textAt(row, field) : derived[size_t(row)];
     };
 
     // Names and cities repeat a lot, so each distinct text is ordered once; m_ranks holds the text's

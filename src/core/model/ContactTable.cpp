@@ -2,6 +2,7 @@
 
 #include "core/model/CodeNameTable.h"
 #include "core/model/ContactTableListener.h"
+#include "core/model/RadixSort.h"
 
 #include <algorithm>
 #include <array>
@@ -40,26 +41,35 @@ auto textOf(ContactRef &contact, int index)
 }
 } // namespace
 
-// One stored contact: its numbers, which of them have a value, and its seven texts in one string, so a
-// contact costs one allocation however many texts it has.
+// One stored contact: its numbers, which of them have a value, and where its seven texts lie one after
+// another in the table's text arena; the contact itself holds no memory of its own.
 struct ContactTable::Packed
 {
+    const char16_t *texts = nullptr;
     qint32 id = 0;
     qint32 group = 0;
     qint32 alert = 0;
     qint32 type = 0;
     quint8 has = 0;
     std::array<quint8, 7> lengths{};
-    QString texts;
 
     qint64 key() const { return (has & HasId) ? qint64(id) : NullKey; }
+    std::optional<qint32> idValue() const { return (has & HasId) ? std::optional<qint32>(id) : std::nullopt; }
 
-    QString text(int index) const
+    qsizetype textUnits() const
     {
-        int offset = 0;
+        qsizetype units = 0;
+        for (const quint8 length : lengths)
+            units += length;
+        return units;
+    }
+
+    QStringView text(int index) const
+    {
+        qsizetype offset = 0;
         for (int i = 0; i < index; ++i)
             offset += lengths[i];
-        return texts.mid(offset, lengths[index]);
+        return QStringView(texts + offset, lengths[index]);
     }
 };
 
@@ -85,7 +95,7 @@ void ContactTable::notify(Notify &&notifyOne) const
         notifyOne(listener);
 }
 
-ContactTable::Packed ContactTable::pack(const Contact &contact)
+ContactTable::Packed ContactTable::pack(const ContactView &contact)
 {
     Packed packed;
     packed.id = contact.id.value_or(0);
@@ -99,15 +109,17 @@ ContactTable::Packed ContactTable::pack(const Contact &contact)
     qsizetype total = 0;
     for (int i = 0; i < int(packedTexts.size()); ++i) {
         const QStringView text = *textOf(contact, i);
-        cut[i] = text.left(ContactFields::unitsWithin(text, ContactFields::width(packedTexts[i])));
+        const int width = ContactFields::width(packedTexts[i]);
+        // Most texts are far shorter than their width, which only then needs counting in code points.
+        cut[i] = text.size() <= width ? text : text.left(ContactFields::unitsWithin(text, width));
         packed.lengths[i] = quint8(cut[i].size());
         total += cut[i].size();
     }
     if (total > 0) {
-        packed.texts = QString(total, Qt::Uninitialized);
-        QChar *out = packed.texts.data();
+        char16_t *out = m_texts.allocate(total);
+        packed.texts = out;
         for (const QStringView text : cut)
-            out = std::copy(text.begin(), text.end(), out);
+            out = std::copy(text.utf16(), text.utf16() + text.size(), out);
     }
     return packed;
 }
@@ -123,10 +135,10 @@ Contact ContactTable::unpack(const Packed &packed)
         contact.callAlert = packed.alert;
     if (packed.has & HasType)
         contact.callType = packed.type;
-    int offset = 0;
+    const char16_t *text = packed.texts;
     for (int i = 0; i < int(packedTexts.size()); ++i) {
-        *textOf(contact, i) = packed.texts.mid(offset, packed.lengths[i]);
-        offset += packed.lengths[i];
+        *textOf(contact, i) = QStringView(text, packed.lengths[i]).toString();
+        text += packed.lengths[i];
     }
     return contact;
 }
@@ -146,8 +158,32 @@ QVariant ContactTable::packedValue(const Packed &packed, ContactField field)
     case ContactField::CallAlertName:
         return {};
     default:
-        return packed.text(packedIndex(field));
+        return packed.text(packedIndex(field)).toString();
     }
+}
+
+void ContactTable::release(const Packed &packed)
+{
+    m_texts.release(packed.textUnits());
+}
+
+void ContactTable::compactTextsIfWorthwhile()
+{
+    if (!m_texts.worthCompacting())
+        return;
+    // Copies every stored text, in row order, into a new arena; the old one goes with its unused pieces.
+    TextArena compacted;
+    for (Rows *rows : {&m_rows, &m_pending}) {
+        for (Packed &packed : *rows) {
+            const qsizetype units = packed.textUnits();
+            if (units == 0)
+                continue;
+            char16_t *const out = compacted.allocate(units);
+            std::copy(packed.texts, packed.texts + units, out);
+            packed.texts = out;
+        }
+    }
+    m_texts.swap(compacted);
 }
 
 void ContactTable::open()
@@ -167,6 +203,8 @@ void ContactTable::close()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_pending.clear();
+    m_pending.shrink_to_fit();
+    m_texts.clear();
     m_pendingKeys.clear();
     m_pendingInOrder = true;
     m_cursorKey.reset();
@@ -205,7 +243,6 @@ void ContactTable::ensureOrdered() const
         mergePending();
     }
     m_pendingKeys.clear();
-    m_pendingKeys.squeeze();
     m_pendingInOrder = true;
     if (m_cursorKey) {
         m_cursor = lowerBound(*m_cursorKey);
@@ -216,16 +253,26 @@ void ContactTable::ensureOrdered() const
 void ContactTable::mergePending() const
 {
     // Sort the pending contacts by key through an index, then merge them with the stored ones in one pass.
-    std::vector<std::pair<qint64, int>> order(m_pending.size());
-    for (int i = 0; i < int(m_pending.size()); ++i)
-        order[i] = {m_pending[i].key(), i};
+    // The contact without an ID, which sorts first, is at most one and is set apart from the others.
+    std::vector<RadixSort::Item> order;
+    order.reserve(m_pending.size());
+    std::optional<int> withoutId;
+    for (int i = 0; i < int(m_pending.size()); ++i) {
+        if (m_pending[i].has & HasId)
+            order.emplace_back(RadixSort::keyOf(m_pending[i].id), i);
+        else
+            withoutId = i;
+    }
     if (!m_pendingInOrder)
-        std::sort(order.begin(), order.end());
+        RadixSort::sort(order);
+    if (withoutId)
+        order.insert(order.begin(), {0, *withoutId});
 
-    std::vector<Packed> merged;
+    Rows merged;
     merged.reserve(m_rows.size() + m_pending.size());
     auto stored = m_rows.begin();
-    for (const auto &[key, index] : order) {
+    for (const auto &[sortKey, index] : order) {
+        const qint64 key = m_pending[index].key();
         while (stored != m_rows.end() && stored->key() < key)
             merged.push_back(std::move(*stored++));
         merged.push_back(std::move(m_pending[index]));
@@ -247,6 +294,10 @@ int ContactTable::lowerBound(qint64 key) const
 
 bool ContactTable::keyTaken(qint64 key) const
 {
+    // A load in ID order asks only about keys beyond everything it has stored.
+    if (!m_pending.empty() && m_pendingInOrder && key > m_pending.back().key() &&
+        (m_rows.empty() || key > m_rows.back().key()))
+        return false;
     const int row = lowerBound(key);
     if (row < int(m_rows.size()) && m_rows[row].key() == key)
         return true;
@@ -257,7 +308,7 @@ bool ContactTable::keyTaken(qint64 key) const
                                          [](const Packed &packed, qint64 k) { return packed.key() < k; });
         return it != m_pending.end() && it->key() == key;
     }
-    return m_pendingKeys.contains(key);
+    return m_pendingKeys.contains(idOfKey(key));
 }
 
 QString ContactTable::duplicateIdText(std::optional<qint32> id)
@@ -291,11 +342,10 @@ ContactView ContactTable::view(int row) const
         view.callAlert = packed.alert;
     if (packed.has & HasType)
         view.callType = packed.type;
-    const QStringView texts(packed.texts);
-    qsizetype offset = 0;
+    const char16_t *text = packed.texts;
     for (int i = 0; i < int(packedTexts.size()); ++i) {
-        *textOf(view, i) = texts.sliced(offset, packed.lengths[i]);
-        offset += packed.lengths[i];
+        *textOf(view, i) = QStringView(text, packed.lengths[i]);
+        text += packed.lengths[i];
     }
     return view;
 }
@@ -316,8 +366,35 @@ QVariant ContactTable::value(int row, ContactField field) const
 std::optional<qint32> ContactTable::idAt(int row) const
 {
     ensureOrdered();
+    return m_rows.at(row).idValue();
+}
+
+QStringView ContactTable::textAt(int row, ContactField field) const
+{
+    ensureOrdered();
+    const int index = packedIndex(field);
+    return index < 0 ? QStringView() : m_rows.at(row).text(index);
+}
+
+std::optional<qint32> ContactTable::numberAt(int row, ContactField field) const
+{
+    ensureOrdered();
     const Packed &packed = m_rows.at(row);
-    return (packed.has & HasId) ? std::optional<qint32>(packed.id) : std::nullopt;
+    const auto number = [&packed](qint32 value, quint8 bit) {
+        return (packed.has & bit) ? std::optional<qint32>(value) : std::nullopt;
+    };
+    switch (field) {
+    case ContactField::Id:
+        return number(packed.id, HasId);
+    case ContactField::Group:
+        return number(packed.group, HasGroup);
+    case ContactField::CallAlert:
+        return number(packed.alert, HasAlert);
+    case ContactField::CallType:
+        return number(packed.type, HasType);
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<int> ContactTable::locate(ContactId id) const
@@ -338,14 +415,46 @@ int ContactTable::findNearest(qint32 id) const
 
 QList<int> ContactTable::rowsOf(const ContactIds &ids) const
 {
-    QList<int> rows;
-    rows.reserve(ids.size());
+    ensureOrdered();
+    // The IDs are looked up in ascending order, each search starting where the one before ended: half a
+    // million selected contacts cost one walk over the list instead of half a million searches.
+    std::vector<RadixSort::Item> keys;
+    keys.reserve(size_t(ids.size()));
+    bool withoutId = false;
     for (const ContactId &id : ids) {
-        if (const auto row = locate(id))
+        if (id)
+            keys.emplace_back(RadixSort::keyOf(*id), 0);
+        else
+            withoutId = true;
+    }
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        RadixSort::sort(keys);
+
+    QList<int> rows;
+    rows.reserve(qsizetype(keys.size()) + 1);
+    if (withoutId) {
+        if (const auto row = locate(std::nullopt))
             rows.append(*row);
     }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    auto from = m_rows.begin();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && keys[i].first == keys[i - 1].first)
+            continue;
+        const qint64 key = qint64(qint32(keys[i].first ^ 0x80000000u));
+        // Gallops ahead from the last place, then searches the last step.
+        size_t step = 1;
+        auto probe = from;
+        while (m_rows.end() - probe > qsizetype(step) && (probe + qsizetype(step))->key() < key) {
+            probe += qsizetype(step);
+            step *= 2;
+        }
+        const auto limit =
+            m_rows.end() - probe > qsizetype(step) ? probe + qsizetype(step) + 1 : m_rows.end();
+        from = std::lower_bound(probe, limit, key,
+                                [](const Packed &packed, qint64 k) { return packed.key() < k; });
+        if (from != m_rows.end() && from->key() == key)
+            rows.append(int(from - m_rows.begin()));
+    }
     return rows;
 }
 
@@ -453,12 +562,11 @@ void ContactTable::storeOrdered(Packed &&packed)
         // Nobody is looking: keep the order for later and only remember the key.
         if (m_pendingInOrder && !m_pending.empty() && key < m_pending.back().key()) {
             m_pendingInOrder = false;
-            m_pendingKeys.reserve(qsizetype(m_pending.size()) * 2);
             for (const Packed &earlier : m_pending)
-                m_pendingKeys.insert(earlier.key());
+                m_pendingKeys.insert(earlier.idValue());
         }
         if (!m_pendingInOrder)
-            m_pendingKeys.insert(key);
+            m_pendingKeys.insert(packed.idValue());
         m_pending.push_back(std::move(packed));
         m_cursorKey = key;
         m_eof = false;
@@ -473,6 +581,11 @@ void ContactTable::storeOrdered(Packed &&packed)
 }
 
 bool ContactTable::appendRecord(const Contact &contact)
+{
+    return appendRecord(ContactView::of(contact));
+}
+
+bool ContactTable::appendRecord(const ContactView &contact)
 {
     if (m_state == State::Inactive)
         open();
@@ -491,8 +604,15 @@ bool ContactTable::appendCopyOf(const ContactTable &source, int row)
     if (m_state == State::Inactive)
         open();
     if (keyTaken(packed.key())) {
-        m_lastError = duplicateIdText((packed.has & HasId) ? std::optional<qint32>(packed.id) : std::nullopt);
+        m_lastError = duplicateIdText(packed.idValue());
         return false;
+    }
+    // The texts are already cut to their widths: one copy of the whole run into this table's arena.
+    const qsizetype units = packed.textUnits();
+    if (units > 0) {
+        char16_t *const out = m_texts.allocate(units);
+        std::copy(packed.texts, packed.texts + units, out);
+        packed.texts = out;
     }
     storeOrdered(std::move(packed));
     return true;
@@ -506,7 +626,7 @@ bool ContactTable::post()
             return false;
         }
         m_state = State::Browse;
-        storeOrdered(pack(m_buffer));
+        storeOrdered(pack(ContactView::of(m_buffer)));
         m_buffer = {};
         return true;
     }
@@ -520,12 +640,14 @@ bool ContactTable::post()
         m_lastError = duplicateIdText(m_buffer.id);
         return false;
     }
-    Packed packed = pack(m_buffer);
+    Packed packed = pack(ContactView::of(m_buffer));
+    release(m_rows[oldRow]);
     m_state = State::Browse;
     m_buffer = {};
     m_editRow = -1;
     if (newKey == m_rows[oldRow].key()) {
-        m_rows[oldRow] = std::move(packed);
+        m_rows[oldRow] = packed;
+        compactTextsIfWorthwhile();
         notify([oldRow](ContactTableListener *l) { l->contactChanged(oldRow); });
         return true;
     }
@@ -534,6 +656,7 @@ bool ContactTable::post()
     m_rows.erase(m_rows.begin() + oldRow);
     notify([oldRow](ContactTableListener *l) { l->contactRemoved(oldRow); });
     storeOrdered(std::move(packed));
+    compactTextsIfWorthwhile();
     return true;
 }
 
@@ -553,7 +676,9 @@ void ContactTable::deleteCurrent()
         return;
     const int row = m_cursor;
     notify([row](ContactTableListener *l) { l->contactAboutToBeRemoved(row); });
+    release(m_rows[row]);
     m_rows.erase(m_rows.begin() + row);
+    compactTextsIfWorthwhile();
     notify([row](ContactTableListener *l) { l->contactRemoved(row); });
     m_eof = m_rows.empty();
     setCursor(std::min(row, int(m_rows.size()) - 1));
@@ -568,17 +693,19 @@ int ContactTable::removeIds(const ContactIds &ids)
         m_cursor >= 0 && m_cursor < int(m_rows.size()) ? m_rows[m_cursor].key() : NullKey;
     suspendListeners();
     // One pass that keeps every row not in the (ascending) list of rows to drop.
-    std::vector<Packed> kept;
+    Rows kept;
     kept.reserve(m_rows.size() - rows.size());
     auto drop = rows.begin();
     for (int row = 0; row < int(m_rows.size()); ++row) {
         if (drop != rows.end() && *drop == row) {
+            release(m_rows[row]);
             ++drop;
             continue;
         }
         kept.push_back(std::move(m_rows[row]));
     }
     m_rows = std::move(kept);
+    compactTextsIfWorthwhile();
     // The cursor stays on its contact, or on the next one after it when that went too.
     m_cursor = m_rows.empty() ? -1 : std::min(lowerBound(currentKey), int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
@@ -591,19 +718,68 @@ int ContactTable::setFieldForIds(const ContactIds &ids, ContactField field, cons
     if (field == ContactField::Id || ContactFields::isDerived(field))
         return 0;
     const QList<int> rows = rowsOf(ids);
+    // The value as a contact takes it (cut to its width, or no number), worked out once for all rows.
+    Contact written;
+    written.setValue(field, value);
+    const ContactView writtenView = ContactView::of(written);
+    const int textIndex = packedIndex(field);
+
     const bool bulk = rows.size() > 1;
     if (bulk)
         suspendListeners();
     for (int row : rows) {
-        Contact contact = unpack(m_rows[row]);
-        contact.setValue(field, value);
-        m_rows[row] = pack(contact);
+        Packed &packed = m_rows[row];
+        if (textIndex >= 0)
+            replaceText(packed, textIndex, *textOf(writtenView, textIndex));
+        else
+            setNumber(packed, field, written);
         if (!bulk)
             notify([row](ContactTableListener *l) { l->contactChanged(row); });
     }
+    compactTextsIfWorthwhile();
     if (bulk)
         resumeListeners();
     return int(rows.size());
+}
+
+void ContactTable::replaceText(Packed &packed, int index, QStringView text)
+{
+    const QStringView old = packed.text(index);
+    if (old == text)
+        return;
+    const qsizetype units = packed.textUnits() - old.size() + text.size();
+    char16_t *out = units > 0 ? m_texts.allocate(units) : nullptr;
+    char16_t *const start = out;
+    const char16_t *in = packed.texts;
+    for (int i = 0; i < int(packedTexts.size()); ++i) {
+        const QStringView piece = i == index ? text : QStringView(in, packed.lengths[i]);
+        out = std::copy(piece.utf16(), piece.utf16() + piece.size(), out);
+        in += packed.lengths[i];
+    }
+    release(packed);
+    packed.texts = start;
+    packed.lengths[index] = quint8(text.size());
+}
+
+void ContactTable::setNumber(Packed &packed, ContactField field, const Contact &from)
+{
+    const auto set = [&packed](std::optional<qint32> number, qint32 &stored, quint8 bit) {
+        stored = number.value_or(0);
+        packed.has = number ? (packed.has | bit) : (packed.has & ~bit);
+    };
+    switch (field) {
+    case ContactField::Group:
+        set(from.group, packed.group, HasGroup);
+        break;
+    case ContactField::CallAlert:
+        set(from.callAlert, packed.alert, HasAlert);
+        break;
+    case ContactField::CallType:
+        set(from.callType, packed.type, HasType);
+        break;
+    default:
+        break;
+    }
 }
 
 void ContactTable::suspendListeners()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/memory/LargeAllocator.h"
 #include "core/model/Contact.h"
 #include "core/model/ContactField.h"
 #include "core/model/ContactView.h"
+#include "core/model/IdBitmap.h"
+#include "core/model/TextArena.h"
 
 #include <QList>
 #include <QSet>
@@ -54,6 +57,11 @@ public:
     // A field of a stored contact, derived names included; a null QVariant for a number without a value.
     QVariant value(int row, ContactField field) const;
     std::optional<qint32> idAt(int row) const;
+    // One stored text of a contact without copying it (empty for a field that is no text); valid until the
+    // table changes.
+    QStringView textAt(int row, ContactField field) const;
+    // One stored number of a contact (nullopt for a field that is no number, or without a value).
+    std::optional<qint32> numberAt(int row, ContactField field) const;
     // Row of the contact with exactly this ID (nullopt finds the contact without an ID); no value when
     // absent.
     std::optional<int> locate(ContactId id) const;
@@ -87,6 +95,8 @@ public:
 
     // Stores one contact in its place and makes it current; false (and nothing stored) for a taken ID.
     [[nodiscard]] bool appendRecord(const Contact &contact);
+    // The same from texts that lie elsewhere (a line being read, say); they are copied in.
+    [[nodiscard]] bool appendRecord(const ContactView &contact);
     // The same for a contact of another table, taken over as it is stored there (its texts are shared, not
     // copied); false for a taken ID.
     [[nodiscard]] bool appendCopyOf(const ContactTable &source, int row);
@@ -112,12 +122,25 @@ public:
 
 private:
     struct Packed;
+    using Rows = std::vector<Packed, LargeAllocator<Packed>>;
     static constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
 
-    static Packed pack(const Contact &contact);
+    // Stores the contact's texts, each cut to its width, in the arena.
+    Packed pack(const ContactView &contact);
     static Contact unpack(const Packed &packed);
     static QVariant packedValue(const Packed &packed, ContactField field);
     static qint64 keyOf(std::optional<qint32> id) { return id ? qint64(*id) : NullKey; }
+    static std::optional<qint32> idOfKey(qint64 key)
+    {
+        return key == NullKey ? std::nullopt : std::optional<qint32>(qint32(key));
+    }
+    // The texts of a contact that goes or is replaced are no longer used.
+    void release(const Packed &packed);
+    // Writes one text of a stored contact; the others are copied along into the arena.
+    void replaceText(Packed &packed, int index, QStringView text);
+    static void setNumber(Packed &packed, ContactField field, const Contact &from);
+    // Rebuilds the arena once most of it holds texts no longer used.
+    void compactTextsIfWorthwhile();
 
     void ensureOrdered() const;
     // Moves the pending contacts into their places among the stored ones and empties the pending area.
@@ -132,10 +155,11 @@ private:
 
     const CodeNameTable *m_callTypes = nullptr;
     const CodeNameTable *m_callAlerts = nullptr;
-    mutable std::vector<Packed> m_rows; // ascending by key
+    TextArena m_texts;   // the texts of every stored and pending contact
+    mutable Rows m_rows; // ascending by key
     // Appended while listeners are suspended; put in order on the next read.
-    mutable std::vector<Packed> m_pending;
-    mutable QSet<qint64> m_pendingKeys; // filled once the pending keys stop arriving in order
+    mutable Rows m_pending;
+    mutable IdBitmap m_pendingKeys; // filled once the pending keys stop arriving in order
     mutable bool m_pendingInOrder = true;
     mutable std::optional<qint64> m_cursorKey; // the cursor's contact while it is still pending
     mutable int m_cursor = -1;

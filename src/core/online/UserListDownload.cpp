@@ -1,6 +1,7 @@
 #include "core/online/UserListDownload.h"
 
 #include "core/interaction/Progress.h"
+#include "core/memory/LargeMemory.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -65,8 +66,10 @@ UserListDownload::Result UserListDownload::fetch(const QUrl &url, Progress &prog
                      [&](qint64 received, qint64 total) {
                          progress.setMaximum(total > 0 ? total : 0);
                          progress.setPosition(received);
-                         if (total > body.capacity())
+                         if (total > body.capacity()) {
                              body.reserve(total);
+                             LargeMemory::preferHugePages(body.data(), size_t(body.capacity()));
+                         }
                      });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {

@@ -5,6 +5,8 @@
 #include "core/model/Contact.h"
 #include "core/model/ContactBulkLoad.h"
 #include "core/model/ContactTable.h"
+#include "core/model/ContactView.h"
+#include "core/model/DecimalText.h"
 #include "core/model/GroupRule.h"
 
 #include <QString>
@@ -15,12 +17,8 @@
 namespace {
 constexpr int userValues = 7;
 
-// The values of a line point into the decoded body; the store copies them into its own form, so a user costs
-// no allocation per value here.
-QString borrowed(QStringView piece)
-{
-    return QString::fromRawData(piece.data(), piece.size());
-}
+// Lines between two reports of the position: a few hundred microseconds of work.
+constexpr int progressStride = 256;
 
 // The first seven comma-separated values; false when the line has fewer.
 bool splitUser(QStringView line, std::array<QStringView, userValues> &values)
@@ -39,23 +37,22 @@ bool splitUser(QStringView line, std::array<QStringView, userValues> &values)
     return true;
 }
 
-bool fillUser(QStringView line, Contact &user)
+// The texts of `user` point into the line; the store copies them into its own form.
+bool fillUser(QStringView line, ContactView &user)
 {
     std::array<QStringView, userValues> values;
     if (!splitUser(line, values))
         return false;
-    bool isNumber = false;
-    const qint32 id = values[0].toInt(&isNumber);
-    if (!isNumber)
+    user.id = DecimalText::toInt(values[0]);
+    if (!user.id)
         return false;
-    user.id = id;
     user.group = GroupRule::fromIdText(values[0]);
-    user.callSign = borrowed(values[1]);
-    user.firstName = borrowed(values[2]);
-    user.lastName = borrowed(values[3]);
-    user.city = borrowed(values[4]);
-    user.state = borrowed(values[5]);
-    user.country = borrowed(values[6]);
+    user.callSign = values[1];
+    user.firstName = values[2];
+    user.lastName = values[3];
+    user.city = values[4];
+    user.state = values[5];
+    user.country = values[6];
     return true;
 }
 } // namespace
@@ -71,14 +68,15 @@ UserListLoader::Result UserListLoader::load(QByteArrayView body, ContactTable &t
     // Decoded a block at a time into a reused buffer: a whole decoded copy of the list would be 40 MB of
     // fresh memory touched once.
     CsvLineReader reader(body);
-    Contact user;
+    ContactView user;
     user.callType = 0;
     user.callAlert = 0;
     for (;;) {
         const CsvLineReader::Status status = reader.next();
         if (status == CsvLineReader::Status::End)
             break;
-        progress.step(reader.lineNumber());
+        if (reader.lineNumber() % progressStride == 1)
+            progress.step(reader.lineNumber());
         if (reader.lineNumber() == 1)
             continue;
         if (status == CsvLineReader::Status::InvalidUtf8) {
@@ -92,7 +90,5 @@ UserListLoader::Result UserListLoader::load(QByteArrayView body, ContactTable &t
         else
             ++result.skipped;
     }
-    // The values point into the reader's buffer.
-    user = Contact();
     return result;
 }

@@ -109,13 +109,22 @@ std::optional<quint32> AtCompatibleFrames::decodePackedId(QByteArrayView bytes)
 
 std::optional<QByteArray> AtCompatibleFrames::encodePackedId(quint32 id)
 {
+    const std::optional<quint32> packed = packedIdValue(id);
+    if (!packed)
+        return std::nullopt;
+    const char bytes[4] = {char(*packed >> 24), char(*packed >> 16), char(*packed >> 8), char(*packed)};
+    return QByteArray(bytes, 4);
+}
+
+std::optional<quint32> AtCompatibleFrames::packedIdValue(quint32 id)
+{
     if (id > 99999999)
         return std::nullopt;
-    QByteArray bytes(4, '\0');
-    for (int i = 3; i >= 0; --i) {
+    quint32 packed = 0;
+    for (int i = 0; i < 4; ++i) {
         const quint32 pair = id % 100;
         id /= 100;
-        bytes[i] = char(pair / 10 << 4 | pair % 10);
+        packed |= (pair / 10 << 4 | pair % 10) << (8 * i);
     }
-    return bytes;
+    return packed;
 }

@@ -47,4 +47,6 @@ public:
     // 00 00 00 91). No value when a digit is not decimal or the ID has more than eight digits.
     static std::optional<quint32> decodePackedId(QByteArrayView bytes);
     static std::optional<QByteArray> encodePackedId(quint32 id);
+    // The same as one number, the first byte highest; no value beyond 99999999.
+    static std::optional<quint32> packedIdValue(quint32 id);
 };

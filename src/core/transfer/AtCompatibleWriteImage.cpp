@@ -3,6 +3,7 @@
 #include "core/config/SelectedProfile.h"
 #include "core/csv/OutputTransform.h"
 #include "core/interaction/Progress.h"
+#include "core/memory/LargeMemory.h"
 #include "core/model/Contact.h"
 #include "core/model/ContactField.h"
 #include "core/model/ContactTable.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr qsizetype rowSize = AtCompatibleFrames::rowSize;
 constexpr int callSignLength = 8;
+// Records between two reports of the position: a few hundred microseconds of work.
+constexpr int progressStride = 256;
 
 void appendLittleEndian(QByteArray &out, quint32 value)
 {
@@ -173,25 +176,25 @@ AtCompatibleWriteImage AtCompatibleWriteImage::build(const ContactTable &table,
     // A user list's records take 50 to 70 bytes; room for that saves most of the regrowing and copying.
     image.m_data.reserve(qsizetype(rows) * 72 + dataTrailingRows * rowSize + rowSize);
     image.m_index.reserve(qsizetype(rows) * 8);
+    LargeMemory::preferHugePages(image.m_data.data(), size_t(image.m_data.capacity()));
+    LargeMemory::preferHugePages(image.m_index.data(), size_t(image.m_index.capacity()));
     for (int row = 0; row < rows; ++row) {
         const ContactView contact = table.view(row);
         // IDs out of range are refused before a write is built; here they are only kept out of the image.
-        const std::optional<QByteArray> packed =
-            contact.id && *contact.id >= 0 ? AtCompatibleFrames::encodePackedId(quint32(*contact.id))
-                                           : std::nullopt;
+        const std::optional<quint32> packed = contact.id && *contact.id >= 0
+                                                  ? AtCompatibleFrames::packedIdValue(quint32(*contact.id))
+                                                  : std::nullopt;
         if (!packed) {
             ++image.m_leftOut;
         } else {
             const quint32 offset = quint32(image.m_data.size());
-            appendRecord(image.m_data, contact, *packed, transform);
-            const QByteArray &id = *packed;
-            const quint32 packedValue = quint32(quint8(id[0])) << 24 | quint32(quint8(id[1])) << 16 |
-                                        quint32(quint8(id[2])) << 8 | quint32(quint8(id[3]));
-            appendLittleEndian(image.m_index, packedValue << 1);
+            const char id[4] = {char(*packed >> 24), char(*packed >> 16), char(*packed >> 8), char(*packed)};
+            appendRecord(image.m_data, contact, QByteArrayView(id, 4), transform);
+            appendLittleEndian(image.m_index, *packed << 1);
             appendLittleEndian(image.m_index, offset);
             ++image.m_recordCount;
         }
-        if (progress)
+        if (progress && row % progressStride == 0)
             progress->step(row + 1);
     }
     return image;
