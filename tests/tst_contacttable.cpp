@@ -20,6 +20,7 @@ public:
     void contactAboutToBeRemoved(int row) override { events << QStringLiteral("rem?%1").arg(row); }
     void contactRemoved(int row) override { events << QStringLiteral("rem%1").arg(row); }
     void contactChanged(int row) override { events << QStringLiteral("chg%1").arg(row); }
+    void contactsChanged(ContactField field) override { events << u"chg " + ContactFields::name(field); }
     void contactsAboutToBeReset() override { events << QStringLiteral("reset?"); }
     void contactsReset() override { events << QStringLiteral("reset"); }
     void currentChanged(int) override {}
@@ -331,7 +332,8 @@ void TestContactTable::removeAndBulkWriteByIds()
     QCOMPARE(table.setFieldForIds(odd, ContactField::Remarks, "bulk"), odd.size());
     QCOMPARE(table.removeIds(odd + ContactIds{-5}), odd.size());
     QVERIFY(!table.locate(std::nullopt));
-    QCOMPARE(listener.events, (QStringList{"reset?", "reset", "reset?", "reset"}));
+    // The write moves nothing, so views hear of it once, afterwards; the removal is a reset.
+    QCOMPARE(listener.events, (QStringList{"chg Remarks", "reset?", "reset"}));
     QCOMPARE(table.count(), before - odd.size());
     QVERIFY(table.locate(keep));
     for (int row = 0; row < table.count(); ++row)

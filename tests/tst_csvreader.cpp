@@ -55,6 +55,7 @@ public:
     void contactAboutToBeRemoved(int) override { events << QStringLiteral("remove"); }
     void contactRemoved(int) override {}
     void contactChanged(int) override { events << QStringLiteral("change"); }
+    void contactsChanged(ContactField) override { events << QStringLiteral("changes"); }
     void contactsAboutToBeReset() override { events << QStringLiteral("reset?"); }
     void contactsReset() override { events << QStringLiteral("reset"); }
     void currentChanged(int row) override { current = row; }

@@ -848,11 +848,26 @@ void TestGridModel::bulkWorkIsOneReset()
     QCOMPARE(model.rowCount(), 107);
     QCOMPARE(model.index(0, 0).data(ContactGridModel::ContactIdRole).toInt(), 2300004); // Adams, still sorted
 
-    // Deleting many IDs and writing one field of many rows are bulk work as well.
+    // Deleting many IDs is bulk work as well.
     QCOMPARE(store.table.removeIds({4000001, 4000002, 4000003}), 3);
+    QCOMPARE(aboutToReset.count(), 2);
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(model.rowCount(), 104);
+
+    // Writing a field the grid is not ordered by leaves the rows (and a selection of them) where they are.
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     QCOMPARE(store.table.setFieldForIds({4000004, 4000005}, Field::City, QStringLiteral("Ostrava")), 2);
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(changes.count(), 1);
+    const QModelIndex written = model.indexOfTableRow(*store.table.locate(4000004), 0);
+    QCOMPARE(model.index(written.row(), model.columnOf(Field::City)).data().toString(), u"Ostrava"_qs);
+
+    // Writing the field it is sorted by puts the rows in their new order.
+    QCOMPARE(store.table.setFieldForIds({4000004, 4000005}, Field::LastName, QStringLiteral("Aaron")), 2);
     QCOMPARE(aboutToReset.count(), 3);
     QCOMPARE(resets.count(), 3);
+    QCOMPARE(model.index(0, 0).data(ContactGridModel::ContactIdRole).toInt(), 4000004);
+    QCOMPARE(model.index(1, 0).data(ContactGridModel::ContactIdRole).toInt(), 4000005);
     QCOMPARE(inserts.count(), 0);
     QCOMPARE(removals.count(), 0);
     QCOMPARE(model.rowCount(), 104);

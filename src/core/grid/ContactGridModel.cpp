@@ -179,15 +179,22 @@ QModelIndex ContactGridModel::groupRowOf(const QModelIndex &row) const
 
 int ContactGridModel::tableRow(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this || m_resetting)
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    return tableRowAt(index.row());
+}
+
+int ContactGridModel::tableRowAt(int row) const
+{
+    if (row < 0 || m_resetting)
         return -1;
     if (m_groupField) {
-        const auto [group, offset] = groupAt(index.row());
+        const auto [group, offset] = groupAt(row);
         return group && offset > 0 ? group->rows[size_t(offset - 1)] : -1;
     }
     if (m_identity)
-        return index.row() < m_contactCount ? index.row() : -1;
-    return index.row() < int(m_order.size()) ? m_order[size_t(index.row())] : -1;
+        return row < m_contactCount ? row : -1;
+    return row < int(m_order.size()) ? m_order[size_t(row)] : -1;
 }
 
 std::optional<qint32> ContactGridModel::idAt(const QModelIndex &index) const
@@ -850,22 +857,31 @@ QItemSelection ContactGridModel::selectionOfTableRows(QList<int> tableRows) cons
 
 ContactIds ContactGridModel::idsIn(const QItemSelection &selection) const
 {
-    std::vector<std::pair<int, int>> rows; // display row, table row
+    std::vector<std::pair<int, int>> ranges;
+    ranges.reserve(size_t(selection.size()));
     for (const QItemSelectionRange &range : selection) {
-        if (range.model() != this || range.parent().isValid())
-            continue;
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            const int table = tableRow(index(row, 0));
-            if (table >= 0)
-                rows.emplace_back(row, table);
-        }
+        if (range.model() == this && !range.parent().isValid())
+            ranges.emplace_back(range.top(), range.bottom());
     }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::sort(ranges.begin(), ranges.end());
+    return idsInRows(ranges);
+}
+
+ContactIds ContactGridModel::idsInRows(const std::vector<std::pair<int, int>> &rowRanges) const
+{
+    // The ranges are ascending, so the display rows come in order; a row in two overlapping ranges is
+    // taken once.
     ContactIds ids;
-    ids.reserve(qsizetype(rows.size()));
-    for (const auto &[position, row] : rows)
-        ids.append(m_table.idAt(row));
+    int next = 0;
+    const int rows = rowCount();
+    for (const auto &[top, bottom] : rowRanges) {
+        for (int row = std::max(top, next); row <= std::min(bottom, rows - 1); ++row) {
+            const int table = tableRowAt(row);
+            if (table >= 0)
+                ids.append(m_table.idAt(table));
+        }
+        next = std::max(next, bottom + 1);
+    }
     return ids;
 }
 
@@ -1181,6 +1197,25 @@ void ContactGridModel::contactsReset()
     m_resetBegun = false;
     endResetModel();
     --m_following;
+}
+
+void ContactGridModel::contactsChanged(ContactField field)
+{
+    if (m_resetting)
+        return;
+    // The rows stay where they are unless the order, the groups or the filter may depend on the field.
+    const auto orders = [field](std::optional<ContactField> by) {
+        return by &&
+               (*by == field || (*by == ContactField::CallTypeName && field == ContactField::CallType) ||
+                (*by == ContactField::CallAlertName && field == ContactField::CallAlert));
+    };
+    if (m_rowFilter || orders(m_groupField) || (!isIdentity() && orders(m_sortField))) {
+        contactsAboutToBeReset();
+        contactsReset();
+        return;
+    }
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void ContactGridModel::currentChanged(int row)

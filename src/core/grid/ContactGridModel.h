@@ -107,6 +107,8 @@ public:
     // reset, so that whoever restores a selection or a current row after it finds them in sight.
     void setRowsToKeepInSight(std::function<QList<int>()> rows) { m_rowsToKeepInSight = std::move(rows); }
     // The table row of a contact row; -1 for a group row or an invalid index.
+    // The same for a display row; -1 for a group row or a row beyond the end.
+    int tableRowAt(int row) const;
     int tableRow(const QModelIndex &index) const;
     std::optional<qint32> idAt(const QModelIndex &index) const;
     // The contact row of a table row (in the given column); invalid for a row the model does not show, in a
@@ -117,6 +119,8 @@ public:
     // The IDs of the contact rows in a selection, once each and in display order; group rows and contacts
     // without an ID give none.
     ContactIds idsIn(const QItemSelection &selection) const;
+    // The same for display rows given as ascending first-last pairs.
+    ContactIds idsInRows(const std::vector<std::pair<int, int>> &rowRanges) const;
 
     // True while the model follows a change of the table: the view's reactions (a current row that moves
     // because its row went away) are the model's doing, not the user's.
@@ -152,6 +156,7 @@ private:
     void contactChanged(int row) override;
     void contactsAboutToBeReset() override;
     void contactsReset() override;
+    void contactsChanged(ContactField field) override;
     void currentChanged(int row) override;
 
     bool isIdentity() const { return !m_groupField && m_identity; }

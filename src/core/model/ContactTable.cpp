@@ -724,21 +724,19 @@ int ContactTable::setFieldForIds(const ContactIds &ids, ContactField field, cons
     const ContactView writtenView = ContactView::of(written);
     const int textIndex = packedIndex(field);
 
-    const bool bulk = rows.size() > 1;
-    if (bulk)
-        suspendListeners();
     for (int row : rows) {
         Packed &packed = m_rows[row];
         if (textIndex >= 0)
             replaceText(packed, textIndex, *textOf(writtenView, textIndex));
         else
             setNumber(packed, field, written);
-        if (!bulk)
-            notify([row](ContactTableListener *l) { l->contactChanged(row); });
     }
     compactTextsIfWorthwhile();
-    if (bulk)
-        resumeListeners();
+    // No contact moves: one notice for the lot, after the writing.
+    if (rows.size() == 1)
+        notify([row = rows.first()](ContactTableListener *l) { l->contactChanged(row); });
+    else if (rows.size() > 1)
+        notify([field](ContactTableListener *l) { l->contactsChanged(field); });
     return int(rows.size());
 }
 

@@ -325,7 +325,7 @@ void ContactGrid::headerClicked(int logicalIndex)
 
 ContactIds ContactGrid::selectedIds() const
 {
-    return m_model->idsIn(m_view->selectionModel()->selection());
+    return m_model->idsInRows(m_view->selectedRowRanges());
 }
 
 int ContactGrid::selectedCount() const

@@ -115,15 +115,72 @@ void ContactGridView::paintRowBackgrounds(QPainter &painter, int first, int last
 std::vector<bool> ContactGridView::selectedRows(int first, int last) const
 {
     std::vector<bool> selected(size_t(std::max(last - first + 1, 0)), false);
-    if (!selectionModel() || selected.empty())
+    if (selected.empty())
         return selected;
-    for (const QItemSelectionRange &range : selectionModel()->selection()) {
-        const int top = std::max(range.top(), first);
-        const int bottom = std::min(range.bottom(), last);
-        for (int row = top; row <= bottom; ++row)
+    const std::vector<std::pair<int, int>> &ranges = selectedRowRanges();
+    // The first range that reaches the rows shown, then the ranges up to their end.
+    auto range = std::lower_bound(ranges.begin(), ranges.end(), first,
+                                  [](const std::pair<int, int> &r, int row) { return r.second < row; });
+    for (; range != ranges.end() && range->first <= last; ++range) {
+        for (int row = std::max(range->first, first); row <= std::min(range->second, last); ++row)
             selected[size_t(row - first)] = true;
     }
     return selected;
+}
+
+const std::vector<std::pair<int, int>> &ContactGridView::selectedRowRanges() const
+{
+    if (m_selectedRanges)
+        return *m_selectedRanges;
+    std::vector<std::pair<int, int>> ranges;
+    if (selectionModel() && model()) {
+        const QItemSelection selection = selectionModel()->selection();
+        ranges.reserve(size_t(selection.size()));
+        for (const QItemSelectionRange &range : selection) {
+            if (range.model() == model() && !range.parent().isValid())
+                ranges.emplace_back(range.top(), range.bottom());
+        }
+        if (!std::is_sorted(ranges.begin(), ranges.end()))
+            std::sort(ranges.begin(), ranges.end());
+        // Overlapping and touching ranges become one.
+        size_t kept = 0;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            if (kept > 0 && ranges[i].first <= ranges[kept - 1].second + 1)
+                ranges[kept - 1].second = std::max(ranges[kept - 1].second, ranges[i].second);
+            else
+                ranges[kept++] = ranges[i];
+        }
+        ranges.resize(kept);
+    }
+    m_selectedRanges = std::move(ranges);
+    return *m_selectedRanges;
+}
+
+void ContactGridView::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    forgetSelectedRows();
+    if (!model)
+        return;
+    // The selection model moves its ranges along with inserted and removed rows without a signal of its
+    // own; these come after it has done so.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ContactGridView::forgetSelectedRows);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ContactGridView::forgetSelectedRows);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &ContactGridView::forgetSelectedRows);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ContactGridView::forgetSelectedRows);
+    connect(model, &QAbstractItemModel::modelReset, this, &ContactGridView::forgetSelectedRows);
+}
+
+void ContactGridView::reset()
+{
+    forgetSelectedRows();
+    QTableView::reset();
+}
+
+void ContactGridView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    forgetSelectedRows();
+    QTableView::selectionChanged(selected, deselected);
 }
 
 void ContactGridView::paintCells(QPainter &painter, const QRect &area, int first, int last,

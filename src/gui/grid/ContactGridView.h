@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QTableView>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class ContactGridModel;
@@ -34,6 +36,14 @@ public:
     QString emptyText() const { return m_emptyText; }
     ContactGridRowIndicator *rowIndicator() const { return m_indicator; }
 
+    // The selected display rows as ascending, separate first-last pairs. Worked out once per change of
+    // the selection or the rows: a selection of half a million separate rows is half a million ranges of
+    // the selection model, and walking those on every paint or question took a tenth of a second each.
+    const std::vector<std::pair<int, int>> &selectedRowRanges() const;
+
+    void setModel(QAbstractItemModel *model) override;
+    void reset() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -41,6 +51,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void changeEvent(QEvent *event) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
     ContactGridModel *gridModel() const;
@@ -49,8 +60,9 @@ private:
     // The rows that touch `area`, as a range of display rows; empty when none do.
     std::pair<int, int> rowsIn(const QRect &area) const;
     int rowsRight() const;
-    // Which of the rows first..last are selected, in one pass over the selection.
+    // Which of the rows first..last are selected.
     std::vector<bool> selectedRows(int first, int last) const;
+    void forgetSelectedRows() { m_selectedRanges.reset(); }
     // Each paints the rows first..last; `selected` tells which of them are selected.
     void paintRowBackgrounds(QPainter &painter, int first, int last) const;
     void paintCells(QPainter &painter, const QRect &area, int first, int last,
@@ -63,4 +75,5 @@ private:
     QString m_emptyText;
     QColor m_evenRowColor{EvenRowColor};
     QColor m_oddRowColor{OddRowColor};
+    mutable std::optional<std::vector<std::pair<int, int>>> m_selectedRanges;
 };
