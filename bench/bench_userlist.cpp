@@ -4,7 +4,11 @@
 // applied to every row, and the peak memory is taken with both tables full. Each timing is given for three
 // runs, with its target beside it.
 //
-//   bench_userlist [USERS]   300,000 users unless USERS is given
+// Last, the same list is fetched by `velmora-cli download --to at` in a process of its own, timed from the
+// moment the server has sent the last byte to the end of the process (reading, converting, writing the
+// file safely, exiting).
+//
+//   bench_userlist [USERS] [mixed]   300,000 users unless USERS is given; mixed-script texts with "mixed"
 #include "LoopbackHttpsServer.h"
 #include "RadioIdFileGenerator.h"
 #include "ScriptedInteraction.h"
@@ -16,10 +20,14 @@
 #include "core/online/UserListCommands.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
+#include <chrono>
 #include <ctime>
 #include <malloc.h>
 #include <numeric>
@@ -81,10 +89,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
+    const QStringList args = app.arguments().mid(1);
+    const int users = !args.isEmpty() && args[0] != u"mixed" ? args[0].toInt() : 300000;
+    const RadioIdFileGenerator::Scripts scripts = RadioIdFileGenerator::scriptsFromArguments(args);
 
-    QByteArray list = RadioIdFileGenerator::generate(users);
-    out << "list: " << users << " users, " << list.size() / 1e6 << " MB" << Qt::endl;
+    QByteArray list = RadioIdFileGenerator::generate(users, RadioIdFileGenerator::defaultSeed, scripts);
+    out << RadioIdFileGenerator::name(scripts) << " list: " << users << " users, " << list.size() / 1e6
+        << " MB" << Qt::endl;
 
     QThread serverThread;
     serverThread.start();
@@ -151,6 +162,29 @@ int main(int argc, char *argv[])
             << "): heap in use " << mallinfo2().uordblks / 1048576 << " MB, peak of the process "
             << peakMegabytes() << " MB (target <= 300 MB; the server's copy of the list included)"
             << Qt::endl;
+    }
+
+    const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-cli"));
+    QTemporaryDir outputDir;
+    for (int run = 1; run <= 5; ++run) {
+        QProcess download;
+        download.setStandardOutputFile(QProcess::nullDevice());
+        download.setStandardErrorFile(QProcess::nullDevice());
+        download.start(cli, {QStringLiteral("download"), QStringLiteral("--url"), url,
+                             QStringLiteral("--ca-file"), tls + u"test-ca.pem", QStringLiteral("--to"),
+                             QStringLiteral("at"), QStringLiteral("--no-diacritics"),
+                             QStringLiteral("--limit"), QStringLiteral("16"), QStringLiteral("--data-dir"),
+                             folder.path(), outputDir.filePath(QStringLiteral("at.csv"))});
+        if (!download.waitForFinished(120000) || download.exitCode() != 0) {
+            out << "velmora-cli download failed" << Qt::endl;
+            return 1;
+        }
+        const qint64 endNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+        out << "run " << run
+            << ": velmora-cli download --to at, from the last byte sent to the end of the process "
+            << (endNs - server->lastAnswerSentNs()) / 1e6 << " ms (target <= 400 ms)" << Qt::endl;
     }
 
     QMetaObject::invokeMethod(

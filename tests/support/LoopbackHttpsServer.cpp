@@ -1,5 +1,7 @@
 #include "LoopbackHttpsServer.h"
 
+#include <chrono>
+
 #include <QFile>
 #include <QSslSocket>
 
@@ -40,6 +42,11 @@ void LoopbackHttpsServer::incomingConnection(qintptr descriptor)
         return;
     }
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QSslSocket::disconnected, this, [this] {
+        m_lastAnswerSentNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    });
     if (m_behaviour == Behaviour::NoHandshake)
         return;
     socket->setLocalCertificate(m_certificate);

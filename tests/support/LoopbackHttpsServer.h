@@ -7,6 +7,8 @@
 #include <QSslKey>
 #include <QTcpServer>
 
+#include <atomic>
+
 class QSslSocket;
 
 // A small HTTPS server on 127.0.0.1 for the download tests and the benchmark: it answers each GET with the
@@ -45,6 +47,10 @@ public:
     void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
     // The request lines received ("GET /user.csv HTTP/1.1"), in order.
     const QList<QByteArray> &requests() const { return m_requests; }
+    // When the last connection closed after its answer had gone out whole, in nanoseconds of
+    // std::chrono::steady_clock; 0 before. Readable from any thread, for a benchmark that times a client in
+    // another process from the last byte on.
+    qint64 lastAnswerSentNs() const { return m_lastAnswerSentNs.load(); }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -57,4 +63,5 @@ private:
     Behaviour m_behaviour = Behaviour::Answer;
     QHash<QByteArray, Response> m_responses;
     QList<QByteArray> m_requests;
+    std::atomic<qint64> m_lastAnswerSentNs{0};
 };

@@ -1,7 +1,9 @@
 #include "core/grid/ColumnRanks.h"
 
 #include "core/grid/TextOrder.h"
+#include "core/memory/LargeAllocator.h"
 #include "core/model/ContactTable.h"
+#include "core/model/RadixSort.h"
 
 #include <QHash>
 
@@ -79,25 +81,34 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
     };
 
     // Names and cities repeat a lot, so each distinct text is ordered once; m_ranks holds the text's
-    // number meanwhile. The texts are numbered through an open-addressing table of numbers, twice as
-    // large as needed so that probes stay short.
-    std::vector<qint32> firstRowOf;
+    // number meanwhile. The texts are numbered through an open-addressing table, twice as large as needed
+    // so that probes stay short, whose slots hold a text's number beside its hash: with a million rows the
+    // table is far beyond the caches, so a probe reads one slot and touches a text only when the hashes
+    // agree.
+    std::vector<QStringView> distinct;
     {
+        struct Slot
+        {
+            quint32 hash = 0;
+            qint32 number = -1;
+        };
         size_t slots = 16;
         while (slots < size_t(rows) * 2)
             slots *= 2;
         const size_t mask = slots - 1;
-        std::vector<qint32> numbers(slots, -1);
+        std::vector<Slot, LargeAllocator<Slot>> table(slots);
         for (int row = 0; row < rows; ++row) {
             const QStringView text = textOf(row);
-            size_t slot = qHash(text) & mask;
-            while (numbers[slot] >= 0 && textOf(firstRowOf[size_t(numbers[slot])]) != text)
+            const size_t hash = qHash(text);
+            size_t slot = hash & mask;
+            while (table[slot].number >= 0 &&
+                   (table[slot].hash != quint32(hash) || distinct[size_t(table[slot].number)] != text))
                 slot = (slot + 1) & mask;
-            if (numbers[slot] < 0) {
-                numbers[slot] = qint32(firstRowOf.size());
-                firstRowOf.push_back(row);
+            if (table[slot].number < 0) {
+                table[slot] = {quint32(hash), qint32(distinct.size())};
+                distinct.push_back(text);
             }
-            m_ranks[size_t(row)] = quint32(numbers[slot]);
+            m_ranks[size_t(row)] = quint32(table[slot].number);
         }
     }
 
@@ -109,20 +120,28 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
         quint64 next;
         quint32 number;
     };
-    std::vector<Entry> entries(firstRowOf.size());
-    for (size_t number = 0; number < firstRowOf.size(); ++number) {
-        const QStringView text = textOf(firstRowOf[number]);
+    std::vector<Entry> entries(distinct.size());
+    for (size_t number = 0; number < distinct.size(); ++number) {
+        const QStringView text = distinct[number];
         entries[number] = {TextOrder::prefixKey(text),
                            TextOrder::prefixKey(text.mid(std::min<qsizetype>(4, text.size()))),
                            quint32(number)};
     }
-    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
-        return TextOrder::compare(textOf(firstRowOf[a.number]), textOf(firstRowOf[b.number])) < 0;
-    });
+    // A radix sort by the first four characters, then a comparison sort within each run that shares them.
+    RadixSort::sortByKey(entries, [](const Entry &entry) { return entry.head; });
+    for (auto run = entries.begin(); run != entries.end();) {
+        auto end = run + 1;
+        while (end != entries.end() && end->head == run->head)
+            ++end;
+        if (end - run > 1) {
+            std::sort(run, end, [&](const Entry &a, const Entry &b) {
+                if (a.next != b.next)
+                    return a.next < b.next;
+                return TextOrder::compare(distinct[a.number], distinct[b.number]) < 0;
+            });
+        }
+        run = end;
+    }
     std::vector<quint32> rankOfNumber(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         rankOfNumber[entries[i].number] = quint32(i);

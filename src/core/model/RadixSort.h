@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,30 @@ public:
     using Item = std::pair<quint32, qint32>;
 
     static void sort(std::vector<Item> &items);
+
+    // Sorts any items by an unsigned key of up to 64 bits that `keyOf` gives for each, 16 bits a pass from
+    // the lowest; stable. Passes over a digit that all keys share are skipped.
+    template <typename T, typename KeyOf>
+    static void sortByKey(std::vector<T> &items, KeyOf keyOf)
+    {
+        constexpr int bits = 16;
+        constexpr size_t buckets = size_t(1) << bits;
+        std::vector<T> other(items.size());
+        std::vector<size_t> places(buckets);
+        for (int shift = 0; shift < 64; shift += bits) {
+            std::fill(places.begin(), places.end(), 0);
+            for (const T &item : items)
+                ++places[size_t(quint64(keyOf(item)) >> shift) & (buckets - 1)];
+            if (std::find(places.begin(), places.end(), items.size()) != places.end())
+                continue;
+            size_t next = 0;
+            for (size_t &place : places)
+                next += std::exchange(place, next);
+            for (T &item : items)
+                other[places[size_t(quint64(keyOf(item)) >> shift) & (buckets - 1)]++] = std::move(item);
+            items.swap(other);
+        }
+    }
     // The key that orders signed 32-bit numbers as unsigned ones.
     static quint32 keyOf(qint32 value) { return quint32(value) ^ 0x80000000u; }
 };
