@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,9 +22,13 @@ constexpr int progressStride = 256;
 
 void appendLittleEndian(QByteArray &out, quint32 value)
 {
-    const char bytes[4] = {char(value & 0xff), char(value >> 8 & 0xff), char(value >> 16 & 0xff),
-                           char(value >> 24 & 0xff)};
-    out.append(bytes, 4);
+    const qsizetype at = out.size();
+    out.resize(at + 4);
+    char *const p = out.data() + at;
+    p[0] = char(value & 0xff);
+    p[1] = char(value >> 8 & 0xff);
+    p[2] = char(value >> 16 & 0xff);
+    p[3] = char(value >> 24 & 0xff);
 }
 
 // Writes a text as UTF-8 followed by its closing 00 at `p`, which has room for three bytes a unit and one
@@ -104,50 +109,50 @@ void AtCompatibleWriteImage::appendRecord(QByteArray &data, const Contact &conta
 void AtCompatibleWriteImage::appendRecord(QByteArray &data, const ContactView &contact,
                                           QByteArrayView packedId, const OutputTransform &transform)
 {
-    // The six texts in the order the radio keeps them, in buffers kept from record to record.
-    enum Text
-    {
-        Name,
-        City,
-        CallSign,
-        State,
-        Country,
-        Remarks,
-        TextCount
-    };
-    static thread_local std::array<QString, TextCount> texts;
+    // The six texts in the order the radio keeps them (name, city, call sign, state, country, remarks),
+    // transformed one after another into a buffer kept from record to record.
+    static thread_local std::vector<char16_t> buffer;
     static thread_local QString joined;
-    for (QString &text : texts)
-        text.resize(0);
 
     // The radio has one name field; the last name joins the first after a blank, and only when there is one.
-    if (contact.lastName.isEmpty()) {
-        transform.appendText(texts[Name], contact.firstName);
-    } else {
+    QStringView name = contact.firstName;
+    if (!contact.lastName.isEmpty()) {
         joined.resize(0);
         joined.append(contact.firstName).append(u' ').append(contact.lastName);
-        transform.appendText(texts[Name], joined);
+        name = joined;
     }
-    // The city field is one character shorter than the others.
-    transform.appendText(texts[City], contact.city, 1);
     // The call sign has room for eight characters, whatever the length limit.
-    const QStringView sign = contact.callSign;
-    transform.appendTransliterated(texts[CallSign],
-                                   sign.first(ContactFields::unitsWithin(sign, callSignLength)));
-    transform.appendText(texts[State], contact.state);
-    transform.appendText(texts[Country], contact.country);
-    transform.appendText(texts[Remarks], contact.remarks);
+    const QStringView sign =
+        contact.callSign.first(ContactFields::unitsWithin(contact.callSign, callSignLength));
+    const std::array<QStringView, 6> values{name,          contact.city,    sign,
+                                            contact.state, contact.country, contact.remarks};
+    size_t room = 0;
+    for (const QStringView value : values)
+        room += size_t(transform.roomForText(value));
+    if (buffer.size() < room)
+        buffer.resize(room);
 
-    qsizetype room = 6;
-    for (const QString &text : texts)
-        room += text.size() * 3 + 1;
+    std::array<QStringView, 6> texts;
+    char16_t *out = buffer.data();
+    for (size_t i = 0; i < values.size(); ++i) {
+        char16_t *const begin = out;
+        if (i == 2)
+            out = transform.writeTransliterated(out, values[i]);
+        else // the city field is one character shorter than the others
+            out = transform.writeText(out, values[i], i == 1 ? 1 : 0);
+        texts[i] = QStringView(begin, out - begin);
+    }
+
+    qsizetype bytes = 6;
+    for (const QStringView text : texts)
+        bytes += text.size() * 3 + 1;
     const qsizetype start = data.size();
-    data.resize(start + room);
+    data.resize(start + bytes);
     char *p = data.data() + start;
     *p++ = char(contact.callType.value_or(0));
     p = std::copy(packedId.begin(), packedId.end(), p);
     *p++ = char(contact.callAlert.value_or(0));
-    for (const QString &text : texts)
+    for (const QStringView text : texts)
         p = writeUtf8Text(p, text);
     data.truncate(p - data.constData());
 }

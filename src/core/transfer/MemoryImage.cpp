@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <array>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,6 +30,14 @@ qsizetype MemoryImage::pieceCount() const
 
 namespace {
 
+// "XX " for every byte value, with a fourth byte so that each can be copied as one word.
+constexpr auto hexPairs = [] {
+    std::array<std::array<char, 4>, 256> pairs{};
+    for (int byte = 0; byte < 256; ++byte)
+        pairs[size_t(byte)] = {hexDigits[byte >> 4], hexDigits[byte & 0xf], ' ', ' '};
+    return pairs;
+}();
+
 // Writes one line at `p` and returns the position after it; `p` has room for textLineLength bytes.
 char *writeTextRow(char *p, quint32 address, QByteArrayView row)
 {
@@ -35,13 +45,16 @@ char *writeTextRow(char *p, quint32 address, QByteArrayView row)
         *p++ = hexDigits[(address >> shift) & 0xf];
     *p++ = ':';
     *p++ = ' ';
-    for (qsizetype i = 0; i < row.size(); ++i) {
-        if (i > 0)
-            *p++ = ' ';
-        const quint8 byte = quint8(row[i]);
-        *p++ = hexDigits[byte >> 4];
-        *p++ = hexDigits[byte & 0xf];
+    if (row.isEmpty())
+        return p;
+    // Every byte but the last as "XX " in one copy of four (the fourth is overwritten by the next byte).
+    for (qsizetype i = 0; i + 1 < row.size(); ++i) {
+        std::memcpy(p, hexPairs[quint8(row[i])].data(), 4);
+        p += 3;
     }
+    const quint8 last = quint8(row.back());
+    *p++ = hexDigits[last >> 4];
+    *p++ = hexDigits[last & 0xf];
     return p;
 }
 
