@@ -1,21 +1,26 @@
 // The conversion users run from scripts: a RadioID-shaped list of 300,000 users converted to the AT format
-// by velmora-cli, timed as a whole process (start, data files, read, write) with its peak memory.
+// by velmora-cli, timed as a whole process (start, data files, read, write) with its peak memory, beside
+// what copying the same file costs.
+//
+//   bench_cli_convert [USERS] [mixed]   300,000 users unless USERS is given; mixed-script texts with "mixed"
+#include "CopyBaseline.h"
 #include "RadioIdFileGenerator.h"
+#include "TimedProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <sys/resource.h>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
+    const QStringList args = app.arguments().mid(1);
+    const int users = !args.isEmpty() && args[0] != u"mixed" ? args[0].toInt() : 300000;
+    const RadioIdFileGenerator::Scripts scripts = RadioIdFileGenerator::scriptsFromArguments(args);
     const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-cli"));
     if (!QFileInfo::exists(cli)) {
         out << "velmora-cli is not built beside this benchmark: " << cli << Qt::endl;
@@ -24,31 +29,31 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("user.csv"));
-    if (!RadioIdFileGenerator::writeFile(input, users))
+    if (!RadioIdFileGenerator::writeFile(input, users, RadioIdFileGenerator::defaultSeed, nullptr, scripts))
         qFatal("cannot write the user list");
-    out << "Input: " << users << " users, " << QFileInfo(input).size() << " bytes" << Qt::endl;
+    out << "Input: " << RadioIdFileGenerator::name(scripts) << " list of " << users << " users, "
+        << QFileInfo(input).size() << " bytes" << Qt::endl;
+    CopyBaseline::print(out, input);
 
     for (const char *options : {"--no-diacritics --limit 16", "--diacritics --no-limit"}) {
-        qint64 bestMs = -1;
-        for (int round = 0; round < 3; ++round) {
-            QProcess process;
+        TimedProcess::Result best;
+        best.wallMs = 1e30;
+        long peakKiB = 0;
+        for (int round = 0; round < 5; ++round) {
             const QStringList arguments =
                 QStringList{QStringLiteral("convert"), input, dir.filePath(QStringLiteral("radio.csv")),
                             QStringLiteral("--to"), QStringLiteral("at")} +
                 QString::fromLatin1(options).split(u' ');
-            QElapsedTimer timer;
-            timer.start();
-            process.start(cli, arguments);
-            if (!process.waitForFinished(60000) || process.exitCode() != 0)
-                qFatal("conversion failed: %s", process.readAllStandardError().constData());
-            const qint64 ms = timer.elapsed();
-            bestMs = bestMs < 0 ? ms : std::min(bestMs, ms);
+            const TimedProcess::Result run = TimedProcess::run(cli, arguments);
+            if (!run.succeeded)
+                qFatal("the conversion failed");
+            if (run.wallMs < best.wallMs)
+                best = run;
+            peakKiB = std::max(peakKiB, run.peakKiB);
         }
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage); // the largest child so far, in KiB
-        out << "convert to AT " << options << ": best of 3 " << bestMs << " ms wall, output "
-            << QFileInfo(dir.filePath(QStringLiteral("radio.csv"))).size()
-            << " bytes, peak memory of any run " << usage.ru_maxrss / 1024 << " MB" << Qt::endl;
+        out << "convert to AT " << options << ": best of 5 " << best.wallMs << " ms wall (" << best.cpuMs
+            << " ms CPU), output " << QFileInfo(dir.filePath(QStringLiteral("radio.csv"))).size()
+            << " bytes, peak memory of any run " << peakKiB / 1024 << " MB" << Qt::endl;
     }
     return 0;
 }

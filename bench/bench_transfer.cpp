@@ -4,7 +4,9 @@
 // whole `velmora-cli image` process on a 300,000-user list, wall time and peak memory.
 //
 //   bench_transfer [WRITE_CONTACTS [IMAGE_CONTACTS]]
+#include "CopyBaseline.h"
 #include "RadioIdFileGenerator.h"
+#include "TimedProcess.h"
 
 #include "cli/ConsoleInteraction.h"
 #include "cli/ProfileChoice.h"
@@ -27,12 +29,7 @@
 #include <QTextStream>
 
 #include <ctime>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
@@ -161,43 +158,27 @@ void buildImage(QTextStream &out, const QString &list)
         << " ms   [target <= 300 ms]; as text " << QString::number(bestText, 'f', 0) << " ms" << Qt::endl;
 }
 
-// Runs velmora-cli as its own process and takes its peak memory from wait4, which gives that child's alone.
+// Runs velmora-cli as its own process, whose peak memory is that child's alone.
 void cliImage(QTextStream &out, const QString &list, const QString &output)
 {
-    const QByteArray program = programBeside("velmora-cli").toLocal8Bit();
-    const QByteArray input = list.toLocal8Bit();
-    const QByteArray target = output.toLocal8Bit();
-    double bestWall = 1e30;
+    TimedProcess::Result best;
+    best.wallMs = 1e30;
     long peakKiB = 0;
-    for (int run = 0; run < 3; ++run) {
-        char *const argv[] = {const_cast<char *>(program.constData()),
-                              const_cast<char *>("image"),
-                              const_cast<char *>("--profile"),
-                              const_cast<char *>("D878UV2"),
-                              const_cast<char *>(input.constData()),
-                              const_cast<char *>(target.constData()),
-                              nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        QElapsedTimer timer;
-        timer.start();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
-            qFatal("cannot start velmora-cli");
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        const double wall = double(timer.nsecsElapsed()) / 1e9;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    for (int run = 0; run < 5; ++run) {
+        const TimedProcess::Result result = TimedProcess::run(
+            programBeside("velmora-cli"),
+            {QStringLiteral("image"), QStringLiteral("--profile"), QStringLiteral("D878UV2"), list, output});
+        if (!result.succeeded)
             qFatal("velmora-cli image failed");
-        bestWall = std::min(bestWall, wall);
-        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+        if (result.wallMs < best.wallMs)
+            best = result;
+        peakKiB = std::max(peakKiB, result.peakKiB);
     }
-    out << "velmora-cli image, " << QFileInfo(list).size() / 1000000 << " MB list: best of 3 "
-        << QString::number(bestWall, 'f', 2) << " s wall, peak memory " << peakKiB / 1024 << " MB, output "
-        << QFileInfo(output).size() / 1000000 << " MB   [target <= 1 s, <= 200 MB]" << Qt::endl;
+    out << "velmora-cli image, " << QFileInfo(list).size() / 1000000 << " MB list: best of 5 "
+        << QString::number(best.wallMs, 'f', 0) << " ms wall (" << QString::number(best.cpuMs, 'f', 0)
+        << " ms CPU), peak memory " << peakKiB / 1024 << " MB, output " << QFileInfo(output).size() / 1000000
+        << " MB   [target <= 300 ms, <= 150 MB]" << Qt::endl;
+    CopyBaseline::print(out, list);
 }
 
 } // namespace

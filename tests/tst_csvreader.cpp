@@ -316,21 +316,22 @@ void TestCsvReader::largeFiles_data()
     QTest::newRow("mixed") << QByteArray() << -1 << -1;
     QTest::newRow("very long line") << QByteArray("\r\n") << 2500 << -1;
     QTest::newRow("very long line, CR") << QByteArray("\r") << 2500 << -1;
-    QTest::newRow("bad byte far down") << QByteArray("\n") << -1 << 4321;
+    QTest::newRow("bad byte far down") << QByteArray("\n") << -1 << 38321;
     QTest::newRow("bad byte after a very long line") << QByteArray("\r") << 2500 << 2503;
 }
 
-// Files of several hundred kilobytes, whose lines cross the reader's internal blocks at many offsets: every
-// line arrives whole, whatever its end and length.
+// Files of several megabytes, whose lines cross the reader's internal blocks and the pieces a file is read
+// in at many offsets, one line longer than a piece: every line arrives whole, whatever its end and length,
+// and a file on disk reads exactly as the same bytes in memory.
 void TestCsvReader::largeFiles()
 {
     QFETCH(QByteArray, lineEnd);
     QFETCH(int, longLine);
     QFETCH(int, badLine);
 
-    constexpr int rows = 6000;
+    constexpr int rows = 40000;
     const auto nameOf = [&](int row) {
-        return row == longLine ? QString(200000, u'ž') : QString(row % 97, QChar(u'a' + row % 26));
+        return row == longLine ? QString(1200000, u'ž') : QString(row % 97, QChar(u'a' + row % 26));
     };
     QByteArray bytes = CsvFamilies::headerLine(CsvFamily::BlueDV);
     for (int row = 0; row < rows; ++row) {
@@ -339,19 +340,30 @@ void TestCsvReader::largeFiles()
         if (row + 2 == badLine)
             bytes += '\xe9';
     }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
 
-    ContactTable table(&m_types, &m_alerts);
-    NullProgress progress;
-    const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
-    const int expected = badLine < 0 ? rows : badLine - 2;
-    QCOMPARE(result.ok, badLine < 0);
-    QCOMPARE(result.failedLine, badLine < 0 ? 0 : badLine);
-    QCOMPARE(table.count(), expected);
-    for (int row = 0; row < expected; ++row) {
-        const Contact c = table.record(row);
-        QCOMPARE(c.id, std::optional<qint32>(1000000 + row));
-        QCOMPARE(c.firstName, nameOf(row).left(40));
-        QCOMPARE(c.lastName, QString());
+    for (const bool fromFile : {false, true}) {
+        ContactTable table(&m_types, &m_alerts);
+        RecordingProgress progress;
+        const CsvReadResult result =
+            fromFile ? CsvReader::readFile(CsvFamily::BlueDV, codes(), path, table, progress)
+                     : CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
+        const int expected = badLine < 0 ? rows : badLine - 2;
+        QCOMPARE(result.ok, badLine < 0);
+        QCOMPARE(result.failedLine, badLine < 0 ? 0 : badLine);
+        QCOMPARE(table.count(), expected);
+        QCOMPARE(progress.calls.first(), QStringLiteral("begin  %1").arg(rows + 1));
+        for (int row = 0; row < expected; ++row) {
+            const Contact c = table.record(row);
+            QCOMPARE(c.id, std::optional<qint32>(1000000 + row));
+            QCOMPARE(c.firstName, nameOf(row).left(40));
+            QCOMPARE(c.lastName, QString());
+        }
     }
 }
 

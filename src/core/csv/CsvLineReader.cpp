@@ -19,8 +19,8 @@ qsizetype pastLineEnd(View text, qsizetype end)
 }
 } // namespace
 
-CsvLineReader::CsvLineReader(QByteArrayView bytes)
-    : m_bytes(withoutBom(bytes)),
+CsvLineReader::CsvLineReader(QByteArrayView bytes, bool fileStart)
+    : m_bytes(fileStart ? withoutBom(bytes) : bytes),
       // A byte-order mark inside the text is a character like any other; only the file's first one is
       // dropped, above.
       m_decoder(QStringDecoder::Utf8,

@@ -22,8 +22,9 @@ public:
         InvalidUtf8
     };
 
-    // The bytes must outlive the reader.
-    explicit CsvLineReader(QByteArrayView bytes);
+    // The bytes must outlive the reader. A file read in pieces gives its later pieces with
+    // `fileStart` false, so that a byte-order mark there is kept as the character it is.
+    explicit CsvLineReader(QByteArrayView bytes, bool fileStart = true);
 
     static QByteArrayView withoutBom(QByteArrayView bytes);
     // How many lines next() will hand out, the header included.

@@ -5,6 +5,7 @@
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
 #include "core/memory/LargeBuffer.h"
+#include "core/memory/LargeMemory.h"
 #include "core/model/Contact.h"
 #include "core/model/ContactBulkLoad.h"
 #include "core/model/ContactTable.h"
@@ -16,7 +17,9 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 // The most values a line of any family carries.
@@ -214,6 +217,123 @@ CsvReadResult cannotRead(const FileFailure &failure, const QString &what, const 
     result.contacts = table.count();
     return result;
 }
+
+// Stores the lines of a file, given whole or in pieces of whole lines, until one cannot be stored.
+class LineLoader
+{
+public:
+    LineLoader(CsvFamily family, const CsvCodeNames &codes, ContactTable &table, Progress &progress,
+               CsvReadResult &result)
+        : m_parser(family, codes), m_table(table), m_progress(progress), m_result(result)
+    {
+    }
+
+    // False once a line failed; `result` then tells which and why.
+    bool load(QByteArrayView piece, bool fileStart)
+    {
+        CsvLineReader lines(piece, fileStart);
+        ContactView contact;
+        for (;;) {
+            const CsvLineReader::Status status = lines.next();
+            if (status == CsvLineReader::Status::End)
+                break;
+            const qint64 lineNumber = m_linesBefore + lines.lineNumber();
+            // Every line would read the clock 300,000 times for the 30 updates a second that are shown.
+            if (lineNumber % progressStride == 1)
+                m_progress.step(lineNumber);
+            Failure failure = Failure::None;
+            if (status == CsvLineReader::Status::InvalidUtf8) {
+                failure = Failure::InvalidUtf8;
+            } else if (lineNumber == 1) {
+                continue;
+            } else {
+                failure = m_parser.parse(lines.line(), contact);
+                if (failure == Failure::None) {
+                    if (m_table.appendRecord(contact))
+                        continue;
+                    failure = contact.id ? Failure::DuplicateId : Failure::DuplicateWithoutId;
+                    m_result.duplicateId = contact.id;
+                }
+            }
+            m_result.ok = false;
+            m_result.failedLine = lineNumber;
+            m_result.lineFailure = failure;
+            m_result.reason = reasonText(failure, m_result.duplicateId);
+            return false;
+        }
+        m_linesBefore += lines.lineNumber();
+        return true;
+    }
+
+private:
+    const LineParser m_parser;
+    ContactTable &m_table;
+    Progress &m_progress;
+    CsvReadResult &m_result;
+    qint64 m_linesBefore = 0;
+};
+
+// Reads a file in pieces of whole lines through one buffer that is reused. A whole file read at once would
+// be fresh memory that the kernel has to provide page by page, which on the machines measured costs three
+// times as much as reading the file twice over.
+class FilePieces
+{
+public:
+    static constexpr size_t pieceSize = LargeMemory::hugePageSize;
+
+    explicit FilePieces(QFile &file) : m_file(file), m_buffer(pieceSize) {}
+
+    // The next piece: the lines up to the last LF read, or the rest of the file at its end. Nothing at the
+    // end of the file, and on a read error (failed() tells).
+    std::optional<QByteArrayView> next()
+    {
+        // The part line left over from the last piece moves to the front.
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pieceEnd, m_filled - m_pieceEnd);
+        m_filled -= m_pieceEnd;
+        m_pieceEnd = 0;
+        for (;;) {
+            if (!m_atEnd && m_filled < m_buffer.size()) {
+                const qint64 read =
+                    m_file.read(m_buffer.data() + m_filled, qint64(m_buffer.size() - m_filled));
+                if (read < 0) {
+                    m_failed = true;
+                    return std::nullopt;
+                }
+                m_atEnd = read == 0;
+                m_filled += size_t(read);
+                if (!m_atEnd && m_filled < m_buffer.size())
+                    continue;
+            }
+            const QByteArrayView filled = m_buffer.first(m_filled);
+            const qsizetype lastLf = filled.lastIndexOf('\n');
+            if (lastLf >= 0 && !m_atEnd) {
+                m_pieceEnd = size_t(lastLf) + 1;
+                return filled.first(lastLf + 1);
+            }
+            if (m_atEnd) {
+                m_pieceEnd = m_filled;
+                if (m_filled == 0)
+                    return std::nullopt;
+                return filled;
+            }
+            // A line longer than the buffer: a larger one, keeping what was read.
+            LargeBuffer larger(m_buffer.size() * 2);
+            std::memcpy(larger.data(), m_buffer.data(), m_filled);
+            m_buffer = std::move(larger);
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    QFile &m_file;
+    LargeBuffer m_buffer;
+    size_t m_filled = 0;
+    size_t m_pieceEnd = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
+};
+
 } // namespace
 
 CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByteArrayView bytes,
@@ -227,37 +347,7 @@ CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByte
         ContactBulkLoad bulk(table);
         table.clear();
         table.reserve(int(qMin<qint64>(lines, std::numeric_limits<int>::max())));
-
-        const LineParser parser(family, codes);
-        CsvLineReader lines(bytes);
-        ContactView contact;
-        for (;;) {
-            const CsvLineReader::Status status = lines.next();
-            if (status == CsvLineReader::Status::End)
-                break;
-            // Every line would read the clock 300,000 times for the 30 updates a second that are shown.
-            if (lines.lineNumber() % progressStride == 1)
-                progress.step(lines.lineNumber());
-            Failure failure = Failure::None;
-            if (status == CsvLineReader::Status::InvalidUtf8) {
-                failure = Failure::InvalidUtf8;
-            } else if (lines.lineNumber() == 1) {
-                continue;
-            } else {
-                failure = parser.parse(lines.line(), contact);
-                if (failure == Failure::None) {
-                    if (table.appendRecord(contact))
-                        continue;
-                    failure = contact.id ? Failure::DuplicateId : Failure::DuplicateWithoutId;
-                    result.duplicateId = contact.id;
-                }
-            }
-            result.ok = false;
-            result.failedLine = lines.lineNumber();
-            result.lineFailure = failure;
-            result.reason = reasonText(failure, result.duplicateId);
-            break;
-        }
+        LineLoader(family, codes, table, progress, result).load(bytes, true);
     }
     result.contacts = table.count();
     return result;
@@ -289,19 +379,40 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
                               table);
         return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
     }
-    // A file of known size is read whole into one large buffer in a single call.
-    const qint64 size = file.size();
-    LargeBuffer bytes{size_t(size)};
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(bytes.data() + got, size - got);
-        if (n < 0)
+    // Counted first for the gauge, then stored; the table changes only once the whole file has been read
+    // once without an error.
+    qint64 lines = 0;
+    {
+        FilePieces pieces(file);
+        while (const std::optional<QByteArrayView> piece = pieces.next())
+            lines += CsvLineReader::countLines(*piece);
+        if (pieces.failed() || !file.seek(0))
             return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path),
                               table);
-        if (n == 0)
-            break; // the file shrank meanwhile: what is there is read
-        got += n;
     }
-    file.close();
-    return read(family, codes, bytes.first(size_t(got)), table, progress, activity, activityAfter);
+    ScopedProgress scope(progress, activity, lines, activityAfter);
+    CsvReadResult result;
+    {
+        ContactBulkLoad bulk(table);
+        table.clear();
+        table.reserve(int(qMin<qint64>(lines, std::numeric_limits<int>::max())));
+        LineLoader loader(family, codes, table, progress, result);
+        FilePieces pieces(file);
+        bool fileStart = true;
+        while (const std::optional<QByteArrayView> piece = pieces.next()) {
+            if (!loader.load(*piece, fileStart))
+                break;
+            fileStart = false;
+        }
+        if (result.ok && pieces.failed()) {
+            // Gone unreadable since the first pass: what was stored stays, and the reason is told.
+            const CsvReadResult failed =
+                cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path), table);
+            result.ok = false;
+            result.file = failed.file;
+            result.reason = failed.reason;
+        }
+    }
+    result.contacts = table.count();
+    return result;
 }
