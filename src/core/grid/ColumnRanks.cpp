@@ -92,20 +92,37 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
             quint32 hash = 0;
             qint32 number = -1;
         };
-        size_t slots = 16;
-        while (slots < size_t(rows) * 2)
-            slots *= 2;
-        const size_t mask = slots - 1;
-        std::vector<Slot, LargeAllocator<Slot>> table(slots);
+        // Sized for the distinct texts found so far, not for the rows: a column of a few cities keeps a
+        // table that stays in the cache, and fresh memory, costly on the machines measured, is not taken
+        // for slots that would stay empty.
+        std::vector<Slot, LargeAllocator<Slot>> table(1024);
+        size_t mask = table.size() - 1;
+        const auto place = [&table, &mask](quint32 hash) {
+            size_t slot = hash & mask;
+            while (table[slot].number >= 0)
+                slot = (slot + 1) & mask;
+            return slot;
+        };
         for (int row = 0; row < rows; ++row) {
             const QStringView text = textOf(row);
-            const size_t hash = qHash(text);
+            const quint32 hash = quint32(qHash(text));
             size_t slot = hash & mask;
             while (table[slot].number >= 0 &&
-                   (table[slot].hash != quint32(hash) || distinct[size_t(table[slot].number)] != text))
+                   (table[slot].hash != hash || distinct[size_t(table[slot].number)] != text))
                 slot = (slot + 1) & mask;
             if (table[slot].number < 0) {
-                table[slot] = {quint32(hash), qint32(distinct.size())};
+                if ((distinct.size() + 1) * 2 > table.size()) {
+                    // Half full: twice the slots, the texts placed again by their kept hashes.
+                    std::vector<Slot, LargeAllocator<Slot>> old(table.size() * 2);
+                    old.swap(table);
+                    mask = table.size() - 1;
+                    for (const Slot &kept : old) {
+                        if (kept.number >= 0)
+                            table[place(kept.hash)] = kept;
+                    }
+                    slot = place(hash);
+                }
+                table[slot] = {hash, qint32(distinct.size())};
                 distinct.push_back(text);
             }
             m_ranks[size_t(row)] = quint32(table[slot].number);
