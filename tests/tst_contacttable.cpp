@@ -68,6 +68,7 @@ private Q_SLOTS:
     void textsStayRightThroughManyChanges();
     void decimalTextReadsAsQtDoes_data();
     void decimalTextReadsAsQtDoes();
+    void decimalTextWritesAsQtDoes();
 };
 
 void TestContactTable::groupRule_data()
@@ -503,6 +504,16 @@ void TestContactTable::decimalTextReadsAsQtDoes()
     QCOMPARE(ours.has_value(), ok);
     if (ok)
         QCOMPARE(*ours, qtValue);
+}
+
+void TestContactTable::decimalTextWritesAsQtDoes()
+{
+    for (const qint32 value : {0, 7, -7, 2300001, 99999999, std::numeric_limits<qint32>::max(),
+                               std::numeric_limits<qint32>::min()}) {
+        char16_t digits[DecimalText::maxLength];
+        const char16_t *const end = DecimalText::write(digits, value);
+        QCOMPARE(QStringView(digits, end), QString::number(value));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestContactTable)

@@ -7,6 +7,7 @@
 #include "core/model/Contact.h"
 #include "core/model/ContactTable.h"
 #include "core/model/ContactView.h"
+#include "core/model/DecimalText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,22 +82,7 @@ private:
 // Writes the decimal digits of `number` at `out`; returns the end.
 char16_t *writeNumber(char16_t *out, std::optional<qint32> number)
 {
-    if (!number)
-        return out;
-    char16_t digits[12];
-    char16_t *const end = digits + std::size(digits);
-    char16_t *p = end;
-    qint64 value = *number;
-    const bool negative = value < 0;
-    if (negative)
-        value = -value;
-    do {
-        *--p = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    if (negative)
-        *--p = u'-';
-    return std::copy(p, end, out);
+    return number ? DecimalText::write(out, *number) : out;
 }
 
 // Builds the lines of one family by the columns of its table. Every value passes through blankBreakers(),
@@ -162,10 +148,10 @@ private:
     {
         switch (column.value) {
         case CsvValue::RowNumber:
-            m_size = writeNumber(room(12), number) - begin();
+            m_size = writeNumber(room(DecimalText::maxLength), number) - begin();
             break;
         case CsvValue::Id:
-            m_size = writeNumber(room(12), c.id) - begin();
+            m_size = writeNumber(room(DecimalText::maxLength), c.id) - begin();
             break;
         case CsvValue::CallSign:
             transliterated(textOf(c, *column.field));

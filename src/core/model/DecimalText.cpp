@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 std::optional<qint32> DecimalText::toInt(QStringView text)
 {
     // Up to nine digits always fit into 32 bits; anything else (signs, blanks, ten digits) takes the
@@ -20,4 +22,22 @@ std::optional<qint32> DecimalText::toInt(QStringView text)
     bool ok = false;
     const qint32 value = text.toInt(&ok);
     return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+char16_t *DecimalText::write(char16_t *out, qint32 value)
+{
+    char16_t digits[maxLength];
+    char16_t *const end = digits + maxLength;
+    char16_t *p = end;
+    qint64 rest = value;
+    const bool negative = rest < 0;
+    if (negative)
+        rest = -rest;
+    do {
+        *--p = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (negative)
+        *--p = u'-';
+    return std::copy(p, end, out);
 }

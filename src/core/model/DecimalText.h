@@ -11,4 +11,8 @@ class DecimalText
 {
 public:
     static std::optional<qint32> toInt(QStringView text);
+    // Writes the decimal digits of `value` (with a minus sign when negative) at `out`, which has room for
+    // maxLength units, and returns the end.
+    static char16_t *write(char16_t *out, qint32 value);
+    static constexpr int maxLength = 11;
 };
