@@ -1,6 +1,7 @@
 #include "core/csv/CsvWriter.h"
 
 #include "core/csv/OutputTransform.h"
+#include "core/files/WriteBehind.h"
 
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
@@ -58,6 +59,7 @@ public:
         const qint64 written = m_out.write(m_bytes.constData(), m_used);
         const bool ok = written == m_used;
         m_used = 0;
+        m_writeBehind.written(m_out);
         return ok;
     }
 
@@ -74,6 +76,7 @@ private:
     }
 
     QIODevice &m_out;
+    WriteBehind m_writeBehind;
     QStringEncoder m_encoder;
     QByteArray m_bytes;
     qsizetype m_used = 0;

@@ -20,6 +20,15 @@ std::uint32_t loadEntry(const char *bytes)
         word = (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
     return word;
 }
+// Whether all four UTF-16 units in `four` lie between U+0020 and U+007E. The units are below U+0080; then
+// none falls below U+0020 (which would borrow into its top bit) and none is U+007F (which would carry into
+// bit 7): the lanes never carry into each other, so the order of the units in the word does not matter.
+bool isPrintableAscii(std::uint64_t four)
+{
+    constexpr std::uint64_t ones = 0x0001000100010001ull;
+    return (four & (0xFF80 * ones)) == 0 && ((four - 0x20 * ones) & (0x8000 * ones)) == 0 &&
+           ((four + ones) & (0x0080 * ones)) == 0;
+}
 } // namespace
 
 QString Transliteration::transliterate(QStringView text)
@@ -59,7 +68,18 @@ char16_t *Transliteration::write(char16_t *dst, QStringView text, qsizetype maxL
     const char16_t *const end = in + text.size();
     qsizetype written = 0;
     while (in < end && written < limit) {
-        // Printable ASCII, most letters of most lists, stands for itself; the rest goes through the table.
+        // Printable ASCII, most letters of most lists, stands for itself, four units at a time where it can;
+        // the rest goes through the table.
+        if (end - in >= 4 && limit - written >= 4) {
+            std::uint64_t four;
+            std::memcpy(&four, in, sizeof four);
+            if (isPrintableAscii(four)) {
+                std::memcpy(dst + written, &four, sizeof four);
+                in += 4;
+                written += 4;
+                continue;
+            }
+        }
         const char16_t unit = *in++;
         if (char16_t(unit - 0x20) < 0x5F) {
             dst[written++] = unit;

@@ -1,5 +1,7 @@
 #include "core/transfer/MemoryImage.h"
 
+#include "core/files/WriteBehind.h"
+
 #include <QIODevice>
 
 #include <array>
@@ -118,9 +120,11 @@ bool MemoryImage::writeText(QIODevice &out) const
     constexpr qsizetype pieceBytes = 1 << 20;
     QByteArray text;
     text.reserve(pieceBytes + 1024 * textLineLength);
-    return forEachTextPiece(text, pieceBytes, [&out](QByteArray &piece) {
+    WriteBehind writeBehind;
+    return forEachTextPiece(text, pieceBytes, [&out, &writeBehind](QByteArray &piece) {
         const bool written = out.write(piece) == piece.size();
         piece.resize(0);
+        writeBehind.written(out);
         return written;
     });
 }
