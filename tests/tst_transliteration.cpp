@@ -7,6 +7,7 @@
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cstring>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void transform();
     void transliteratedIsNeverCut();
     void appendingMatchesText();
+    void wholeTextsEqualTheirUnits();
     void cut_data();
     void cut();
     void fromSettings();
@@ -350,6 +352,33 @@ void TestTransliteration::transliteratedIsNeverCut()
     const QString callSign = QStringLiteral("OK1ŘÁDEK/P");
     QCOMPARE(OutputTransform(false, true, 8).transliterated(callSign), QStringLiteral("OK1RADEK/P"));
     QCOMPARE(OutputTransform(true, true, 8).transliterated(callSign), callSign);
+}
+
+void TestTransliteration::wholeTextsEqualTheirUnits()
+{
+    // Runs of printable ASCII are copied several units at a time; texts that mix them with the units
+    // around their edges (controls, DEL, Latin-1, other scripts, surrogates) must still give unit by unit
+    // what the table says, cut at any limit.
+    const QList<char16_t> pool{u' ', u'A', u'z',   u'~',   u'!',   0x00,   0x1F,   0x7F,   0x80,
+                               0xA0, 0xE9, 0x0160, 0x0416, 0x4E2D, 0xD83D, 0xDE00, 0x2070, 0xFFFF};
+    QRandomGenerator random(2026);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int length = random.bounded(24);
+        for (int i = 0; i < length; ++i) {
+            // Mostly letters, so that runs of four and more occur.
+            text += random.bounded(3) > 0 ? QChar(u'a' + random.bounded(26))
+                                          : QChar(pool[random.bounded(pool.size())]);
+        }
+        QString expected;
+        for (const QChar c : text)
+            expected += c.unicode() < TransliterationTableSize ? entry(c.unicode()) : QStringLiteral("?");
+        QCOMPARE(Transliteration::transliterate(text), expected);
+        const int limit = random.bounded(20);
+        QString cut;
+        Transliteration::appendTransliteration(cut, text, limit);
+        QCOMPARE(cut, expected.left(limit));
+    }
 }
 
 void TestTransliteration::appendingMatchesText()
