@@ -32,7 +32,7 @@ void ColumnRanks::computeNumbers(const ContactTable &table, ContactField field)
 {
     const int rows = int(m_ranks.size());
     // Value and row in one integer, the value's sign bit flipped so that the unsigned order is numeric.
-    std::vector<quint64> keyed;
+    std::vector<quint64, LargeAllocator<quint64>> keyed;
     keyed.reserve(size_t(rows));
     bool anyNull = false;
     for (int row = 0; row < rows; ++row) {
@@ -85,7 +85,7 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
     // so that probes stay short, whose slots hold a text's number beside its hash: with a million rows the
     // table is far beyond the caches, so a probe reads one slot and touches a text only when the hashes
     // agree.
-    std::vector<QStringView> distinct;
+    std::vector<QStringView, LargeAllocator<QStringView>> distinct;
     {
         struct Slot
         {
@@ -137,7 +137,7 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
         quint64 next;
         quint32 number;
     };
-    std::vector<Entry> entries(distinct.size());
+    std::vector<Entry, LargeAllocator<Entry>> entries(distinct.size());
     for (size_t number = 0; number < distinct.size(); ++number) {
         const QStringView text = distinct[number];
         entries[number] = {TextOrder::prefixKey(text),
@@ -159,7 +159,7 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
         }
         run = end;
     }
-    std::vector<quint32> rankOfNumber(entries.size());
+    std::vector<quint32, LargeAllocator<quint32>> rankOfNumber(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         rankOfNumber[entries[i].number] = quint32(i);
     for (quint32 &rank : m_ranks)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/memory/LargeAllocator.h"
 #include "core/model/ContactField.h"
 
 #include <QVariant>
@@ -21,12 +22,12 @@ public:
     quint32 rankOf(int row) const { return m_ranks[size_t(row)]; }
     // The number of distinct ranks; every rank is below it.
     quint32 count() const { return m_count; }
-    const std::vector<quint32> &ranks() const { return m_ranks; }
+    const std::vector<quint32, LargeAllocator<quint32>> &ranks() const { return m_ranks; }
 
 private:
     void computeNumbers(const ContactTable &table, ContactField field);
     void computeTexts(const ContactTable &table, ContactField field);
 
-    std::vector<quint32> m_ranks;
+    std::vector<quint32, LargeAllocator<quint32>> m_ranks;
     quint32 m_count = 0;
 };

@@ -18,12 +18,12 @@ public:
 
     // Sorts any items by an unsigned key of up to 64 bits that `keyOf` gives for each, 16 bits a pass from
     // the lowest; stable. Passes over a digit that all keys share are skipped.
-    template <typename T, typename KeyOf>
-    static void sortByKey(std::vector<T> &items, KeyOf keyOf)
+    template <typename T, typename Allocator, typename KeyOf>
+    static void sortByKey(std::vector<T, Allocator> &items, KeyOf keyOf)
     {
         constexpr int bits = 16;
         constexpr size_t buckets = size_t(1) << bits;
-        std::vector<T> other(items.size());
+        std::vector<T, Allocator> other(items.size());
         std::vector<size_t> places(buckets);
         for (int shift = 0; shift < 64; shift += bits) {
             std::fill(places.begin(), places.end(), 0);
