@@ -11,9 +11,9 @@
 struct ContactGridModel::Group
 {
     QVariant value;
-    std::vector<qint32> rows; // table rows in display order
-    int position = 0;         // among the groups
-    int start = 0;            // display row of the group row
+    RowList rows;     // table rows in display order
+    int position = 0; // among the groups
+    int start = 0;    // display row of the group row
     // The count the group row shows: it catches up with the rows when the row's change is reported, so the
     // group row never changes under a view that is being told about an insert or removal beside it.
     int count = 0;
@@ -103,9 +103,9 @@ bool ContactGridModel::passesFilter(int tableRow) const
     return !m_rowFilter || m_rowFilter(m_table.view(tableRow));
 }
 
-std::vector<qint32> ContactGridModel::filteredRows(const std::vector<qint32> *order) const
+ContactGridModel::RowList ContactGridModel::filteredRows(const RowList *order) const
 {
-    std::vector<qint32> rows;
+    RowList rows;
     if (!order) {
         for (int row = 0; row < m_contactCount; ++row) {
             if (passesFilter(row))
@@ -305,8 +305,8 @@ std::vector<ContactGridModel::Anchor> ContactGridModel::anchorsOf(const QModelIn
 QModelIndexList ContactGridModel::indexesOf(const std::vector<Anchor> &anchors) const
 {
     // The offset of each table row among its group's contacts (or among all), filled only when needed.
-    std::vector<qint32> offsetOf;
-    const auto offsets = [&]() -> const std::vector<qint32> & {
+    RowList offsetOf;
+    const auto offsets = [&]() -> const RowList & {
         if (offsetOf.empty() && m_contactCount > 0) {
             offsetOf.resize(size_t(m_contactCount), -1);
             if (m_groupField) {
@@ -596,7 +596,7 @@ int ContactGridModel::compareGroupValues(const QVariant &a, const QVariant &b) c
     return groupsDescending() ? -result : result;
 }
 
-int ContactGridModel::insertionPoint(const std::vector<qint32> &rows, int tableRow) const
+int ContactGridModel::insertionPoint(const RowList &rows, int tableRow) const
 {
     // The rows never hold tableRow itself, and compareRows never ties two different rows.
     int low = 0;
@@ -628,13 +628,13 @@ std::pair<ContactGridModel::Group *, int> ContactGridModel::findGroup(const QVar
     return {nullptr, low};
 }
 
-std::vector<qint32> ContactGridModel::sortedRows(bool *identity) const
+ContactGridModel::RowList ContactGridModel::sortedRows(bool *identity) const
 {
     const int rows = m_contactCount;
     *identity = !m_sortField || (*m_sortField == ContactField::Id && m_sortOrder == Qt::AscendingOrder);
     if (*identity)
         return {};
-    std::vector<qint32> order(size_t(rows), 0);
+    RowList order(size_t(rows), 0);
     if (*m_sortField == ContactField::Id) {
         std::iota(order.rbegin(), order.rend(), 0);
         return order;
@@ -647,7 +647,7 @@ std::vector<qint32> ContactGridModel::sortedRows(bool *identity) const
         const quint32 rank = ranks.rankOf(row);
         return descending ? buckets - 1 - rank : rank;
     };
-    std::vector<qint32> start(size_t(buckets) + 1, 0);
+    RowList start(size_t(buckets) + 1, 0);
     for (int row = 0; row < rows; ++row)
         ++start[bucketOf(row) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
@@ -663,13 +663,12 @@ void ContactGridModel::clearRows()
     m_groupedRows = 0;
 }
 
-void ContactGridModel::rebuild(std::optional<std::vector<qint32>> sorted,
-                               const std::vector<QVariant> &openValues)
+void ContactGridModel::rebuild(std::optional<RowList> sorted, const std::vector<QVariant> &openValues)
 {
     clearRows();
     m_contactCount = m_table.count();
     bool identity = !sorted;
-    std::vector<qint32> order = sorted ? std::move(*sorted) : sortedRows(&identity);
+    RowList order = sorted ? std::move(*sorted) : sortedRows(&identity);
     if (m_rowFilter) {
         order = filteredRows(identity ? nullptr : &order);
         identity = false;
@@ -687,11 +686,11 @@ void ContactGridModel::rebuild(std::optional<std::vector<qint32>> sorted,
     const ColumnRanks ranks = ColumnRanks::compute(m_table, *m_groupField);
     // Sorted by the grouping column itself, equal values already stand together in the order groups want.
     if (m_sortField != m_groupField) {
-        std::vector<qint32> start(size_t(ranks.count()) + 1, 0);
+        RowList start(size_t(ranks.count()) + 1, 0);
         for (qint32 row : order)
             ++start[ranks.rankOf(row) + 1];
         std::partial_sum(start.begin(), start.end(), start.begin());
-        std::vector<qint32> grouped(order.size());
+        RowList grouped(order.size());
         for (qint32 row : order)
             grouped[size_t(start[ranks.rankOf(row)]++)] = row;
         order = std::move(grouped);
@@ -743,7 +742,7 @@ void ContactGridModel::sortBy(std::optional<ContactField> field, Qt::SortOrder o
     m_sortField = field;
     m_sortOrder = order;
     bool identity = true;
-    std::vector<qint32> sorted = sortedRows(&identity);
+    RowList sorted = sortedRows(&identity);
     if (!m_groupField) {
         if (m_rowFilter) {
             sorted = filteredRows(identity ? nullptr : &sorted);
@@ -754,7 +753,7 @@ void ContactGridModel::sortBy(std::optional<ContactField> field, Qt::SortOrder o
     } else {
         // Deal the sorted rows out to their groups, which keeps each group's rows in the new order; rows
         // the filter holds back are in no group and stay out.
-        std::vector<qint32> groupOf(static_cast<size_t>(m_contactCount), -1);
+        RowList groupOf(static_cast<size_t>(m_contactCount), -1);
         for (const auto &group : m_groups) {
             for (qint32 row : group->rows)
                 groupOf[size_t(row)] = group->position;
@@ -791,7 +790,7 @@ void ContactGridModel::groupBy(std::optional<ContactField> field)
     }
     beginResetModel();
     // The display order under the current sort is often at hand already, which spares sorting again.
-    std::optional<std::vector<qint32>> sorted;
+    std::optional<RowList> sorted;
     if (!m_groupField && !m_identity) {
         sorted = std::move(m_order);
     } else if (m_groupField && m_sortField == m_groupField) {
@@ -889,7 +888,7 @@ ContactIds ContactGridModel::idsInRows(const std::vector<std::pair<int, int>> &r
 
 void ContactGridModel::shiftRows(int from, int delta)
 {
-    const auto shift = [from, delta](std::vector<qint32> &rows) {
+    const auto shift = [from, delta](RowList &rows) {
         for (qint32 &row : rows) {
             if (row >= from)
                 row += delta;
@@ -1079,7 +1078,7 @@ void ContactGridModel::changedRow(int tableRow)
     }
 
     // Same group (or flat): the row moves when its new value no longer fits between its neighbours.
-    std::vector<qint32> &rows = group ? group->rows : m_order;
+    RowList &rows = group ? group->rows : m_order;
     const int current = place.row;
     const bool fitsBefore = current == 0 || compareRows(rows[size_t(current - 1)], tableRow) < 0;
     const bool fitsAfter =

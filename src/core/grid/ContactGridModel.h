@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/memory/LargeAllocator.h"
 #include "core/model/Contact.h"
 #include "core/model/ContactTableListener.h"
 #include "core/model/ContactView.h"
@@ -132,6 +133,8 @@ Q_SIGNALS:
     void tableCurrentChanged(int tableRow);
 
 private:
+    // Table rows in display order; a million of them are large enough for huge pages.
+    using RowList = std::vector<qint32, LargeAllocator<qint32>>;
     struct Group;
     // A contact's place: its group (null when flat) and its row among the group's contacts (or among all).
     struct Place
@@ -183,18 +186,17 @@ private:
     int compareRows(int a, int b) const;
     int compareGroupValues(const QVariant &a, const QVariant &b) const;
     // Where a table row belongs in a list of rows kept in the current sort order.
-    int insertionPoint(const std::vector<qint32> &rows, int tableRow) const;
+    int insertionPoint(const RowList &rows, int tableRow) const;
     // The group whose value equals `value`, or the position where such a group would stand.
     std::pair<Group *, int> findGroup(const QVariant &value) const;
     Place placeOf(int tableRow) const;
     void shiftRows(int from, int delta);
 
     // The display order of all rows under the current sort: empty for ID order.
-    std::vector<qint32> sortedRows(bool *identity) const;
+    RowList sortedRows(bool *identity) const;
     // Computes the display order from the table; `sorted` is the order under the current sort when the
     // caller has it. Groups whose values are in `openValues` (sorted as the groups are) start open.
-    void rebuild(std::optional<std::vector<qint32>> sorted = std::nullopt,
-                 const std::vector<QVariant> &openValues = {});
+    void rebuild(std::optional<RowList> sorted = std::nullopt, const std::vector<QVariant> &openValues = {});
     void clearRows();
     std::vector<QVariant> openGroupValues() const;
     // The closed groups holding these table rows, each once.
@@ -203,7 +205,7 @@ private:
     // True when the row filter lets the table row through.
     bool passesFilter(int tableRow) const;
     // The rows of `order` (all table rows in ID order when null) that pass the row filter, in that order.
-    std::vector<qint32> filteredRows(const std::vector<qint32> *order) const;
+    RowList filteredRows(const RowList *order) const;
     // Shows a row that has just arrived in the table (or now passes the filter) at its place in the current
     // order.
     void placeNewRow(int tableRow);
@@ -232,7 +234,7 @@ private:
     std::function<bool(const ContactView &)> m_rowFilter;
     // Flat: the table rows in display order, unless the order is the table's own.
     bool m_identity = true;
-    std::vector<qint32> m_order;
+    RowList m_order;
     // Grouped: the groups in display order, and the number of rows they show.
     std::vector<std::unique_ptr<Group>> m_groups;
     int m_groupedRows = 0;
