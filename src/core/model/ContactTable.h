@@ -8,7 +8,6 @@
 #include "core/model/TextArena.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>

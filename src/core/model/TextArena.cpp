@@ -24,15 +24,6 @@ char16_t *TextArena::allocate(qsizetype units)
     return start;
 }
 
-const char16_t *TextArena::store(QStringView text)
-{
-    if (text.isEmpty())
-        return nullptr;
-    char16_t *const out = allocate(text.size());
-    std::copy(text.utf16(), text.utf16() + text.size(), out);
-    return out;
-}
-
 void TextArena::Release::operator()(char16_t *block) const noexcept
 {
     LargeMemory::release(block);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringView>
+#include <QtGlobal>
 
 #include <memory>
 #include <vector>
@@ -20,13 +20,8 @@ public:
 
     // Room for `units` code units in one piece, left uninitialised; valid until clear().
     char16_t *allocate(qsizetype units);
-    // Copies `text` in and returns where it now lies.
-    const char16_t *store(QStringView text);
-
     // Counts `units` stored units as no longer used.
     void release(qsizetype units) { m_unused += units; }
-    qsizetype usedUnits() const { return m_stored - m_unused; }
-    qsizetype unusedUnits() const { return m_unused; }
     // True once rebuilding would at least halve the memory the texts take.
     bool worthCompacting() const { return m_unused > largestBlockUnits && m_unused > m_stored / 2; }
 
