@@ -6,7 +6,6 @@
 #include "ShippedDataFolder.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
-#include "core/online/WebImportCommands.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/web/BrowserProfileFolder.h"
 #include "gui/web/WebBrowserWindow.h"
@@ -342,8 +341,8 @@ void TestWebWindow::scriptOfAHungPageIsGivenUp()
     const QString address = m_server.url("/hanging.php");
     QVERIFY2(f.showsPage(QStringLiteral("Odska – zaseknutá"), address), qPrintable(f.shown()));
 
-    // The page's code never lets the script end; the window stays responsive, and when the page's process
-    // is ended the script is reported as not run.
+    // The page's code never lets the script end. When the page's process is ended, the script is reported as
+    // not run.
     QSignalSpy finished(f.web(), &WebBrowserWindow::importFinished);
     QTest::mouseClick(f.web()->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
     QCOMPARE(finished.count(), 0);
@@ -351,13 +350,15 @@ void TestWebWindow::scriptOfAHungPageIsGivenUp()
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, pageTimeout);
-    QCOMPARE(f.ui.texts(), QStringList{WebImportCommands::statusMessage(qint32(0x80004004))});
-    QCOMPARE(f.ui.texts().first(), QStringLiteral("errorCode: error ($80004004)"));
+    QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("errorCode: error ($80004004)")});
 
-    // Reload brings the page back.
+    // Reload brings the page back, in a new process.
+    QSignalSpy loaded(f.web()->page(), &QWebEnginePage::loadFinished);
     QTest::mouseClick(f.web()->findChild<QPushButton *>(QStringLiteral("btnWebReload")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        f.web()->page()->renderProcessPid() > 0 && f.web()->page()->renderProcessPid() != pid, pageTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, pageTimeout);
+    QCOMPARE(loaded.first().first().toBool(), true);
+    QVERIFY(f.web()->page()->renderProcessPid() > 0);
+    QVERIFY(f.web()->page()->renderProcessPid() != pid);
     QVERIFY2(f.showsPage(QStringLiteral("Odska – zaseknutá"), address), qPrintable(f.shown()));
     QVERIFY(f.closeWeb());
 }
