@@ -15,6 +15,7 @@
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/userlist/UserListPage.h"
+#include "gui/web/BrowserProfileFolder.h"
 #include "gui/web/WebBrowserWindow.h"
 
 #include <QAction>
@@ -354,8 +355,10 @@ void TestScreenshots::webWindow()
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         QVERIFY(picture.save(QDir(target).filePath(QStringLiteral("web-import.png"))));
+    // Closed, and its profile folder cleared away before the data folder goes.
     web->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.webWindow(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.webWindow() && !window.browserProfileFolder().isWatching(), 30000);
+    QVERIFY(!QFileInfo::exists(BrowserProfileFolder::path(dm.dataFolder())));
 }
 
 int main(int argc, char *argv[])
