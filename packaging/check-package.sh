@@ -27,7 +27,9 @@ if grep -E "tst_|bench_|radio-sim" <<<"$contents"; then
     missing=1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6widgets6 libqt6serialport6 libpugixml1v5; do
+# libqt6webenginecore6-bin holds the embedded browser's helper program, QtWebEngineProcess.
+for library in libqt6core6 libqt6widgets6 libqt6serialport6 libqt6webenginewidgets6 libqt6webenginecore6-bin \
+    libpugixml1v5; do
     if ! grep -q "$library" <<<"$depends"; then
         echo "dependency not computed: $library (Depends: $depends)"
         missing=1

@@ -1,6 +1,8 @@
 // Shows the main window as a user sees it, with a few hundred contacts, in English and in Czech, and while it
-// writes a few thousand to a simulated radio. With VELMORA_SCREENSHOT_DIR set it also saves the pictures
-// there (the README shows them from docs/).
+// writes a few thousand to a simulated radio, the user list page, and the web window over a user table served
+// from the loopback interface. With VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README
+// shows them from docs/).
+#include "LoopbackHttpServer.h"
 #include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
@@ -13,6 +15,8 @@
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/userlist/UserListPage.h"
+#include "gui/web/BrowserProfileFolder.h"
+#include "gui/web/WebBrowserWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,6 +24,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
+#include <QWebEngineView>
 #include <QtTest>
 
 namespace {
@@ -133,6 +138,7 @@ private Q_SLOTS:
     void writingToRadio();
     void userListPage_data();
     void userListPage();
+    void webWindow();
 };
 
 void TestScreenshots::mainWindow_data()
@@ -273,5 +279,96 @@ void TestScreenshots::userListPage()
         QVERIFY(picture.save(QDir(target).filePath(file)));
 }
 
-QTEST_MAIN(TestScreenshots)
+// A user table as the Odska site shows it once the user has logged in.
+QByteArray odskaUserPage()
+{
+    struct User
+    {
+        const char *id, *name, *city, *sign, *country, *radio, *state;
+    };
+    const User users[] = {
+        {"2300011", "Jan", "Praha", "OK1JAN", "Czech Republic", "AnyTone 878", "Hlavní město Praha"},
+        {"2300048", "Petr", "Brno", "OK2PTR", "Czech Republic", "TYT MD-380", "Jihomoravský kraj"},
+        {"2300085", "Zdeněk", "Ostrava", "OK2ZDN", "Czech Republic", "RT-4D", "Moravskoslezský kraj"},
+        {"2300122", "Jiří", "Plzeň", "OK1JRI", "Czech Republic", "AnyTone 578", "Plzeňský kraj"},
+        {"2300159", "Hana", "Liberec", "OK1HNA", "Czech Republic", "Hytera PD785", "Liberecký kraj"},
+        {"2300196", "Martin", "Olomouc", "OK2MRT", "Czech Republic", "AnyTone 878", "Olomoucký kraj"},
+        {"2300233", "Tomáš", "České Budějovice", "OK1TMS", "Czech Republic", "Baofeng DM-1701",
+         "Jihočeský kraj"},
+        {"2300270", "Eva", "Hradec Králové", "OK1EVA", "Czech Republic", "TYT MD-UV390",
+         "Královéhradecký kraj"},
+        {"2310014", "Ján", "Bratislava", "OM1JAN", "Slovakia", "AnyTone 878", "Bratislavský kraj"},
+        {"2310051", "Peter", "Košice", "OM8PTR", "Slovakia", "RT-4D", "Košický kraj"},
+        {"2310088", "Marek", "Žilina", "OM5MRK", "Slovakia", "Motorola DP4800", "Žilinský kraj"},
+    };
+    QByteArray rows;
+    for (const User &u : users) {
+        rows += QByteArray("<tr><td>") + u.id + "</td><td>" + u.name + "</td><td>" + u.city + "</td><td>" +
+                u.sign + "</td><td>" + u.country + "</td><td>" + u.radio + "</td><td>" + u.state +
+                "</td></tr>";
+    }
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Odska – seznam uživatelů "
+           "DMR</title><style>"
+           "body { font-family: sans-serif; margin: 0; color: #222; }"
+           "header { background: #1f4e79; color: white; padding: 10px 24px; font-size: 20px; }"
+           "header span { float: right; font-size: 14px; padding-top: 4px; }"
+           "main { padding: 12px 24px; } h1 { font-size: 18px; margin: 4px 0 12px; }"
+           "table { border-collapse: collapse; width: 100%; font-size: 14px; }"
+           "th, td { text-align: left; padding: 6px 10px; border-bottom: 1px solid #ddd; }"
+           "th { background: #f2f2f2; } .table-hover tr:hover td { background: #eef5fc; }"
+           "</style></head><body><header>Odska<span>OK1XYZ · Odhlásit</span></header><main>"
+           "<h1>Uživatelé DMR</h1><table class=\"table table-hover\"><thead><tr><th>DMR ID</th><th>Jméno</th>"
+           "<th>Město</th><th>Značka</th><th>Země</th><th>Rádio</th><th>Kraj</th></tr></thead><tbody>" +
+           rows + "</tbody></table></main></body></html>";
+}
+
+void TestScreenshots::webWindow()
+{
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    server.setPage("/uzivatele.php", odskaUserPage());
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "https://odska.example/login.php", server.url("/uzivatele.php").toUtf8());
+    ScriptedInteraction ui;
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
+    fillContacts(dm.contacts);
+    window.resize(1393, 721);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ui.yesAnswers.enqueue(true); // the list is not empty
+    window.findChild<QAction *>(QStringLiteral("actDclWebOdska"))->trigger();
+    WebBrowserWindow *web = window.webWindow();
+    QVERIFY(web);
+    QVERIFY(QTest::qWaitForWindowExposed(web));
+    QTRY_VERIFY_WITH_TIMEOUT(web->view() && web->statusPanel(2)->text() == u"Odska – seznam uživatelů DMR" &&
+                                 !web->page()->isLoading(),
+                             30000);
+    // The page has painted once the view's picture is no longer blank.
+    QImage picture;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (picture = web->grab().toImage(),
+         picture.pixelColor(web->view()->mapTo(web, QPoint(40, 20))) == QColor(0x1f, 0x4e, 0x79)),
+        30000);
+    QCOMPARE(ui.texts(), QStringList{dm.texts.addToListQuestion});
+
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(QStringLiteral("web-import.png"))));
+    // Closed, and its profile folder cleared away before the data folder goes.
+    web->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.webWindow() && !window.browserProfileFolder().isWatching(), 30000);
+    QVERIFY(!QFileInfo::exists(BrowserProfileFolder::path(dm.dataFolder())));
+}
+
+int main(int argc, char *argv[])
+{
+    // The web window's browser engine shares its OpenGL contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestScreenshots test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_gui_screenshots.moc"

@@ -158,7 +158,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 20 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 69 69"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 75 75"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -280,6 +280,12 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgWarnNoIdDev", leftOutOfWriteMessage);
     TEXT_VARIABLE("msgWarnUserLines", skippedUserLinesMessage);
     TEXT_VARIABLE("msgErrFilterRegion", regionFilterMissingMessage);
+    TEXT_VARIABLE("msgWarnWebRows", skippedWebRowsMessage);
+    TEXT_VARIABLE("msgErrWebStart", browserCannotStartMessage);
+    TEXT_VARIABLE("msgErrWebRoot", browserAsRootMessage);
+    TEXT_VARIABLE("msgErrWebHelper", browserHelperMissingMessage);
+    TEXT_VARIABLE("msgErrWebSandbox", browserSandboxMessage);
+    TEXT_VARIABLE("msgErrWebEnded", browserEndedMessage);
     TEXT_VARIABLE("inqDclName", namePrompt);
     TEXT_VARIABLE("inqDclCity", cityPrompt);
     TEXT_VARIABLE("inqDclState", statePrompt);
@@ -298,7 +304,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 109 keyed rows and unique keys, this also proves no two keys share a variable.
+    // With tableLayout's 119 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");

@@ -64,6 +64,9 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The embedded browser of the web imports shares its OpenGL contexts with the windows; Qt WebEngine
+    // needs this before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ApplicationIdentity::apply();
     QApplication::setWindowIcon(applicationIcon());

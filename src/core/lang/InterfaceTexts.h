@@ -127,6 +127,12 @@ public:
     QString leftOutOfWriteMessage;
     QString skippedUserLinesMessage;
     QString regionFilterMissingMessage; // the element's name follows
+    QString skippedWebRowsMessage;
+    QString browserCannotStartMessage;
+    QString browserAsRootMessage;
+    QString browserHelperMissingMessage;
+    QString browserSandboxMessage;
+    QString browserEndedMessage;
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

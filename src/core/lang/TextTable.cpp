@@ -285,6 +285,21 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "msgErrFilterRegion", &InterfaceTexts::regionFilterMissingMessage,
          QStringLiteral("This region filter cannot be used: Config.xml holds no group numbers for it, so the "
                         "list stays as it was. Check the element Config/Filter/")},
+        {"Msg", "msgWarnWebRows", &InterfaceTexts::skippedWebRowsMessage,
+         QStringLiteral("Rows of the web page's table left out (the first cell is not a TG/DMR ID, or the "
+                        "row has too few cells): ")},
+        {"Msg", "msgErrWebStart", &InterfaceTexts::browserCannotStartMessage,
+         QStringLiteral("The web browser cannot start. ")},
+        {"Msg", "msgErrWebRoot", &InterfaceTexts::browserAsRootMessage,
+         QStringLiteral("The program runs as the root user, and the browser does not run as root with its "
+                        "sandbox on. Start the program as a normal user.")},
+        {"Msg", "msgErrWebHelper", &InterfaceTexts::browserHelperMissingMessage,
+         QStringLiteral("Its helper program QtWebEngineProcess is not installed: ")},
+        {"Msg", "msgErrWebSandbox", &InterfaceTexts::browserSandboxMessage,
+         QStringLiteral("The system does not allow the user namespaces that the browser's sandbox needs "
+                        "(kernel.unprivileged_userns_clone, user.max_user_namespaces).")},
+        {"Msg", "msgErrWebEnded", &InterfaceTexts::browserEndedMessage,
+         QStringLiteral("Its page process ended before it could show a page.")},
         {"Inq", "inqDclName", &InterfaceTexts::namePrompt, QStringLiteral("Name")},
         {"Inq", "inqDclCity", &InterfaceTexts::cityPrompt, QStringLiteral("City")},
         {"Inq", "inqDclState", &InterfaceTexts::statePrompt, QStringLiteral("State/Prov")},

@@ -12,8 +12,11 @@
 #include "core/lang/CaptionWords.h"
 #include "core/lang/TextTable.h"
 #include "core/model/DataModule.h"
+#include "core/online/BrowserEngineCheck.h"
 #include "core/online/RegionFilter.h"
 #include "core/online/UserListCommands.h"
+#include "core/online/WebImportCommands.h"
+#include "core/online/WebSite.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
@@ -24,11 +27,12 @@
 #include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
 #include "gui/userlist/UserListPage.h"
+#include "gui/web/BrowserProfileFolder.h"
+#include "gui/web/WebBrowserWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QColor>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -90,8 +94,8 @@ const MenuEntry menuEntries[] = {
     {"DclOpenCsv", "actDclOpenCsv", &MainWindow::openCsv},
     {"DclReadDevice", "actDclReadDevice", &MainWindow::readFromDevice},
     {"", "", nullptr},
-    {"DclWebOdska", "actDclWebOdska", nullptr},
-    {"DclWebHam", "actDclWebHam", nullptr},
+    {"DclWebOdska", "actDclWebOdska", &MainWindow::openOdskaWebsite},
+    {"DclWebHam", "actDclWebHam", &MainWindow::openHamDmrWebsite},
     {"DclBrandMeister", "actDclBrandMeister", &MainWindow::importFromBrandMeister},
     {"", "", nullptr},
     {"DclSearchID", "actDclFind", &MainWindow::findById},
@@ -202,7 +206,12 @@ MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCs
     statusPanel(2)->setText(m_dm.texts.contactListStatus);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The page and its profile go before their folder does.
+    delete m_webWindow;
+    m_browserFolder->removeNow();
+}
 
 void MainWindow::buildLayout()
 {
@@ -253,6 +262,8 @@ void MainWindow::buildLayout()
     m_link = std::make_unique<SerialLink>();
     m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
+    m_webCommands = std::make_unique<WebImportCommands>(m_dm, m_ui);
+    m_browserFolder = new BrowserProfileFolder(m_dm.dataFolder(), this);
     connect(m_userListPage, &UserListPage::importRequested, this, [this](const QList<int> &rows) {
         if (m_userListCommands->importRows(rows))
             showContactPage();
@@ -365,7 +376,7 @@ QAction *MainWindow::addCommand(const QString &name, void (MainWindow::*handler)
 
 bool MainWindow::commandsAvailable() const
 {
-    return !m_progress->isRunning() && m_pages->currentWidget() == m_contactPage;
+    return !m_progress->isRunning() && m_pages->currentWidget() == m_contactPage && !m_webWindow;
 }
 
 void MainWindow::setMemory(WindowMemory *memory)
@@ -597,6 +608,41 @@ void MainWindow::importFromBrandMeister()
     // A failed download stays on the contact page; the user has been told.
     if (m_userListCommands->downloadAndLoad())
         showUserListPage();
+}
+
+void MainWindow::openOdskaWebsite()
+{
+    openWebSite(WebSite::Odska);
+}
+
+void MainWindow::openHamDmrWebsite()
+{
+    openWebSite(WebSite::HamDmrCz);
+}
+
+WebBrowserWindow *MainWindow::webWindow() const
+{
+    return m_webWindow;
+}
+
+void MainWindow::openWebSite(qint32 site)
+{
+    if (m_webWindow)
+        return;
+    // The engine would end the whole program where it cannot start, so it is asked first.
+    if (const std::optional<QString> problem =
+            BrowserEngineCheck::problem(BrowserEngineCheck::ofThisSystem(), m_dm.texts)) {
+        m_ui.showMessage(*problem, Interaction::MessageKind::Error);
+        return;
+    }
+    if (!m_webCommands->openSite(site))
+        return;
+    // The new profile uses the folder from now on: the last window's clean-up must not take it away.
+    m_browserFolder->stopWatching();
+    m_webWindow = new WebBrowserWindow(m_dm, m_ui, *m_webCommands, this);
+    connect(m_webWindow, &QDialog::finished, m_webWindow, &QObject::deleteLater);
+    connect(m_webWindow, &QObject::destroyed, m_browserFolder, &BrowserProfileFolder::removeAndWatch);
+    m_webWindow->show();
 }
 
 void MainWindow::showContactPage()
@@ -989,5 +1035,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_memory->save();
     }
     // The embedded browser's profile holds the user's web logins: nothing of it stays behind.
-    QDir(m_dm.dataFolder().filePath(QString::fromLatin1(DataFolder::BrowserCacheFolder))).removeRecursively();
+    delete m_webWindow;
+    m_browserFolder->removeNow();
 }

@@ -4,6 +4,7 @@
 #include "core/model/ContactField.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class ContactGrid;
@@ -21,7 +22,10 @@ class QWidget;
 class RadioTransferCommands;
 class SerialLink;
 class StatusProgress;
+class BrowserProfileFolder;
 class UserListCommands;
+class WebBrowserWindow;
+class WebImportCommands;
 class WindowMemory;
 class DataModule;
 class UserListPage;
@@ -83,6 +87,16 @@ public:
     // whole list (the name filters stay), a region replaces every filter of the list with its groups.
     void selectRegionFilter(int tag);
     UserListPage *userListPage() const { return m_userListPage; }
+
+    // "Download from Odska website" and "Download from HAM DMR cz website": after the checks and the
+    // question, the web window opens on the site, modal; it is destroyed once closed, and the browser
+    // profile's folder goes with it.
+    void openOdskaWebsite();
+    void openHamDmrWebsite();
+    // The open web window; nullptr when none is open.
+    WebBrowserWindow *webWindow() const;
+    WebImportCommands &webImportCommands() const { return *m_webCommands; }
+    BrowserProfileFolder &browserProfileFolder() const { return *m_browserFolder; }
 
     // Radio profiles.
     void loadProfiles();
@@ -149,6 +163,7 @@ private:
     void setBuiltInGridCaptions(ContactGrid *grid);
     void setGridCaptions(ContactGrid *grid);
     void openRecordDialog(bool insert);
+    void openWebSite(qint32 site);
     void bulkWrite(int column);
 
     DataModule &m_dm;
@@ -179,4 +194,7 @@ private:
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<RadioTransferCommands> m_transfer;
     std::unique_ptr<UserListCommands> m_userListCommands;
+    std::unique_ptr<WebImportCommands> m_webCommands;
+    QPointer<WebBrowserWindow> m_webWindow;
+    BrowserProfileFolder *m_browserFolder = nullptr;
 };

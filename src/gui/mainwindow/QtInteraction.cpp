@@ -13,6 +13,24 @@ QString boxTitle()
 }
 } // namespace
 
+QWidget *QtInteraction::dialogParent() const
+{
+    // A modal window that is open (the web window) carries the box, so it shows above that window.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_parent;
+}
+
+bool QtInteraction::ask(const QString &text, int negativeButton) const
+{
+    QMessageBox box(QMessageBox::Question, boxTitle(), QString(),
+                    QMessageBox::Yes | QMessageBox::StandardButton(negativeButton), dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString QtInteraction::toQtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
@@ -27,8 +45,10 @@ QString QtInteraction::toQtFilter(const QString &filter)
 
 void QtInteraction::showMessage(const QString &text, MessageKind kind)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(dialogParent());
     box.setWindowTitle(boxTitle());
+    // Messages may quote a web page or a file: they are text, never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (kind) {
     case MessageKind::Information:
@@ -46,27 +66,26 @@ void QtInteraction::showMessage(const QString &text, MessageKind kind)
 
 bool QtInteraction::askYesCancel(const QString &text)
 {
-    return QMessageBox::question(m_parent, boxTitle(), text, QMessageBox::Yes | QMessageBox::Cancel,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return ask(text, QMessageBox::Cancel);
 }
 
 bool QtInteraction::askYesNo(const QString &text)
 {
-    return QMessageBox::question(m_parent, boxTitle(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return ask(text, QMessageBox::No);
 }
 
 std::optional<QString> QtInteraction::inputText(const QString &caption, const QString &prompt,
                                                 const QString &initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
 QString QtInteraction::openFileName(const QString &filter, const QString &directory)
 {
-    return QFileDialog::getOpenFileName(m_parent, QString(), directory, toQtFilter(filter));
+    return QFileDialog::getOpenFileName(dialogParent(), QString(), directory, toQtFilter(filter));
 }
 
 QString QtInteraction::saveFileName(const QString &filter, const QString &proposedName,
@@ -74,7 +93,7 @@ QString QtInteraction::saveFileName(const QString &filter, const QString &propos
 {
     const QString start = directory.isEmpty() ? proposedName : QDir(directory).filePath(proposedName);
     // The program asks its own overwrite question, so the dialog must not ask a second one.
-    return QFileDialog::getSaveFileName(m_parent, QString(), start, toQtFilter(filter), nullptr,
+    return QFileDialog::getSaveFileName(dialogParent(), QString(), start, toQtFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

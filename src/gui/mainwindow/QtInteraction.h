@@ -26,5 +26,9 @@ public:
     void setBusy(bool busy) override;
 
 private:
+    QWidget *dialogParent() const;
+    // A question with Yes and the given negative button (QMessageBox::StandardButton); true for Yes.
+    bool ask(const QString &text, int negativeButton) const;
+
     QPointer<QWidget> m_parent;
 };

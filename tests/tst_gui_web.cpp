@@ -1,0 +1,466 @@
+// The web window with a real browser: Odska-like and HAM DMR cz-like pages from a server on the loopback
+// interface, opened through the main window's commands, imported with the window's Import button, and the
+// browser profile's folder gone once the window has closed.
+#include "LoopbackHttpServer.h"
+#include "ScriptedInteraction.h"
+#include "ShippedDataFolder.h"
+#include "core/model/DataModule.h"
+#include "core/model/GroupRule.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/web/BrowserProfileFolder.h"
+#include "gui/web/WebBrowserWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+// The engine's first start in a process, on a busy machine, takes a few seconds.
+constexpr int pageTimeout = 30000;
+
+const QString odskaDone = QStringLiteral("Data byla importována. Můžete se odhlásit a zavřít okno webu.");
+const QString hamDone = QStringLiteral("Data byla importována. Můžete zavřít okno webu.");
+const QString skippedRows = QStringLiteral("Rows of the web page's table left out (the first cell is not a "
+                                           "TG/DMR ID, or the row has too few cells): ");
+const QString noTable =
+    QStringLiteral("Nemohu nalézt tabulku1 s daty. Musíte se přihlásit a přepnout na stránku seznamu.");
+const QString emptyTable =
+    QStringLiteral("Nemohu nalézt tabulku2 s daty. Musíte se přihlásit a přepnout na stránku seznamu.");
+
+QByteArray page(const QByteArray &title, const QByteArray &body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" +
+           body + "</body></html>";
+}
+
+const QByteArray odskaHeading = "<thead><tr><th>DMR ID</th><th>Jméno</th><th>Město</th><th>Značka</th>"
+                                "<th>Země</th><th>Rádio</th><th>Kraj</th></tr></thead>";
+
+// The login page has a table, but not the user table.
+const QByteArray odskaLogin =
+    page("Odska – přihlášení",
+         "<form><table><tr><td>Uživatel</td><td><input name=\"u\"></td></tr>"
+         "<tr><td>Heslo</td><td><input type=\"password\" name=\"p\"></td></tr></table></form>");
+// A table of the page's layout comes first; the user table is the one marked table-hover. The existing
+// contact's row, a row of six cells and a row without an ID are among the users.
+const QByteArray odskaUsers =
+    page("Odska – uživatelé",
+         "<table class=\"table\"><tr><td>Menu</td><td>Odhlásit</td></tr></table>"
+         "<table class=\"table table-hover\">" +
+             odskaHeading +
+             "<tbody>"
+             "<tr><td>2300001</td><td>From The Page</td><td>Praha</td><td>OK1NEW</td><td>Czech Republic</td>"
+             "<td>AnyTone</td><td>Praha</td></tr>"
+             "<tr><td>2300002</td><td>Jan  Novák</td><td>Brno</td><td><a href=\"/u/OK2ABC\">OK2ABC</a></td>"
+             "<td>Czech Republic</td><td>TYT</td><td>Jihomoravský kraj</td></tr>"
+             "<tr><td>2310003</td><td>Ján</td><td>Košice</td><td>OM3XY</td><td>Slovakia</td><td></td>"
+             "<td>Košický kraj</td></tr>"
+             "<tr><td>2300004</td><td>Short</td><td>Row</td><td>OK1SH</td><td>CZ</td><td>x</td></tr>"
+             "<tr><td>OK1ABC</td><td>Not</td><td>An</td><td>ID</td><td>CZ</td><td>x</td><td>y</td></tr>"
+             "</tbody></table>");
+// HAM DMR cz greets with an alert; its first table is the user table.
+const QByteArray hamUsers = page(
+    "HAM DMR cz – uživatelé",
+    "<script>window.addEventListener(\"load\", function () { alert(\"Vítejte na HAM DMR cz\"); });</script>"
+    "<table><tr><th>DMR ID</th><th>Značka</th><th>Jméno</th><th>Poznámka</th></tr>"
+    "<tr><td>2300101</td><td>OK1HAM</td><td>Eva</td><td>převáděč OK0A</td></tr>"
+    "<tr><td>2300102</td><td>OK1XYZ</td><td>Ota</td><td></td></tr>"
+    "<tr><td>2300103</td><td>OK1SHO</td><td>Short</td></tr>"
+    "<tr><td>—</td><td>OK1BAD</td><td>Bad</td><td>x</td></tr>"
+    "</table>");
+const QByteArray headingOnly =
+    page("Odska – prázdný seznam", "<table class=\"table-hover\">" + odskaHeading + "</table>");
+const QByteArray withoutRows = page("Odska – bez řádků", "<table class=\"table-hover\"></table>");
+const QByteArray withoutTable = page("HAM DMR cz – novinky", "<p>Žádná tabulka.</p>");
+// The page's own code makes the table script throw, or never end.
+const QByteArray throwing =
+    page("Odska – chyba",
+         "<script>Array.from = function () { throw new TypeError(\"Array.from is switched off\"); };"
+         "</script><table class=\"table-hover\"><tr><th>ID</th></tr></table>");
+const QByteArray hanging =
+    page("Odska – zaseknutá", "<script>Array.from = function () { for (;;) {} };</script>"
+                              "<table class=\"table-hover\"><tr><th>ID</th></tr></table>");
+
+Contact existingContact()
+{
+    Contact c;
+    c.id = 2300001;
+    c.group = 230;
+    c.firstName = QStringLiteral("Edited");
+    c.lastName = QStringLiteral("By Hand");
+    c.city = QStringLiteral("Plzeň");
+    c.callSign = QStringLiteral("OK1OLD");
+    c.remarks = QStringLiteral("keep me");
+    c.callType = 1;
+    c.callAlert = 2;
+    return c;
+}
+
+Contact webContact(qint32 id, const QString &first, const QString &city, const QString &sign,
+                   const QString &country, const QString &state, const QString &remarks)
+{
+    Contact c;
+    c.id = id;
+    c.group = GroupRule::fromId(id);
+    c.firstName = first;
+    c.city = city;
+    c.callSign = sign;
+    c.country = country;
+    c.state = state;
+    c.remarks = remarks;
+    c.callType = 0;
+    c.callAlert = 0;
+    return c;
+}
+
+// The main window over a data folder whose Config.xml points the two sites at the test server.
+struct Fixture
+{
+    Fixture(const LoopbackHttpServer &server, const QByteArray &odskaPath, const QByteArray &hamPath)
+    {
+        dir.replace("Config.xml", "https://odska.example/login.php", server.url(odskaPath).toUtf8());
+        dir.replace("Config.xml", "http://hamdmr.example/dmr/uzivatele", server.url(hamPath).toUtf8());
+        dm = std::make_unique<DataModule>(DataFolder(dir.path()), ui);
+        window = std::make_unique<MainWindow>(*dm, ui, QString());
+        window->resize(1393, 721);
+        window->show();
+    }
+
+    ShippedDataFolder dir;
+    ScriptedInteraction ui;
+    std::unique_ptr<DataModule> dm;
+    std::unique_ptr<MainWindow> window;
+
+    WebBrowserWindow *web() const { return window->webWindow(); }
+    QString profileFolder() const { return BrowserProfileFolder::path(dm->dataFolder()); }
+    void trigger(const char *command) const
+    {
+        window->findChild<QAction *>(QLatin1String(command))->trigger();
+    }
+
+    // The window shows the page of this title, loaded to its end, with its address in the status bar.
+    bool showsPage(const QString &title, const QString &address) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return web() && web()->view() && web()->statusPanel(2)->text() == title &&
+                       web()->statusPanel(1)->text() == address && !web()->page()->isLoading();
+            },
+            pageTimeout);
+    }
+    QString shown() const
+    {
+        return web() ? web()->statusPanel(1)->text() + u" | " + web()->statusPanel(2)->text()
+                     : QStringLiteral("(no window)");
+    }
+
+    // Clicks Import and waits for its report; false when none came.
+    bool import() const
+    {
+        QSignalSpy finished(web(), &WebBrowserWindow::importFinished);
+        QTest::mouseClick(web()->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return finished.count() == 1; }, pageTimeout);
+    }
+
+    // Closes the web window as the user does and waits until its profile folder has been cleared away.
+    bool closeWeb() const
+    {
+        web()->close();
+        return QTest::qWaitFor(
+            [&] {
+                return !web() && !window->browserProfileFolder().isWatching() &&
+                       !QFileInfo::exists(profileFolder()) &&
+                       !QFileInfo::exists(BrowserProfileFolder::engineDefaultPath());
+            },
+            pageTimeout);
+    }
+
+    QList<Contact> contacts() const
+    {
+        QList<Contact> result;
+        for (int row = 0; row < dm->contacts.count(); ++row)
+            result << dm->contacts.record(row);
+        return result;
+    }
+};
+} // namespace
+
+class TestWebWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void odskaLoginThenUserTable();
+    void hamDmrUserTable();
+    void pagesWithoutUsers_data();
+    void pagesWithoutUsers();
+    void scriptOfAHungPageIsGivenUp();
+    void windowLayoutAndTexts();
+    void cancelledQuestionOpensNothing();
+    void engineThatCannotStartOpensNoWindow();
+
+private:
+    LoopbackHttpServer m_server;
+};
+
+void TestWebWindow::initTestCase()
+{
+    QVERIFY(m_server.start());
+    m_server.setPage("/login.php", odskaLogin);
+    m_server.setPage("/users.php", odskaUsers);
+    m_server.setPage("/dmr/uzivatele", hamUsers);
+    m_server.setPage("/heading-only.php", headingOnly);
+    m_server.setPage("/without-rows.php", withoutRows);
+    m_server.setPage("/dmr/novinky", withoutTable);
+    m_server.setPage("/throwing.php", throwing);
+    m_server.setPage("/hanging.php", hanging);
+}
+
+void TestWebWindow::odskaLoginThenUserTable()
+{
+    Fixture f(m_server, "/login.php", "/dmr/uzivatele");
+    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    f.ui.yesAnswers.enqueue(true);
+    f.trigger("actDclWebOdska");
+    QCOMPARE(f.ui.texts(), QStringList{f.dm->texts.addToListQuestion});
+    QVERIFY(f.web());
+    QVERIFY(f.web()->isModal());
+
+    const QString login = m_server.url("/login.php");
+    QVERIFY2(f.showsPage(QStringLiteral("Odska – přihlášení"), login), qPrintable(f.shown()));
+    // The profile keeps its data in the data folder while the window is open.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.profileFolder()), pageTimeout);
+    // Not logged in yet: the login page's table is not the user table.
+    f.ui.shown.clear();
+    QVERIFY(f.import());
+    QCOMPARE(f.ui.texts(), QStringList{noTable});
+    QCOMPARE(f.dm->contacts.count(), 1);
+
+    // The user logs in and goes to the user list.
+    const QString users = m_server.url("/users.php");
+    f.web()->page()->load(QUrl(users));
+    QVERIFY2(f.showsPage(QStringLiteral("Odska – uživatelé"), users), qPrintable(f.shown()));
+    const QList<Contact> expected = {
+        existingContact(),
+        // The page shows "Jan  Novák" with one blank, and so reads it.
+        webContact(2300002, "Jan Novák", "Brno", "OK2ABC", "Czech Republic", "Jihomoravský kraj", ""),
+        webContact(2310003, "Ján", "Košice", "OM3XY", "Slovakia", "Košický kraj", ""),
+    };
+    for (int run = 0; run < 2; ++run) {
+        f.ui.shown.clear();
+        QVERIFY(f.import());
+        QCOMPARE(f.ui.texts(), QStringList{odskaDone + u'\n' + skippedRows + u'2'});
+        QCOMPARE(f.contacts(), expected);
+    }
+    QCOMPARE(f.ui.busyDepth, 0);
+
+    // Reload goes back to the start address, not to the page shown.
+    QTest::mouseClick(f.web()->findChild<QPushButton *>(QStringLiteral("btnWebReload")), Qt::LeftButton);
+    QVERIFY2(f.showsPage(QStringLiteral("Odska – přihlášení"), login), qPrintable(f.shown()));
+    QCOMPARE(m_server.requestCount("/login.php"), 2);
+
+    QVERIFY(f.closeWeb());
+    QCOMPARE(f.contacts(), expected);
+}
+
+void TestWebWindow::hamDmrUserTable()
+{
+    Fixture f(m_server, "/login.php", "/dmr/uzivatele");
+    f.trigger("actDclWebHam");
+    QVERIFY(f.web());
+    QVERIFY2(f.showsPage(QStringLiteral("HAM DMR cz – uživatelé"), m_server.url("/dmr/uzivatele")),
+             qPrintable(f.shown()));
+    // The site's own alert went through the program's messages.
+    QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("Vítejte na HAM DMR cz")});
+
+    f.ui.shown.clear();
+    QVERIFY(f.import());
+    QCOMPARE(f.ui.texts(), QStringList{hamDone + u'\n' + skippedRows + u'2'});
+    QCOMPARE(f.contacts(), (QList<Contact>{webContact(2300101, "Eva", "", "OK1HAM", "", "", "převáděč OK0A"),
+                                           webContact(2300102, "Ota", "", "OK1XYZ", "", "", "")}));
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::pagesWithoutUsers_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("requests"); // of the page, by the end
+
+    QTest::newRow("only the heading row") << QByteArray("actDclWebOdska") << QByteArray("/heading-only.php")
+                                          << "Odska – prázdný seznam" << odskaDone << 1;
+    QTest::newRow("a user table without rows")
+        << QByteArray("actDclWebOdska") << QByteArray("/without-rows.php") << "Odska – bez řádků"
+        << emptyTable << 1;
+    QTest::newRow("no table at all") << QByteArray("actDclWebHam") << QByteArray("/dmr/novinky")
+                                     << "HAM DMR cz – novinky" << noTable << 1;
+    // The message, then the page is loaded again.
+    QTest::newRow("the page makes the script throw")
+        << QByteArray("actDclWebOdska") << QByteArray("/throwing.php") << "Odska – chyba"
+        << R"(Exception: {"message":"Array.from is switched off","name":"TypeError"})" << 2;
+}
+
+void TestWebWindow::pagesWithoutUsers()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(int, requests);
+    Fixture f(m_server, path, path);
+    const int before = m_server.requestCount(path);
+    f.trigger(command.constData());
+    QVERIFY2(f.showsPage(title, m_server.url(path)), qPrintable(f.shown()));
+
+    QVERIFY(f.import());
+    QCOMPARE(f.ui.texts(), QStringList{message});
+    QCOMPARE(f.dm->contacts.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(path) - before, requests, pageTimeout);
+    QVERIFY2(f.showsPage(title, m_server.url(path)), qPrintable(f.shown()));
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::scriptOfAHungPageIsGivenUp()
+{
+    Fixture f(m_server, "/hanging.php", "/hanging.php");
+    f.trigger("actDclWebOdska");
+    const QString address = m_server.url("/hanging.php");
+    QVERIFY2(f.showsPage(QStringLiteral("Odska – zaseknutá"), address), qPrintable(f.shown()));
+
+    // The page's code never lets the script end. When the page's process is ended, the script is reported as
+    // not run.
+    QSignalSpy finished(f.web(), &WebBrowserWindow::importFinished);
+    QTest::mouseClick(f.web()->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+    QCOMPARE(finished.count(), 0);
+    const qint64 pid = f.web()->page()->renderProcessPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, pageTimeout);
+    QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("errorCode: error ($80004004)")});
+
+    // Reload brings the page back, in a new process.
+    QSignalSpy loaded(f.web()->page(), &QWebEnginePage::loadFinished);
+    QTest::mouseClick(f.web()->findChild<QPushButton *>(QStringLiteral("btnWebReload")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, pageTimeout);
+    QCOMPARE(loaded.first().first().toBool(), true);
+    QVERIFY(f.web()->page()->renderProcessPid() > 0);
+    QVERIFY(f.web()->page()->renderProcessPid() != pid);
+    QVERIFY2(f.showsPage(QStringLiteral("Odska – zaseknutá"), address), qPrintable(f.shown()));
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::windowLayoutAndTexts()
+{
+    Fixture f(m_server, "/login.php", "/dmr/uzivatele");
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.trigger("actDclWebOdska");
+    WebBrowserWindow *web = f.web();
+    QVERIFY(web);
+    QCOMPARE(web->objectName(), QStringLiteral("TFWebBrowser"));
+    QCOMPARE(web->windowTitle(), QStringLiteral("Web Browser"));
+    QCOMPARE(web->size(), QSize(1111, 652));
+    QCOMPARE(web->geometry().center(), f.window->geometry().center());
+
+    const auto *panel = web->findChild<QFrame *>(QStringLiteral("pnlWeb"));
+    QVERIFY(panel);
+    QCOMPARE(panel->height(), 41);
+    QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+    const auto *import = web->findChild<QPushButton *>(QStringLiteral("btnImport"));
+    const auto *reload = web->findChild<QPushButton *>(QStringLiteral("btnWebReload"));
+    const auto *hint = web->findChild<QLabel *>(QStringLiteral("lbWebInfo"));
+    QVERIFY(import && reload && hint);
+    QCOMPARE(import->text(), QStringLiteral("Import"));
+    QCOMPARE(reload->text(), QStringLiteral("Reload the website"));
+    QCOMPARE(hint->text(),
+             QStringLiteral(
+                 "If the web page with the user list is visible in the window, click the Import button."));
+    QCOMPARE(hint->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
+    QVERIFY(import->geometry().right() < hint->geometry().left());
+    QVERIFY(hint->geometry().right() < reload->geometry().left());
+    for (int number = 1; number <= 2; ++number)
+        QCOMPARE(web->statusPanel(number)->width(), 500);
+    QVERIFY(web->findChild<QWidget *>(QStringLiteral("sbWeb")));
+
+    const auto *init = web->findChild<QTimer *>(QStringLiteral("timInit"));
+    const auto *browse = web->findChild<QTimer *>(QStringLiteral("timBrowse"));
+    QVERIFY(init && browse);
+    QCOMPARE(init->interval(), 300);
+    QCOMPARE(browse->interval(), 1000);
+    QVERIFY(browse->isSingleShot());
+
+    // The browser fills the area between the panel and the status bar, and has the keyboard focus.
+    QVERIFY2(f.showsPage(QStringLiteral("Odska – přihlášení"), m_server.url("/login.php")),
+             qPrintable(f.shown()));
+    QCOMPARE(web->view()->objectName(), QStringLiteral("WVBrowser1"));
+    QCOMPARE(web->view()->geometry(), web->view()->parentWidget()->rect());
+    QCOMPARE(web->view()->parentWidget()->width(), web->width());
+    QWidget *focus = web->focusWidget();
+    QVERIFY(focus && (focus == web->view() || web->view()->isAncestorOf(focus)));
+
+    // While the window is open no other command starts.
+    f.trigger("actDclWebHam");
+    QCOMPARE(f.web(), web);
+    QCOMPARE(f.ui.texts(), QStringList());
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::cancelledQuestionOpensNothing()
+{
+    Fixture f(m_server, "/login.php", "/dmr/uzivatele");
+    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    const int before = m_server.requestCount("/login.php");
+    f.ui.yesAnswers.enqueue(false);
+    f.trigger("actDclWebOdska");
+    QCOMPARE(f.ui.texts(), QStringList{f.dm->texts.addToListQuestion});
+    QVERIFY(!f.web());
+    QVERIFY(!QFileInfo::exists(f.profileFolder()));
+    QCOMPARE(m_server.requestCount("/login.php"), before);
+    QCOMPARE(f.contacts(), QList<Contact>{existingContact()});
+}
+
+void TestWebWindow::engineThatCannotStartOpensNoWindow()
+{
+    // The engine's helper program missing: the engine would end the program, so the command explains instead.
+    Fixture f(m_server, "/login.php", "/dmr/uzivatele");
+    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+    const auto restore = qScopeGuard([] { qunsetenv("QTWEBENGINEPROCESS_PATH"); });
+    const int before = m_server.requestCount("/login.php");
+    f.trigger("actDclWebOdska");
+    QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("The web browser cannot start. Its helper program "
+                                                      "QtWebEngineProcess is not installed: "
+                                                      "/nonexistent/QtWebEngineProcess")});
+    QVERIFY(!f.web());
+    QVERIFY(!QFileInfo::exists(f.profileFolder()));
+    QCOMPARE(m_server.requestCount("/login.php"), before);
+}
+
+int main(int argc, char *argv[])
+{
+    // The browser engine shares its OpenGL contexts with the windows and needs this before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No GPU here: the engine would only say so on every start.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWebWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gui_web.moc"
