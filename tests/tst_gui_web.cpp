@@ -370,7 +370,7 @@ void TestWebWindow::windowLayoutAndTexts()
     f.trigger("actDclWebOdska");
     WebBrowserWindow *web = f.web();
     QVERIFY(web);
-    QCOMPARE(web->objectName(), QStringLiteral("TFWebBrowser"));
+    QCOMPARE(web->objectName(), QStringLiteral("FWebBrowser"));
     QCOMPARE(web->windowTitle(), QStringLiteral("Web Browser"));
     QCOMPARE(web->size(), QSize(1111, 652));
     QCOMPARE(web->geometry().center(), f.window->geometry().center());

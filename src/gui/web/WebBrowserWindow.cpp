@@ -33,7 +33,7 @@ WebBrowserWindow::WebBrowserWindow(DataModule &dm, Interaction &ui, WebImportCom
                                    QWidget *parent)
     : QDialog(parent), m_dm(dm), m_ui(ui), m_commands(commands)
 {
-    setObjectName(QStringLiteral("TFWebBrowser"));
+    setObjectName(QStringLiteral("FWebBrowser"));
     setWindowTitle(dm.texts.webWindowTitle);
     setModal(true);
     // Maximising helps with wide tables.

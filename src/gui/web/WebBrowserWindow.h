@@ -13,7 +13,7 @@ class QWebEngineProfile;
 class QWebEngineView;
 class WebImportCommands;
 
-// The web window (TFWebBrowser): a browser on the current site's start address, where the user logs in and
+// The web window (FWebBrowser): a browser on the current site's start address, where the user logs in and
 // goes to the user table as in any browser, with Import, which runs the site's table script in the page and
 // hands its result to WebImportCommands, and Reload, which goes back to the start address. Modal; it is
 // destroyed once closed.
