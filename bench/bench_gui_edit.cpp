@@ -3,6 +3,8 @@
 // deletion of the selection. Each timed step ends with the window's pending events handled (the grid
 // reset and repainted). "Longest pause" is the longest time the window's event loop did not run during
 // the step, which is what the user feels as a frozen window.
+#include "AgreeingInteraction.h"
+
 #include "core/grid/ContactGridModel.h"
 #include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
@@ -24,23 +26,6 @@
 namespace {
 // 300,000 unless `--contacts N` is given.
 int Contacts = 300000;
-
-// Agrees to everything and types the same text into every input box.
-class AgreeingInteraction : public Interaction
-{
-public:
-    QStringList messages;
-    void showMessage(const QString &text, MessageKind) override { messages << text; }
-    bool askYesCancel(const QString &) override { return true; }
-    bool askYesNo(const QString &) override { return true; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return QStringLiteral("checked by the club");
-    }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void setBusy(bool) override {}
-};
 
 // Measures the longest stretch without a turn of the event loop.
 class Heartbeat

@@ -4,10 +4,10 @@
 // so that generating the file does not count towards the peak.
 //
 //   bench_gui_open [USERS] [mixed]
+#include "AgreeingInteraction.h"
 #include "RadioIdFileGenerator.h"
 
 #include "core/config/DataFolder.h"
-#include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -24,28 +24,12 @@
 #include <sys/resource.h>
 
 namespace {
-class SilentInteraction : public Interaction
-{
-public:
-    QStringList messages;
-    void showMessage(const QString &text, MessageKind) override { messages << text; }
-    bool askYesCancel(const QString &) override { return true; }
-    bool askYesNo(const QString &) override { return true; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void setBusy(bool) override {}
-};
-
 // The child: opens the list in the window and prints the time and the number of contacts.
 int openList(QApplication &app, const QString &dataDir, const QString &list)
 {
     QElapsedTimer timer;
     timer.start();
-    SilentInteraction ui;
+    AgreeingInteraction ui;
     DataModule dm(DataFolder(dataDir), ui);
     MainWindow window(dm, ui, list);
     window.resize(1300, 800);
