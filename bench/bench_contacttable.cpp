@@ -1,6 +1,7 @@
 // Prints the figures of the contact table at the size of the public user list: appends of 300,000
 // contacts in random and in ascending ID order, locating by ID, and the memory a contact costs beyond its
 // texts.
+#include "core/memory/LargeMemory.h"
 #include "core/model/ContactTable.h"
 #include "core/model/GroupRule.h"
 
@@ -14,9 +15,11 @@
 namespace {
 constexpr int Contacts = 300000;
 
+// Heap and mapped blocks in use, less the large blocks that are only kept for reuse.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd - LargeMemory::keptBytes();
 }
 
 std::vector<Contact> makeContacts(bool ascending)

@@ -1,3 +1,4 @@
+#include "core/memory/LargeMemory.h"
 #include "core/model/CodeNameTable.h"
 #include "core/model/ContactTable.h"
 #include "core/model/ContactTableListener.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void decimalTextReadsAsQtDoes_data();
     void decimalTextReadsAsQtDoes();
     void decimalTextWritesAsQtDoes();
+    void largeBlocksAreKeptForReuse();
 };
 
 void TestContactTable::groupRule_data()
@@ -514,6 +516,43 @@ void TestContactTable::decimalTextWritesAsQtDoes()
         const char16_t *const end = DecimalText::write(digits, value);
         QCOMPARE(QStringView(digits, end), QString::number(value));
     }
+}
+
+void TestContactTable::largeBlocksAreKeptForReuse()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("large blocks are kept on Linux only");
+#else
+    constexpr std::size_t MiB = 1024 * 1024;
+    // A size nothing else in this test asks for, so the block taken back is the one given back.
+    auto *const block = static_cast<char *>(LargeMemory::allocate(45 * MiB + 1));
+    block[0] = 'a';
+    block[46 * MiB - 1] = 'z'; // rounded up to whole huge pages
+    const std::size_t keptBefore = LargeMemory::keptBytes();
+    LargeMemory::release(block);
+    QCOMPARE(LargeMemory::keptBytes(), keptBefore + 46 * MiB);
+
+    // Far smaller requests leave it for a better fit; one it fits takes it back, texts and all.
+    void *const small = LargeMemory::allocate(8 * MiB);
+    QVERIFY(small != block);
+    auto *const again = static_cast<char *>(LargeMemory::allocate(40 * MiB));
+    QCOMPARE(again, block);
+    QCOMPARE(again[46 * MiB - 1], 'z');
+    LargeMemory::release(again);
+    LargeMemory::release(small);
+
+    // Never more than the limit is kept; what would pass it goes back to the system. Never touched, these
+    // cost only address space.
+    void *const huge = LargeMemory::allocate(LargeMemory::keptLimit);
+    void *const second = LargeMemory::allocate(LargeMemory::keptLimit);
+    LargeMemory::release(huge);
+    LargeMemory::release(second);
+    QVERIFY(LargeMemory::keptBytes() <= LargeMemory::keptLimit);
+    // Small blocks are plain heap memory and never kept.
+    const std::size_t keptNow = LargeMemory::keptBytes();
+    LargeMemory::release(LargeMemory::allocate(64 * 1024));
+    QCOMPARE(LargeMemory::keptBytes(), keptNow);
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestContactTable)

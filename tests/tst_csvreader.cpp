@@ -85,6 +85,8 @@ private Q_SLOTS:
     void lineEndsAndByteOrderMark();
     void largeFiles_data();
     void largeFiles();
+    void firstFailureWinsAcrossPieces_data();
+    void firstFailureWinsAcrossPieces();
     void loadIsOneResetWithFirstContactCurrent_data();
     void loadIsOneResetWithFirstContactCurrent();
     void progressCountsLines_data();
@@ -364,6 +366,67 @@ void TestCsvReader::largeFiles()
             QCOMPARE(c.firstName, nameOf(row).left(40));
             QCOMPARE(c.lastName, QString());
         }
+    }
+}
+
+void TestCsvReader::firstFailureWinsAcrossPieces_data()
+{
+    // Rows of a list of several pieces (about 7 MB); -1 for none.
+    QTest::addColumn<int>("duplicateRow"); // takes the ID of row 10
+    QTest::addColumn<int>("duplicateOf");  // row whose ID the duplicate takes
+    QTest::addColumn<int>("badRow");       // has no ID
+    QTest::addColumn<int>("failedLine");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("duplicate of the first piece in the last")
+        << 110000 << 10 << -1 << 110002 << "duplicate TG/DMR ID 1000010";
+    QTest::newRow("duplicate within a later piece")
+        << 90000 << 89990 << -1 << 90002 << "duplicate TG/DMR ID 1089990";
+    QTest::newRow("bad line before a duplicate") << 100000 << 10 << 60000 << 60002 << "ID is not a number";
+    QTest::newRow("duplicate before a bad line")
+        << 60000 << 10 << 100000 << 60002 << "duplicate TG/DMR ID 1000010";
+    QTest::newRow("bad line in the same piece after a duplicate")
+        << 60000 << 10 << 60001 << 60002 << "duplicate TG/DMR ID 1000010";
+}
+
+// The pieces of a large file are parsed apart and stored in order: the first line that cannot be stored is
+// the one told, whichever piece holds it, and every contact above it stays.
+void TestCsvReader::firstFailureWinsAcrossPieces()
+{
+    QFETCH(int, duplicateRow);
+    QFETCH(int, duplicateOf);
+    QFETCH(int, badRow);
+    QFETCH(int, failedLine);
+    QFETCH(QString, reason);
+
+    constexpr int rows = 120000;
+    QByteArray bytes = CsvFamilies::headerLine(CsvFamily::BlueDV) + "\r\n";
+    for (int row = 0; row < rows; ++row) {
+        const QByteArray id = row == badRow         ? QByteArray("x")
+                              : row == duplicateRow ? QByteArray::number(1000000 + duplicateOf)
+                                                    : QByteArray::number(1000000 + row);
+        bytes += id + ",CS," + QByteArray(40, char('a' + row % 26)) + ",Surname,City,,\r\n";
+    }
+    QVERIFY(bytes.size() > 3 * 2 * 1024 * 1024);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    for (const bool fromFile : {false, true}) {
+        ContactTable table(&m_types, &m_alerts);
+        NullProgress progress;
+        const CsvReadResult result =
+            fromFile ? CsvReader::readFile(CsvFamily::BlueDV, codes(), path, table, progress)
+                     : CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failedLine, failedLine);
+        QCOMPARE(result.reason, reason);
+        QCOMPARE(table.count(), failedLine - 2);
+        QCOMPARE(table.record(table.count() - 1).id, std::optional<qint32>(1000000 + failedLine - 3));
+        QCOMPARE(table.record(table.count() - 1).firstName, QString(40, QChar(u'a' + (failedLine - 3) % 26)));
     }
 }
 

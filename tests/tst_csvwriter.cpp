@@ -140,6 +140,7 @@ private Q_SLOTS:
     void failedReplaceKeepsEarlierFile_data();
     void failedReplaceKeepsEarlierFile();
     void replaceWritesNewFile();
+    void largeListKeepsOrderAndNumbers();
 
 private:
     QByteArray write(CsvFamily family, const ContactTable &table, const OutputTransform &transform)
@@ -489,6 +490,45 @@ void TestCsvWriter::replaceWritesNewFile()
                 .ok);
     QCOMPARE(TestFiles::read(path), write(CsvFamily::BlueDV, table, OutputTransform(true, false, 16)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
+}
+
+// A list far longer than one piece of the output, written on both threads: every line in ID order, numbered
+// without a gap where the contact without an ID is left out, and read back as it was.
+void TestCsvWriter::largeListKeepsOrderAndNumbers()
+{
+    constexpr int contacts = 30000;
+    ContactTable table(&m_types, &m_alerts);
+    table.suspendListeners();
+    QVERIFY(table.appendRecord(contactFrom(QStringLiteral("-|-|NOID|Without|Id|||||-|-"))));
+    for (int i = 0; i < contacts; ++i) {
+        // In descending order, so the written order comes from the table and not from the appends.
+        const int id = 9000000 - 7 * i;
+        QVERIFY(table.appendRecord(
+            contactFrom(QStringLiteral("%1|900|C%2|Jméno %2|Příjmení|||||1|2").arg(id).arg(i % 1000))));
+    }
+    table.resumeListeners();
+
+    const QByteArray bytes = write(CsvFamily::AT, table, OutputTransform(false, true, 16));
+    QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.size(), contacts + 1);
+    for (int number = 1; number <= contacts; ++number) {
+        const QByteArray expected = '"' + QByteArray::number(number) + "\",\"" +
+                                    QByteArray::number(9000000 - 7 * (contacts - number)) + "\",";
+        if (!lines[number].startsWith(expected))
+            QFAIL(
+                qPrintable(QStringLiteral("line %1: %2").arg(number).arg(QString::fromUtf8(lines[number]))));
+    }
+
+    ContactTable readBack(&m_types, &m_alerts);
+    NullProgress progress;
+    QVERIFY(CsvReader::read(CsvFamily::AT, codes(), bytes, readBack, progress).ok);
+    QCOMPARE(readBack.count(), contacts);
+    for (int row = 0; row < contacts; row += 997) {
+        QCOMPARE(readBack.record(row).id, table.record(row + 1).id);
+        const QString name = u"Jméno " + QString::number((contacts - 1 - row) % 1000) + u" Příjmení";
+        QCOMPARE(readBack.record(row).firstName, OutputTransform(false, true, 16).text(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCsvWriter)

@@ -12,20 +12,20 @@
 #include "core/model/ContactView.h"
 #include "core/model/DecimalText.h"
 #include "core/model/GroupRule.h"
+#include "core/parallel/OrderedChunks.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 
 namespace {
 // The most values a line of any family carries.
 constexpr int maxColumns = 10;
-// Lines between two reports of the position: a few hundred microseconds of work.
-constexpr int progressStride = 256;
 
 using Values = std::array<QStringView, maxColumns>;
 using Failure = CsvReadResult::LineFailure;
@@ -218,59 +218,133 @@ CsvReadResult cannotRead(const FileFailure &failure, const QString &what, const 
     return result;
 }
 
-// Stores the lines of a file, given whole or in pieces of whole lines, until one cannot be stored.
-class LineLoader
+// Where a piece of whole lines lies in the bytes of a file, and how many lines come before it.
+struct LinePiece
+{
+    qint64 offset = 0;
+    qsizetype size = 0;
+    qint64 linesBefore = 0;
+    qint64 lines = 0;
+};
+
+// What one piece gave: the contacts of its lines, in order, up to the first line that could not be read.
+struct PieceContacts
+{
+    ContactTable::Batch contacts;
+    // The line of the first contact; the others follow it line by line, as every line of a piece but the
+    // header is a contact until one fails.
+    qint64 firstLine = 0;
+    Failure failure = Failure::None;
+    qint64 failedLine = 0;
+    // The bytes of the piece could not be had (a file that changed or went away since it was counted).
+    bool unreadable = false;
+};
+
+// The bytes of a piece for one thread; nothing when they cannot be had.
+using PieceBytes = std::function<std::optional<QByteArrayView>(int worker, const LinePiece &piece)>;
+
+// Parses the lines of a file, given in pieces of whole lines, on two threads, and stores them in the table
+// in their order until one cannot be stored. Only the calling thread touches the table.
+class PieceLoader
 {
 public:
-    LineLoader(CsvFamily family, const CsvCodeNames &codes, ContactTable &table, Progress &progress,
-               CsvReadResult &result)
-        : m_parser(family, codes), m_table(table), m_progress(progress), m_result(result)
+    PieceLoader(CsvFamily family, const CsvCodeNames &codes, ContactTable &table, Progress &progress,
+                CsvReadResult &result)
+        : m_parsers{LineParser(family, codes), LineParser(family, codes)}, m_table(table),
+          m_progress(progress), m_result(result)
     {
     }
 
-    // False once a line failed; `result` then tells which and why.
-    bool load(QByteArrayView piece, bool fileStart)
+    // False once a line failed or a piece could not be had; `result` then tells which and why.
+    bool load(const std::vector<LinePiece> &pieces, const PieceBytes &bytesOf)
     {
-        CsvLineReader lines(piece, fileStart);
+        const auto make = [&](int worker, int index, PieceContacts &out) {
+            parse(m_parsers[size_t(worker)], pieces[size_t(index)], index == 0, bytesOf, worker, out);
+        };
+        const auto take = [&](int index, PieceContacts &piece) {
+            // Every line would read the clock a million times for the 30 updates a second that are shown.
+            m_progress.step(pieces[size_t(index)].linesBefore + 1);
+            return store(piece);
+        };
+        return OrderedChunks<PieceContacts>::run(int(pieces.size()), make, take);
+    }
+
+    // True when reading stopped because the bytes of a piece could not be had.
+    bool stoppedUnreadable() const { return m_unreadable; }
+
+private:
+    static void parse(const LineParser &parser, const LinePiece &piece, bool fileStart,
+                      const PieceBytes &bytesOf, int worker, PieceContacts &out)
+    {
+        out.contacts.clear(int(std::min<qint64>(piece.lines, std::numeric_limits<int>::max())));
+        out.firstLine = 0;
+        out.failure = Failure::None;
+        out.failedLine = 0;
+        out.unreadable = false;
+        const std::optional<QByteArrayView> bytes = bytesOf(worker, piece);
+        if (!bytes) {
+            out.unreadable = true;
+            return;
+        }
+        CsvLineReader lines(*bytes, fileStart);
         ContactView contact;
         for (;;) {
             const CsvLineReader::Status status = lines.next();
             if (status == CsvLineReader::Status::End)
-                break;
-            const qint64 lineNumber = m_linesBefore + lines.lineNumber();
-            // Every line would read the clock 300,000 times for the 30 updates a second that are shown.
-            if (lineNumber % progressStride == 1)
-                m_progress.step(lineNumber);
-            Failure failure = Failure::None;
-            if (status == CsvLineReader::Status::InvalidUtf8) {
-                failure = Failure::InvalidUtf8;
-            } else if (lineNumber == 1) {
-                continue;
-            } else {
-                failure = m_parser.parse(lines.line(), contact);
+                return;
+            const qint64 lineNumber = piece.linesBefore + lines.lineNumber();
+            Failure failure = Failure::InvalidUtf8;
+            if (status != CsvLineReader::Status::InvalidUtf8) {
+                if (lineNumber == 1)
+                    continue;
+                failure = parser.parse(lines.line(), contact);
                 if (failure == Failure::None) {
-                    if (m_table.appendRecord(contact))
-                        continue;
-                    failure = contact.id ? Failure::DuplicateId : Failure::DuplicateWithoutId;
-                    m_result.duplicateId = contact.id;
+                    if (out.contacts.count() == 0)
+                        out.firstLine = lineNumber;
+                    out.contacts.append(contact);
+                    continue;
                 }
             }
-            m_result.ok = false;
-            m_result.failedLine = lineNumber;
-            m_result.lineFailure = failure;
-            m_result.reason = reasonText(failure, m_result.duplicateId);
+            out.failure = failure;
+            out.failedLine = lineNumber;
+            return;
+        }
+    }
+
+    bool store(PieceContacts &piece)
+    {
+        const ContactTable::BatchResult stored = m_table.appendBatch(std::move(piece.contacts));
+        if (stored.refused >= 0) {
+            fail(piece.firstLine + stored.refused,
+                 stored.refusedId ? Failure::DuplicateId : Failure::DuplicateWithoutId);
+            m_result.duplicateId = stored.refusedId;
+            m_result.reason = reasonText(m_result.lineFailure, m_result.duplicateId);
             return false;
         }
-        m_linesBefore += lines.lineNumber();
+        if (piece.failure != Failure::None) {
+            fail(piece.failedLine, piece.failure);
+            return false;
+        }
+        if (piece.unreadable) {
+            m_unreadable = true;
+            return false;
+        }
         return true;
     }
 
-private:
-    const LineParser m_parser;
+    void fail(qint64 line, Failure failure)
+    {
+        m_result.ok = false;
+        m_result.failedLine = line;
+        m_result.lineFailure = failure;
+        m_result.reason = reasonText(failure, std::nullopt);
+    }
+
+    const std::array<LineParser, OrderedChunks<PieceContacts>::workers> m_parsers;
     ContactTable &m_table;
     Progress &m_progress;
     CsvReadResult &m_result;
-    qint64 m_linesBefore = 0;
+    bool m_unreadable = false;
 };
 
 // Reads a file in pieces of whole lines through one buffer that is reused. A whole file read at once would
@@ -334,20 +408,82 @@ private:
     bool m_failed = false;
 };
 
+// One thread's way to the pieces of a file: its own handle, and a buffer that holds the largest piece.
+class PieceFile
+{
+public:
+    PieceFile(const QString &path, size_t largestPiece) : m_file(path), m_largestPiece(largestPiece) {}
+
+    std::optional<QByteArrayView> read(const LinePiece &piece)
+    {
+        if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
+            return failedRead();
+        if (m_buffer.size() < size_t(piece.size))
+            m_buffer = LargeBuffer(std::max(m_largestPiece, size_t(piece.size)));
+        if (!m_file.seek(piece.offset))
+            return failedRead();
+        qsizetype filled = 0;
+        while (filled < piece.size) {
+            const qint64 read = m_file.read(m_buffer.data() + filled, piece.size - filled);
+            if (read <= 0)
+                return failedRead();
+            filled += qsizetype(read);
+        }
+        return m_buffer.first(size_t(piece.size));
+    }
+
+    bool failed() const { return m_failure.has_value(); }
+    FileFailure failure() const { return m_failure.value_or(FileFailure{}); }
+
+private:
+    std::optional<QByteArrayView> failedRead()
+    {
+        // A file cut short since it was counted reads as no error at all; it is a failure here all the same.
+        FileFailure failure = FileProblems::fromDevice(m_file);
+        if (failure.systemText.isEmpty())
+            failure.systemText = QStringLiteral("the file changed while it was read");
+        m_failure = failure;
+        return std::nullopt;
+    }
+
+    QFile m_file;
+    size_t m_largestPiece;
+    LargeBuffer m_buffer;
+    std::optional<FileFailure> m_failure;
+};
+
 } // namespace
 
 CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByteArrayView bytes,
                               ContactTable &table, Progress &progress, const QString &activity,
                               const QString &activityAfter)
 {
-    const qint64 lines = CsvLineReader::countLines(bytes);
+    // Pieces of whole lines, each ending after an LF, so that no line end is split.
+    std::vector<LinePiece> pieces;
+    qint64 lines = 0;
+    for (qsizetype offset = 0; offset < bytes.size();) {
+        qsizetype end = bytes.size();
+        if (bytes.size() - offset > qsizetype(FilePieces::pieceSize)) {
+            const qsizetype lf = bytes.indexOf('\n', offset + qsizetype(FilePieces::pieceSize) - 1);
+            if (lf >= 0)
+                end = lf + 1;
+        }
+        LinePiece piece{offset, end - offset, lines,
+                        CsvLineReader::countLines(bytes.sliced(offset, end - offset))};
+        lines += piece.lines;
+        pieces.push_back(piece);
+        offset = end;
+    }
     ScopedProgress scope(progress, activity, lines, activityAfter);
     CsvReadResult result;
     {
         ContactBulkLoad bulk(table);
         table.clear();
         table.reserve(int(qMin<qint64>(lines, std::numeric_limits<int>::max())));
-        LineLoader(family, codes, table, progress, result).load(bytes, true);
+        PieceLoader(family, codes, table, progress, result)
+            .load(pieces, [bytes](int, const LinePiece &piece) -> std::optional<QByteArrayView> {
+                return bytes.sliced(piece.offset, piece.size);
+            });
     }
     result.contacts = table.count();
     return result;
@@ -381,12 +517,19 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
     }
     // Counted first for the gauge, then stored; the table changes only once the whole file has been read
     // once without an error.
+    std::vector<LinePiece> pieces;
     qint64 lines = 0;
+    qsizetype largestPiece = 0;
     {
-        FilePieces pieces(file);
-        while (const std::optional<QByteArrayView> piece = pieces.next())
-            lines += CsvLineReader::countLines(*piece);
-        if (pieces.failed() || !file.seek(0))
+        FilePieces counted(file);
+        qint64 offset = 0;
+        while (const std::optional<QByteArrayView> piece = counted.next()) {
+            pieces.push_back({offset, piece->size(), lines, CsvLineReader::countLines(*piece)});
+            lines += pieces.back().lines;
+            offset += piece->size();
+            largestPiece = std::max(largestPiece, piece->size());
+        }
+        if (counted.failed())
             return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path),
                               table);
     }
@@ -396,18 +539,18 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
         ContactBulkLoad bulk(table);
         table.clear();
         table.reserve(int(qMin<qint64>(lines, std::numeric_limits<int>::max())));
-        LineLoader loader(family, codes, table, progress, result);
-        FilePieces pieces(file);
-        bool fileStart = true;
-        while (const std::optional<QByteArrayView> piece = pieces.next()) {
-            if (!loader.load(*piece, fileStart))
-                break;
-            fileStart = false;
-        }
-        if (result.ok && pieces.failed()) {
+        // Each thread reads its pieces through a handle and a buffer of its own.
+        std::array<PieceFile, OrderedChunks<PieceContacts>::workers> files{
+            PieceFile(path, size_t(largestPiece)), PieceFile(path, size_t(largestPiece))};
+        PieceLoader loader(family, codes, table, progress, result);
+        loader.load(pieces, [&files](int worker, const LinePiece &piece) {
+            return files[size_t(worker)].read(piece);
+        });
+        if (result.ok && loader.stoppedUnreadable()) {
             // Gone unreadable since the first pass: what was stored stays, and the reason is told.
-            const CsvReadResult failed =
-                cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path), table);
+            const PieceFile &failedFile = files[0].failed() ? files[0] : files[1];
+            CsvReadResult failed =
+                cannotRead(failedFile.failure(), QStringLiteral("cannot read %1").arg(path), table);
             result.ok = false;
             result.file = failed.file;
             result.reason = failed.reason;

@@ -9,6 +9,7 @@
 #include "core/model/ContactTable.h"
 #include "core/model/ContactView.h"
 #include "core/model/DecimalText.h"
+#include "core/parallel/OrderedChunks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,13 +17,18 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace {
 constexpr char bom[] = "\xEF\xBB\xBF";
 constexpr qsizetype bufferSize = 64 * 1024;
 // Characters of built lines handed to the encoder at once.
 constexpr qsizetype pieceSize = 16 * 1024;
-// Rows between two reports of the position: a few hundred microseconds of work.
-constexpr int progressStride = 256;
+// Rows in one piece of the output, made on either thread: about a millisecond of work, and a report of
+// the position after each.
+constexpr int chunkRows = 4096;
 
 // Collects the encoded lines and hands them to the device in large blocks.
 class ByteSink
@@ -36,6 +42,9 @@ public:
 
     bool append(QByteArrayView bytes)
     {
+        // A large piece goes to the device as it is, after what is collected before it.
+        if (bytes.size() >= bufferSize)
+            return flush() && writeOut(bytes);
         if (!makeRoom(bytes.size()))
             return false;
         std::copy(bytes.begin(), bytes.end(), m_bytes.data() + m_used);
@@ -56,14 +65,19 @@ public:
     {
         if (m_used == 0)
             return true;
-        const qint64 written = m_out.write(m_bytes.constData(), m_used);
-        const bool ok = written == m_used;
+        const bool ok = writeOut(QByteArrayView(m_bytes.constData(), m_used));
         m_used = 0;
-        m_writeBehind.written(m_out);
         return ok;
     }
 
 private:
+    bool writeOut(QByteArrayView bytes)
+    {
+        const bool ok = m_out.write(bytes.data(), bytes.size()) == bytes.size();
+        m_writeBehind.written(m_out);
+        return ok;
+    }
+
     bool makeRoom(qsizetype size)
     {
         if (m_used + size > m_bytes.size()) {
@@ -248,11 +262,16 @@ private:
     QStringView joinedName(const ContactView &c)
     {
         // Built in a buffer kept from row to row, so joining allocates nothing.
-        m_name.resize(0);
-        m_name.append(c.firstName);
-        if (!c.lastName.isEmpty())
-            m_name.append(u' ').append(c.lastName);
-        return m_name;
+        const qsizetype size = c.firstName.size() + 1 + c.lastName.size();
+        if (qsizetype(m_name.size()) < size)
+            m_name.resize(size_t(size));
+        char16_t *out =
+            std::copy(c.firstName.utf16(), c.firstName.utf16() + c.firstName.size(), m_name.data());
+        if (!c.lastName.isEmpty()) {
+            *out++ = u' ';
+            out = std::copy(c.lastName.utf16(), c.lastName.utf16() + c.lastName.size(), out);
+        }
+        return QStringView(m_name.data(), out);
     }
 
     using NameCache = QList<std::pair<std::optional<qint32>, QString>>;
@@ -282,10 +301,52 @@ private:
     QChar m_separator;
     QString m_buffer; // the lines not yet handed on are its first m_size units
     qsizetype m_size = 0;
-    QString m_name;
+    std::vector<char16_t> m_name;
     // The looked-up names by code, asked of the tables once per code and write.
     NameCache m_typeNames;
     NameCache m_alertNames;
+};
+
+// Makes the UTF-8 lines of a run of rows: the work of one thread, with a line builder and an encoder of its
+// own.
+class ChunkMaker
+{
+public:
+    ChunkMaker(CsvFamily family, const CsvCodeNames &codes, const OutputTransform &transform, bool idRequired)
+        : m_builder(family, codes, transform),
+          m_encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless), m_idRequired(idRequired)
+    {
+    }
+
+    // Rows `first` to `last`, the first line written taking the number after `number`.
+    void make(const ContactTable &table, int first, int last, int number, QByteArray &out)
+    {
+        out.resize(0);
+        for (int row = first; row < last; ++row) {
+            const ContactView c = table.view(row);
+            if (m_idRequired && !c.id)
+                continue;
+            m_builder.appendLine(c, ++number);
+            if (m_builder.text().size() >= pieceSize)
+                encodeInto(out);
+        }
+        encodeInto(out);
+    }
+
+private:
+    void encodeInto(QByteArray &out)
+    {
+        const QStringView text = m_builder.text();
+        const qsizetype used = out.size();
+        out.resize(used + m_encoder.requiredSpace(text.size()));
+        char *const end = m_encoder.appendToBuffer(out.data() + used, text);
+        out.resize(end - out.constData());
+        m_builder.clear();
+    }
+
+    LineBuilder m_builder;
+    QStringEncoder m_encoder;
+    const bool m_idRequired;
 };
 
 CsvWriteResult failedOn(const QIODevice &out)
@@ -311,6 +372,7 @@ CsvWriteResult CsvWriter::write(CsvFamily family, const ContactTable &table, con
                                 const OutputTransform &transform, QIODevice &out, Progress &progress,
                                 const QString &activity, const QString &activityAfter)
 {
+    // Counting puts rows still pending in their places, so both threads below only read the table.
     const int rows = table.count();
     ScopedProgress scope(progress, activity, rows, activityAfter);
     if (!out.isWritable())
@@ -321,26 +383,37 @@ CsvWriteResult CsvWriter::write(CsvFamily family, const ContactTable &table, con
         !sink.append(QByteArrayView("\r\n", 2)))
         return failedOn(out);
 
+    // The lines are numbered before they are made, since the pieces are made out of order: a contact left
+    // out takes no number.
     const bool idRequired = !CsvFamilies::takesContactWithoutId(family);
+    const int chunks = (rows + chunkRows - 1) / chunkRows;
+    std::vector<int> firstNumbers(size_t(chunks), 0);
     CsvWriteResult result;
-    LineBuilder builder(family, codes, transform);
-    for (int row = 0; row < rows; ++row) {
-        const ContactView c = table.view(row);
-        if (idRequired && !c.id) {
-            ++result.leftOut;
-        } else {
-            builder.appendLine(c, ++result.written);
-            if (builder.text().size() >= pieceSize) {
-                if (!sink.append(builder.text()))
-                    return failedOn(out);
-                builder.clear();
-            }
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        firstNumbers[size_t(chunk)] = result.written;
+        const int last = std::min(rows, (chunk + 1) * chunkRows);
+        for (int row = chunk * chunkRows; row < last; ++row) {
+            if (idRequired && !table.idAt(row))
+                ++result.leftOut;
+            else
+                ++result.written;
         }
-        // Every row would read the clock 300,000 times for the 30 updates a second that are shown.
-        if (row % progressStride == 0)
-            progress.step(row + 1);
     }
-    if (!sink.append(builder.text()) || !sink.flush())
+
+    std::array<std::unique_ptr<ChunkMaker>, OrderedChunks<QByteArray>::workers> makers;
+    for (std::unique_ptr<ChunkMaker> &maker : makers)
+        maker = std::make_unique<ChunkMaker>(family, codes, transform, idRequired);
+    const auto make = [&](int worker, int chunk, QByteArray &bytes) {
+        makers[size_t(worker)]->make(table, chunk * chunkRows, std::min(rows, (chunk + 1) * chunkRows),
+                                     firstNumbers[size_t(chunk)], bytes);
+    };
+    const auto take = [&](int chunk, QByteArray &bytes) {
+        if (!sink.append(QByteArrayView(bytes)))
+            return false;
+        progress.step(std::min(rows, (chunk + 1) * chunkRows));
+        return true;
+    };
+    if (!OrderedChunks<QByteArray>::run(chunks, make, take) || !sink.flush())
         return failedOn(out);
     return result;
 }

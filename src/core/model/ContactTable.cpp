@@ -97,6 +97,11 @@ void ContactTable::notify(Notify &&notifyOne) const
 
 ContactTable::Packed ContactTable::pack(const ContactView &contact)
 {
+    return pack(contact, m_texts);
+}
+
+ContactTable::Packed ContactTable::pack(const ContactView &contact, TextArena &texts)
+{
     Packed packed;
     packed.id = contact.id.value_or(0);
     packed.group = contact.group.value_or(0);
@@ -116,12 +121,71 @@ ContactTable::Packed ContactTable::pack(const ContactView &contact)
         total += cut[i].size();
     }
     if (total > 0) {
-        char16_t *out = m_texts.allocate(total);
+        char16_t *out = texts.allocate(total);
         packed.texts = out;
         for (const QStringView text : cut)
             out = std::copy(text.utf16(), text.utf16() + text.size(), out);
     }
     return packed;
+}
+
+ContactTable::Batch::Batch() = default;
+ContactTable::Batch::~Batch() = default;
+
+ContactTable::Batch::Batch(Batch &&other) noexcept : m_rows(std::move(other.m_rows))
+{
+    m_texts.swap(other.m_texts);
+}
+
+ContactTable::Batch &ContactTable::Batch::operator=(Batch &&other) noexcept
+{
+    m_rows = std::move(other.m_rows);
+    m_texts.swap(other.m_texts);
+    other.m_rows.clear();
+    other.m_texts.clear();
+    return *this;
+}
+
+void ContactTable::Batch::clear(int contacts)
+{
+    m_rows.clear();
+    m_rows.reserve(size_t(qMax(contacts, 0)));
+    m_texts.clear();
+}
+
+int ContactTable::Batch::count() const
+{
+    return int(m_rows.size());
+}
+
+void ContactTable::Batch::append(const ContactView &contact)
+{
+    // Huge pages from the start: a batch is a large part of a large file.
+    if (m_rows.empty())
+        m_texts.reserve(TextArena::largestBlockUnits);
+    m_rows.push_back(pack(contact, m_texts));
+}
+
+ContactTable::BatchResult ContactTable::appendBatch(Batch &&batch)
+{
+    if (m_state == State::Inactive)
+        open();
+    m_texts.adopt(batch.m_texts);
+    BatchResult result;
+    for (size_t i = 0; i < batch.m_rows.size(); ++i) {
+        Packed &packed = batch.m_rows[i];
+        if (keyTaken(packed.key())) {
+            m_lastError = duplicateIdText(packed.idValue());
+            result.refused = int(i);
+            result.refusedId = packed.idValue();
+            for (size_t rest = i; rest < batch.m_rows.size(); ++rest)
+                m_texts.release(batch.m_rows[rest].textUnits());
+            break;
+        }
+        storeOrdered(std::move(packed));
+    }
+    batch.m_rows.clear();
+    return result;
 }
 
 Contact ContactTable::unpack(const Packed &packed)

@@ -24,6 +24,8 @@ class ContactTableListener;
 // put in order once, so loading 300,000 contacts in any order costs one sort instead of 300,000 inserts.
 class ContactTable
 {
+    struct Packed;
+
 public:
     enum class State
     {
@@ -99,6 +101,38 @@ public:
     // The same for a contact of another table, taken over as it is stored there (its texts are shared, not
     // copied); false for a taken ID.
     [[nodiscard]] bool appendCopyOf(const ContactTable &source, int row);
+
+    // Contacts packed apart from any table, on any thread, to be stored later in one go by appendBatch():
+    // a large file is parsed on several cores while only one thread touches the table.
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(Batch &&other) noexcept;
+        Batch &operator=(Batch &&other) noexcept;
+
+        // Empties the batch, with room for `contacts` contacts.
+        void clear(int contacts = 0);
+        // Copies the contact in, its texts cut to their widths as the table cuts them.
+        void append(const ContactView &contact);
+        int count() const;
+
+    private:
+        friend class ContactTable;
+        std::vector<Packed> m_rows;
+        TextArena m_texts;
+    };
+    // How a batch was stored: all of it, or the contacts before `refused`, whose ID was taken.
+    struct BatchResult
+    {
+        int refused = -1;
+        std::optional<qint32> refusedId;
+    };
+    // Stores the contacts of the batch in their order, as appendRecord() would one by one, taking over their
+    // texts; stops at the first whose ID is taken. The batch is empty afterwards.
+    BatchResult appendBatch(Batch &&batch);
+
     // Removes the contacts with these IDs; IDs not present are ignored. Returns how many went.
     int removeIds(const ContactIds &ids);
     // Writes one stored field of the contacts with these IDs (not the ID itself). Returns how many changed.
@@ -120,12 +154,12 @@ public:
     static QString duplicateIdText(std::optional<qint32> id);
 
 private:
-    struct Packed;
     using Rows = std::vector<Packed, LargeAllocator<Packed>>;
     static constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
 
     // Stores the contact's texts, each cut to its width, in the arena.
     Packed pack(const ContactView &contact);
+    static Packed pack(const ContactView &contact, TextArena &texts);
     static Contact unpack(const Packed &packed);
     static QVariant packedValue(const Packed &packed, ContactField field);
     static qint64 keyOf(std::optional<qint32> id) { return id ? qint64(*id) : NullKey; }

@@ -5,18 +5,34 @@
 #include <algorithm>
 #include <utility>
 
+void TextArena::reserve(qsizetype units)
+{
+    if (units <= m_free)
+        return;
+    m_blockSize = std::max(std::min(units, largestBlockUnits), m_blockSize);
+    const qsizetype size = std::max(units, m_blockSize);
+    m_blocks.emplace_back(static_cast<char16_t *>(LargeMemory::allocate(size_t(size) * sizeof(char16_t))));
+    m_next = m_blocks.back().get();
+    m_free = size;
+}
+
+void TextArena::adopt(TextArena &other)
+{
+    // Where this arena allocates next stays as it is: the other's blocks only join the list of what is
+    // freed together.
+    m_blocks.reserve(m_blocks.size() + other.m_blocks.size());
+    for (auto &block : other.m_blocks)
+        m_blocks.push_back(std::move(block));
+    m_stored += other.m_stored;
+    m_unused += other.m_unused;
+    other.clear();
+}
+
 char16_t *TextArena::allocate(qsizetype units)
 {
-    if (units > m_free) {
-        const qsizetype grown =
-            m_blocks.empty() ? firstBlockUnits : std::min(2 * m_blockSize, largestBlockUnits);
-        m_blockSize = std::max(grown, m_blockSize);
-        const qsizetype size = std::max(units, m_blockSize);
-        m_blocks.emplace_back(
-            static_cast<char16_t *>(LargeMemory::allocate(size_t(size) * sizeof(char16_t))));
-        m_next = m_blocks.back().get();
-        m_free = size;
-    }
+    if (units > m_free)
+        reserve(std::max(units,
+                         m_blocks.empty() ? firstBlockUnits : std::min(2 * m_blockSize, largestBlockUnits)));
     char16_t *const start = m_next;
     m_next += units;
     m_free -= units;

@@ -20,6 +20,10 @@ public:
 
     // Room for `units` code units in one piece, left uninitialised; valid until clear().
     char16_t *allocate(qsizetype units);
+    // Room for at least `units` units in one piece from the next allocate() on, in a block of its own.
+    void reserve(qsizetype units);
+    // Takes over the blocks of `other`, with what it counts as stored and unused; `other` is empty after.
+    void adopt(TextArena &other);
     // Counts `units` stored units as no longer used.
     void release(qsizetype units) { m_unused += units; }
     // True once rebuilding would at least halve the memory the texts take.
