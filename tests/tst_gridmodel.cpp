@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <numeric>
+
 using Field = ContactField;
 
 namespace {
@@ -136,6 +138,7 @@ private Q_SLOTS:
     void sorting_data();
     void sorting();
     void textOrder();
+    void ranksOfALargeColumn();
     void sortKeepsPersistentIndexes();
     void grouping();
     void regroupingKeepsTheSort_data();
@@ -394,6 +397,46 @@ void TestGridModel::textOrder()
         QVERIFY2(expected[i - 1] == expected[i] ? order == 0 : order < 0, qPrintable(expected[i]));
         QCOMPARE(TextOrder::compare(expected[i], expected[i - 1]), -order);
     }
+}
+
+// A column long enough to be numbered on two threads: the ranks order the rows as single comparisons do, and
+// equal ranks mean equal texts, whichever half of the numbering a text fell into.
+void TestGridModel::ranksOfALargeColumn()
+{
+    const QStringList stems{"Novák",  "novak",        "Müller",         "Muller",
+                            "Иванов", "Παπαδόπουλος", "Ivan\U0001F4FB", ""};
+    ContactTable table;
+    table.open();
+    table.suspendListeners();
+    QRandomGenerator random(5);
+    for (int i = 0; i < 60000; ++i) {
+        Contact c;
+        c.id = 1000000 + i;
+        const int variant = int(random.bounded(5000));
+        c.lastName = stems[variant % stems.size()] + (variant % 3 ? QString::number(variant / 8) : QString());
+        QVERIFY(table.appendRecord(c));
+    }
+    table.resumeListeners();
+
+    const ColumnRanks ranks = ColumnRanks::compute(table, Field::LastName);
+    std::vector<int> rows(size_t(table.count()));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) { return ranks.rankOf(a) < ranks.rankOf(b); });
+    QSet<QString> distinct;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString text = table.value(rows[i], Field::LastName).toString();
+        distinct.insert(text);
+        QVERIFY(ranks.rankOf(rows[i]) < ranks.count());
+        if (i == 0)
+            continue;
+        const QString before = table.value(rows[i - 1], Field::LastName).toString();
+        if (ranks.rankOf(rows[i]) == ranks.rankOf(rows[i - 1]))
+            QCOMPARE(text, before);
+        else
+            QVERIFY2(ColumnRanks::compareValues(before, text, Field::LastName) < 0,
+                     qPrintable(before + " / " + text));
+    }
+    QCOMPARE(ranks.count(), quint32(distinct.size()));
 }
 
 void TestGridModel::sortKeepsPersistentIndexes()

@@ -4,10 +4,12 @@
 #include "core/memory/LargeAllocator.h"
 #include "core/model/ContactTable.h"
 #include "core/model/RadixSort.h"
+#include "core/parallel/ParallelParts.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <numeric>
 
@@ -85,13 +87,24 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
     // so that probes stay short, whose slots hold a text's number beside its hash: with a million rows the
     // table is far beyond the caches, so a probe reads one slot and touches a text only when the hashes
     // agree.
-    std::vector<QStringView, LargeAllocator<QStringView>> distinct;
-    {
+    //
+    // The probes, each a likely cache miss, are what this costs, so the texts are numbered in two halves
+    // by the top bit of their hash, each on its own thread with a table of its own; the second half's
+    // texts follow the first half's once both are done. The first thread writes the number of every row
+    // (`inSecondHalf` where the text is not its own), the second thread into an array of its own, so the
+    // two never write to the same cache line.
+    constexpr quint32 secondHalf = 0x80000000u;
+    constexpr quint32 inSecondHalf = 0xFFFFFFFFu;
+    std::array<std::vector<QStringView, LargeAllocator<QStringView>>, ParallelParts::count> distinctOf;
+    std::vector<quint32, LargeAllocator<quint32>> secondNumbers(static_cast<size_t>(rows));
+    ParallelParts::run(rows >= 50000, [&](int part) {
         struct Slot
         {
             quint32 hash = 0;
             qint32 number = -1;
         };
+        auto &distinct = distinctOf[size_t(part)];
+        const quint32 partBit = part == 0 ? 0 : secondHalf;
         // Sized for the distinct texts found so far, not for the rows: a column of a few cities keeps a
         // table that stays in the cache, and fresh memory, costly on the machines measured, is not taken
         // for slots that would stay empty.
@@ -106,6 +119,11 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
         for (int row = 0; row < rows; ++row) {
             const QStringView text = textOf(row);
             const quint32 hash = quint32(qHash(text));
+            if ((hash & secondHalf) != partBit) {
+                if (part == 0)
+                    m_ranks[size_t(row)] = inSecondHalf;
+                continue;
+            }
             size_t slot = hash & mask;
             while (table[slot].number >= 0 &&
                    (table[slot].hash != hash || distinct[size_t(table[slot].number)] != text))
@@ -125,9 +143,12 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
                 table[slot] = {hash, qint32(distinct.size())};
                 distinct.push_back(text);
             }
-            m_ranks[size_t(row)] = quint32(table[slot].number);
+            (part == 0 ? m_ranks : secondNumbers)[size_t(row)] = quint32(table[slot].number);
         }
-    }
+    });
+    const quint32 firstHalfCount = quint32(distinctOf[0].size());
+    std::vector<QStringView, LargeAllocator<QStringView>> &distinct = distinctOf[0];
+    distinct.insert(distinct.end(), distinctOf[1].begin(), distinctOf[1].end());
 
     // The first eight folded characters as two integers settle most comparisons; the rest fall back on
     // TextOrder, which never ties two different texts.
@@ -162,8 +183,10 @@ void ColumnRanks::computeTexts(const ContactTable &table, ContactField field)
     std::vector<quint32, LargeAllocator<quint32>> rankOfNumber(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         rankOfNumber[entries[i].number] = quint32(i);
-    for (quint32 &rank : m_ranks)
-        rank = rankOfNumber[rank];
+    for (size_t row = 0; row < m_ranks.size(); ++row) {
+        quint32 &rank = m_ranks[row];
+        rank = rankOfNumber[rank != inSecondHalf ? rank : secondNumbers[row] + firstHalfCount];
+    }
     m_count = quint32(entries.size());
 }
 
