@@ -4,6 +4,7 @@
 // table's own. Each timed step ends with the grid painted. `--shuffled` loads the contacts in random ID
 // order instead of ascending.
 #include "core/grid/ContactGridModel.h"
+#include "core/memory/LargeMemory.h"
 #include "core/model/CodeNameTable.h"
 #include "core/model/ContactTable.h"
 #include "core/model/GroupRule.h"
@@ -17,6 +18,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 // 300,000 unless `--contacts N` is given.
@@ -24,9 +26,17 @@ int Contacts = 300000;
 
 size_t heapInUse()
 {
-    // Large blocks are mapped apart from the heap; both are in use.
+    // Large blocks are mapped apart from the heap; both are in use, but for the large blocks only kept for
+    // reuse.
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd - LargeMemory::keptBytes();
+}
+
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // Names built from syllables, so that like the real list most last names are rare and first names repeat.
@@ -164,10 +174,12 @@ int main(int argc, char **argv)
             grid.view()->scrollToBottom();
             paint(grid.view());
         });
+        const long faultsBeforeSort = pageFaults();
         const double name2Ms = timed([&] {
             grid.sortBy(ContactField::LastName, Qt::AscendingOrder);
             paint(grid.view());
         });
+        const long sortFaults = pageFaults() - faultsBeforeSort;
         const double name2DescMs = timed([&] {
             grid.sortBy(ContactField::LastName, Qt::DescendingOrder);
             paint(grid.view());
@@ -230,8 +242,8 @@ int main(int argc, char **argv)
             << "  view and model memory: " << bytesPerRow << " bytes per row (the table's own "
             << tableBytesPerRow << ")\n"
             << "  scroll to the end: " << scrollMs << " ms\n"
-            << "  sort by last name: " << name2Ms << " ms, downwards " << name2DescMs << " ms, by city "
-            << cityMs << " ms\n"
+            << "  sort by last name: " << name2Ms << " ms (" << sortFaults << " page faults), downwards "
+            << name2DescMs << " ms, by city " << cityMs << " ms\n"
             << "  sort by ID: downwards " << idDescMs << " ms, upwards " << idMs << " ms\n"
             << "  one insert into the grid sorted by last name: " << insertMs << " ms, one removal "
             << removeMs << " ms\n"
