@@ -4,8 +4,9 @@
 #include <functional>
 #include <thread>
 
-// Runs the two halves of a piece of work at once: part 0 on the calling thread, part 1 on a helper. The parts
-// must not write to the same memory. Small work, and a machine of one core, run both parts here in turn.
+// Runs the two halves of a piece of work at once: work(0) on the calling thread, work(1) on a helper. The
+// halves must not write to the same memory. Small work, and a machine of one core, run both halves here in
+// turn.
 class ParallelParts
 {
 public:
