@@ -440,6 +440,8 @@ private:
     {
         // A file cut short since it was counted reads as no error at all; it is a failure here all the same.
         FileFailure failure = FileProblems::fromDevice(m_file);
+        if (!failure)
+            failure.problem = FileProblem::Other;
         if (failure.systemText.isEmpty())
             failure.systemText = QStringLiteral("the file changed while it was read");
         m_failure = failure;
