@@ -1,4 +1,5 @@
 #include "RecordingProgress.h"
+#include "TestFiles.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/interaction/NullProgress.h"
@@ -344,10 +345,7 @@ void TestCsvReader::largeFiles()
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("large.csv");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    QVERIFY(TestFiles::write(path, bytes));
 
     for (const bool fromFile : {false, true}) {
         ContactTable table(&m_types, &m_alerts);
@@ -410,10 +408,7 @@ void TestCsvReader::firstFailureWinsAcrossPieces()
     QVERIFY(bytes.size() > 3 * 2 * 1024 * 1024);
     QTemporaryDir dir;
     const QString path = dir.filePath("large.csv");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    QVERIFY(TestFiles::write(path, bytes));
 
     for (const bool fromFile : {false, true}) {
         ContactTable table(&m_types, &m_alerts);
