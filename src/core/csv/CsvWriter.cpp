@@ -34,11 +34,7 @@ constexpr int chunkRows = 4096;
 class ByteSink
 {
 public:
-    explicit ByteSink(QIODevice &out)
-        : m_out(out), m_encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
-    {
-        m_bytes.resize(bufferSize);
-    }
+    explicit ByteSink(QIODevice &out) : m_out(out) { m_bytes.resize(bufferSize); }
 
     bool append(QByteArrayView bytes)
     {
@@ -49,15 +45,6 @@ public:
             return false;
         std::copy(bytes.begin(), bytes.end(), m_bytes.data() + m_used);
         m_used += bytes.size();
-        return true;
-    }
-
-    bool append(QStringView text)
-    {
-        if (!makeRoom(m_encoder.requiredSpace(text.size())))
-            return false;
-        char *const begin = m_bytes.data() + m_used;
-        m_used += m_encoder.appendToBuffer(begin, text) - begin;
         return true;
     }
 
@@ -78,20 +65,11 @@ private:
         return ok;
     }
 
-    bool makeRoom(qsizetype size)
-    {
-        if (m_used + size > m_bytes.size()) {
-            if (!flush())
-                return false;
-            if (size > m_bytes.size())
-                m_bytes.resize(size);
-        }
-        return true;
-    }
+    // `size` is below the buffer's size: larger pieces never come here.
+    bool makeRoom(qsizetype size) { return m_used + size <= m_bytes.size() || flush(); }
 
     QIODevice &m_out;
     WriteBehind m_writeBehind;
-    QStringEncoder m_encoder;
     QByteArray m_bytes;
     qsizetype m_used = 0;
 };
