@@ -25,6 +25,8 @@ void TextArena::adopt(TextArena &other)
         m_blocks.push_back(std::move(block));
     m_stored += other.m_stored;
     m_unused += other.m_unused;
+    // Later blocks grow on from the larger of the two sizes, not from nothing.
+    m_blockSize = std::max(m_blockSize, other.m_blockSize);
     other.clear();
 }
 
