@@ -97,6 +97,14 @@ private Q_SLOTS:
 private:
     CsvCodeNames codes() const { return {m_types, m_alerts}; }
 
+    // The same list read from its file on disk, or from its bytes in memory.
+    CsvReadResult readBlueDv(bool fromFile, const QString &path, const QByteArray &bytes, ContactTable &table,
+                             Progress &progress) const
+    {
+        return fromFile ? CsvReader::readFile(CsvFamily::BlueDV, codes(), path, table, progress)
+                        : CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
+    }
+
     CodeNameTable m_types;
     CodeNameTable m_alerts;
 };
@@ -350,9 +358,7 @@ void TestCsvReader::largeFiles()
     for (const bool fromFile : {false, true}) {
         ContactTable table(&m_types, &m_alerts);
         RecordingProgress progress;
-        const CsvReadResult result =
-            fromFile ? CsvReader::readFile(CsvFamily::BlueDV, codes(), path, table, progress)
-                     : CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
+        const CsvReadResult result = readBlueDv(fromFile, path, bytes, table, progress);
         const int expected = badLine < 0 ? rows : badLine - 2;
         QCOMPARE(result.ok, badLine < 0);
         QCOMPARE(result.failedLine, badLine < 0 ? 0 : badLine);
@@ -413,9 +419,7 @@ void TestCsvReader::firstFailureWinsAcrossPieces()
     for (const bool fromFile : {false, true}) {
         ContactTable table(&m_types, &m_alerts);
         NullProgress progress;
-        const CsvReadResult result =
-            fromFile ? CsvReader::readFile(CsvFamily::BlueDV, codes(), path, table, progress)
-                     : CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
+        const CsvReadResult result = readBlueDv(fromFile, path, bytes, table, progress);
         QVERIFY(!result.ok);
         QCOMPARE(result.failedLine, failedLine);
         QCOMPARE(result.reason, reason);
