@@ -31,3 +31,13 @@ qint64 Progress::now() const
 {
     return m_clock ? m_clock() : m_timer.elapsed();
 }
+
+void Progress::setCancellable(bool cancellable)
+{
+    if (cancellable)
+        m_cancelRequested.store(false, std::memory_order_relaxed);
+    if (cancellable == m_cancellable)
+        return;
+    m_cancellable = cancellable;
+    cancellableChanged(cancellable);
+}

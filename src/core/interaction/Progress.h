@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -44,9 +45,22 @@ public:
     // Tests replace the clock to make the throttle deterministic.
     void setClock(Clock clock);
 
+    // Cancellation. An operation that can stop cleanly (a transfer, a download) says so after begin(); the
+    // window then offers a Cancel button beside the gauge and takes Escape, the console takes Ctrl+C. The
+    // operation asks cancelRequested() at its steps and waits, unwinds, and leaves things as they were.
+    // Turning it on forgets an earlier request; turning it off keeps a request until the next turn-on, so
+    // the operation can still tell after its last step that it was cancelled.
+    void setCancellable(bool cancellable);
+    bool isCancellable() const { return m_cancellable; }
+    // Safe from any thread and from a signal handler (one lock-free store).
+    void requestCancel() { m_cancelRequested.store(true, std::memory_order_relaxed); }
+    bool cancelRequested() const { return m_cancelRequested.load(std::memory_order_relaxed); }
+
 protected:
     // Lets pending events run once.
     virtual void pump() = 0;
+    // Shows or hides the way to cancel (the window's button); the default has none to show.
+    virtual void cancellableChanged(bool cancellable) { Q_UNUSED(cancellable); }
 
 private:
     qint64 now() const;
@@ -54,4 +68,7 @@ private:
     Clock m_clock;
     QElapsedTimer m_timer;
     std::optional<qint64> m_lastPump;
+    bool m_cancellable = false;
+    std::atomic<bool> m_cancelRequested = false;
+    static_assert(std::atomic<bool>::is_always_lock_free);
 };
