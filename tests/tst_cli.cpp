@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "FileNodes.h"
 #include "ShippedDataFolder.h"
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
 
@@ -30,6 +31,12 @@ private Q_SLOTS:
     void writesDevicesAndPipesInPlace_data();
     void writesDevicesAndPipesInPlace();
     void fullDiskIsNamed();
+    void diskFillingUpIsNamed();
+    void readOnlyFileSystemIsNamed();
+    void listWithoutAnyIdIsRefused_data();
+    void listWithoutAnyIdIsRefused();
+    void brokenConfigIsNamedNotItsProfiles();
+    void endlessLineIsNamed();
     void refusesWriteProtectedOutput();
     void inputThatIsNoFileIsNamed_data();
     void inputThatIsNoFileIsNamed();
@@ -268,6 +275,109 @@ void TestCli::fullDiskIsNamed()
     QVERIFY(FileNodes::isCharacterDevice(output));
 }
 
+void TestCli::diskFillingUpIsNamed()
+{
+    // A real disk that fills up part way through the file: the reason came back as "Unknown error".
+    SmallFileSystem disk(1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP("mounting a small file system needs the superuser");
+    ShippedDataFolder dir;
+    QByteArray list = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n";
+    for (int i = 0; i < 20000; ++i)
+        list += QByteArray::number(2300000 + i) + ",OK1ABC,Jiri,Dvorak,Ceske Budejovice,Jihocesky,Czech\n";
+    dir.write("user.csv", list);
+    dir.write("earlier.csv", "earlier list");
+    QVERIFY(QFile::copy(dir.file("earlier.csv"), disk.file("out.csv")));
+    const CliRun run = runCli(
+        {"--data-dir", dir.path(), "convert", dir.file("user.csv"), disk.file("out.csv"), "--to", "at"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + disk.file("out.csv") +
+                          ". The disk is full.\n");
+    // The earlier file stays, and nothing else is left behind.
+    QCOMPARE(TestFiles::read(disk.file("out.csv")), QByteArray("earlier list"));
+    QCOMPARE(QDir(disk.file(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+}
+
+void TestCli::readOnlyFileSystemIsNamed()
+{
+    SmallFileSystem disk(64 * 1024);
+    if (!disk.isMounted())
+        QSKIP("mounting a small file system needs the superuser");
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    QVERIFY(QFile::copy(dir.file("user.csv"), disk.file("out.csv")));
+    QVERIFY(disk.makeReadOnly());
+    // An existing file and a new one alike: the file system is the reason, not the file's protection.
+    for (const QString &output : {disk.file("out.csv"), disk.file("new.csv")}) {
+        const CliRun run =
+            runCli({"--data-dir", dir.path(), "convert", dir.file("user.csv"), output, "--to", "at"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, "velmora-cli: error: The file cannot be written: " + output +
+                              ". The file system is read-only.\n");
+    }
+}
+
+void TestCli::listWithoutAnyIdIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << QByteArray("0")
+                             << "Nothing was written: this format requires a TG/DMR ID, and no contact of "
+                                "the list has one. Contacts without an ID: 1";
+    QTest::newRow("Czech") << QByteArray("1")
+                           << "Nic nebylo zapsáno: tento formát vyžaduje TG/DMR ID a žádný kontakt seznamu "
+                              "ho nemá. Kontakty bez ID: 1";
+}
+
+void TestCli::listWithoutAnyIdIsRefused()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    QByteArray config = TestFiles::read(dir.file("Config.xml"));
+    config.replace("<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
+    dir.write("Config.xml", config);
+    dir.write("rt.csv", "Radio ID,Callsign,Name,City,State,Country,Remarks\n,RELAY,Relay,Brno,,,\n");
+    // A header-only file, which the program itself then refused to open, was written with exit code 0.
+    const CliRun run =
+        runCli({"--data-dir", dir.path(), "convert", dir.file("rt.csv"), dir.file("at.csv"), "--to", "at"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora-cli: error: " + message + "\n");
+    QCOMPARE(run.out, QString());
+    QVERIFY(!QFile::exists(dir.file("at.csv")));
+}
+
+void TestCli::brokenConfigIsNamedNotItsProfiles()
+{
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    dir.write("Config.xml", "<Config>\n<Global>\n");
+    const CliRun run = runCli({"--data-dir", dir.path(), "image", "--profile", "D878UV", dir.file("user.csv"),
+                               dir.file("image.txt")});
+    QVERIFY(run.exitCode != 0);
+    // Said instead of "Config.xml has no radio profile D878UV; it offers: ."
+    QVERIFY2(run.err.contains("Config.xml cannot be used (start-end tags mismatch (line 2, column 9)), so it "
+                              "offers no radio profile D878UV."),
+             qPrintable(run.err));
+    QVERIFY(!run.err.contains("it offers: ."));
+}
+
+void TestCli::endlessLineIsNamed()
+{
+    // A line of 3 MB, more than the reader's piece of a file, after two good ones.
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList.left(radioIdList.indexOf("3100003")) +
+                              QByteArray(3 * 1024 * 1024, 'x') +
+                              "\n3100003,K1AA,John,Smith,Denver,Colorado,United States\n");
+    const CliRun run = runCli(
+        {"--data-dir", dir.path(), "convert", dir.file("user.csv"), dir.file("out.csv"), "--to", "at"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err,
+             QStringLiteral("velmora-cli: error: An error occurred while reading. Not all items were "
+                            "loaded. Line 4: the line is far longer than any contact can be\n"));
+    QVERIFY(!QFile::exists(dir.file("out.csv")));
+}
+
 void TestCli::refusesWriteProtectedOutput()
 {
     ShippedDataFolder dir;
@@ -369,7 +479,7 @@ void TestCli::brokenDataFileIsWarning()
     // The run goes on with the defaults, as the program does.
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.startsWith("velmora-cli: warning: "), qPrintable(run.err));
-    QVERIFY2(!run.err.contains("error"), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("velmora-cli: error"), qPrintable(run.err));
     QVERIFY(TestFiles::read(dir.file("out.csv")).contains("\"2300001\""));
 }
 

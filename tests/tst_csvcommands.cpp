@@ -140,6 +140,10 @@ private Q_SLOTS:
     void saveRefusesWhatCannotBeWritten();
     void fullDiskIsNamed();
     void contactWithoutIdIsLeftOutAndCounted();
+    void listWithoutAnyIdIsNotWritten_data();
+    void listWithoutAnyIdIsNotWritten();
+    void closeKeepsAListNotSaved_data();
+    void closeKeepsAListNotSaved();
 };
 
 void TestCsvCommands::headerValues_data()
@@ -394,7 +398,6 @@ void TestCsvCommands::systemErrorsGiveProblems()
     QFETCH(FileProblem, problem);
     QFETCH(QString, reason);
     QCOMPARE(FileProblems::fromErrno(error), problem);
-    QCOMPARE(FileProblems::fromSystemText(qt_error_string(error)), problem);
     Fixture f;
     QCOMPARE(f.commands->fileFailureText(false, "/x/list.csv", {problem, qt_error_string(error)}),
              "The file cannot be read: /x/list.csv. " + reason);
@@ -620,6 +623,104 @@ void TestCsvCommands::contactWithoutIdIsLeftOutAndCounted()
     QCOMPARE(f.ui.messages(), QStringList());
     QCOMPARE(f.dm->contacts.count(), 1);
     QCOMPARE(f.dm->contacts.record(0).id, 2300001);
+}
+
+void TestCsvCommands::listWithoutAnyIdIsNotWritten_data()
+{
+    QTest::addColumn<bool>("toDevice");
+    QTest::newRow("file") << false;
+    QTest::newRow("open device") << true;
+}
+
+void TestCsvCommands::listWithoutAnyIdIsNotWritten()
+{
+    QFETCH(bool, toDevice);
+    Fixture f;
+    f.select(1); // RT-4D: a contact without an ID is a valid list
+    writeFile(f.path("rt.csv"),
+              "Radio ID,Callsign,Name,City,State,Country,Remarks\r\n,RELAY,Relay,Brno,,,\r\n");
+    f.commands->startupOpen(f.path("rt.csv"));
+    QCOMPARE(f.dm->contacts.count(), 1);
+
+    // Every contact would be left out of the AT format: a file of its header alone is refused by every
+    // reader, so nothing is written and the earlier file stays.
+    writeFile(f.path("at.csv"), "keep me");
+    QBuffer device;
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    const std::optional<int> written = toDevice
+                                           ? f.commands->writeTo(CsvFamily::AT, device, "standard output")
+                                           : f.commands->writeFile(CsvFamily::AT, f.path("at.csv"));
+    QVERIFY(!written);
+    QCOMPARE(f.ui.messages(), QStringList{"Nothing was written: this format requires a TG/DMR ID, and no "
+                                          "contact of the list has one. Contacts without an ID: 1"});
+    QCOMPARE(device.data(), QByteArray());
+    QCOMPARE(TestFiles::read(f.path("at.csv")), QByteArray("keep me"));
+    // The format that takes it writes it.
+    QCOMPARE(f.commands->writeFile(CsvFamily::RT4D, f.path("rt2.csv")), 1);
+}
+
+void TestCsvCommands::closeKeepsAListNotSaved_data()
+{
+    QTest::addColumn<QString>("before"); // how the list came about: opened, then changed or saved
+    QTest::addColumn<int>("choice");     // the answer to the question; -1: no question expected
+    QTest::addColumn<QString>("saveAs"); // the save dialog's answer; empty cancels it
+    QTest::addColumn<bool>("closes");
+    using Choice = Interaction::SaveChoice;
+    QTest::newRow("empty list") << "" << -1 << "" << true;
+    QTest::newRow("just opened") << "open" << -1 << "" << true;
+    QTest::newRow("changed, then saved") << "open,change,save" << -1 << "" << true;
+    QTest::newRow("changed, cancel") << "open,change" << int(Choice::Cancel) << "" << false;
+    QTest::newRow("changed, discard") << "open,change" << int(Choice::Discard) << "" << true;
+    QTest::newRow("changed, save") << "open,change" << int(Choice::Save) << "saved.csv" << true;
+    QTest::newRow("changed, save dialog cancelled") << "open,change" << int(Choice::Save) << "" << false;
+    QTest::newRow("changed, save fails") << "open,change" << int(Choice::Save) << "missing/list.csv" << false;
+    QTest::newRow("open failed halfway") << "broken" << int(Choice::Cancel) << "" << false;
+}
+
+void TestCsvCommands::closeKeepsAListNotSaved()
+{
+    QFETCH(QString, before);
+    QFETCH(int, choice);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closes);
+    Fixture f;
+    writeFile(f.path("list.csv"), atHeader +
+                                      "\"1\",\"2300001\",\"OK1AB\",\"Jan\",\"\",\"\",\"\",\"\",\"Private "
+                                      "Call\",\"None\"\r\n");
+    writeFile(f.path("broken.csv"), atHeader +
+                                        "\"1\",\"2300001\",\"OK1AB\",\"Jan\",\"\",\"\",\"\",\"\",\"Private "
+                                        "Call\",\"None\"\r\n\"2\",\"x\"\r\n");
+    for (const QString &step : before.split(u',', Qt::SkipEmptyParts)) {
+        if (step == u"open") {
+            f.commands->startupOpen(f.path("list.csv"));
+        } else if (step == u"broken") {
+            f.commands->startupOpen(f.path("broken.csv"));
+        } else if (step == u"change") {
+            QCOMPARE(f.dm->contacts.setFieldForIds({2300001}, ContactField::City, QStringLiteral("Brno")), 1);
+        } else if (step == u"save") {
+            f.ui.fileAnswers.enqueue(f.path("first.csv"));
+            QVERIFY(f.commands->saveCsv());
+        }
+    }
+    const int count = f.dm->contacts.count();
+    f.ui.shown.clear();
+    if (choice >= 0)
+        f.ui.saveChoices.enqueue(Interaction::SaveChoice(choice));
+    f.ui.fileAnswers.enqueue(saveAs.isEmpty() ? QString() : f.path(qPrintable(saveAs)));
+
+    QCOMPARE(f.commands->saveBeforeClose(), closes);
+    if (choice < 0) {
+        QCOMPARE(f.ui.texts(), QStringList());
+    } else {
+        QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::SaveDiscardCancel);
+        QCOMPARE(f.ui.shown.first().text, QStringLiteral("The table is not empty. Save to csv file?"));
+    }
+    // Whatever the answer, the list stays as it was; only a save makes it match a file.
+    QCOMPARE(f.dm->contacts.count(), count);
+    const bool saved = choice == int(Interaction::SaveChoice::Save) && closes;
+    if (saved)
+        QVERIFY(TestFiles::read(f.path(qPrintable(saveAs))).contains("Brno"));
+    QCOMPARE(f.dm->contactsModified(), choice >= 0 && !saved);
 }
 
 QTEST_GUILESS_MAIN(TestCsvCommands)

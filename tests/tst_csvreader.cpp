@@ -1,6 +1,7 @@
 #include "RecordingProgress.h"
 #include "TestFiles.h"
 #include "core/csv/CsvFamily.h"
+#include "core/csv/CsvLineReader.h"
 #include "core/csv/CsvReader.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/CodeNameTable.h"
@@ -93,6 +94,9 @@ private Q_SLOTS:
     void progressCountsLines_data();
     void progressCountsLines();
     void deviceAndFile();
+    void lineFarTooLongIsNamed_data();
+    void lineFarTooLongIsNamed();
+    void fileCutShortWhileReadIsNamed();
 
 private:
     CsvCodeNames codes() const { return {m_types, m_alerts}; }
@@ -318,7 +322,7 @@ void TestCsvReader::lineEndsAndByteOrderMark()
 void TestCsvReader::largeFiles_data()
 {
     QTest::addColumn<QByteArray>("lineEnd"); // empty: the ends cycle through CR LF, LF and CR
-    QTest::addColumn<int>("longLine");       // the row given a name far longer than any buffer, -1 none
+    QTest::addColumn<int>("longLine");       // the row given a name longer than a piece, -1 none
     QTest::addColumn<int>("badLine");        // the file line given a Latin-1 byte, -1 none
 
     QTest::newRow("CR LF") << QByteArray("\r\n") << -1 << -1;
@@ -332,8 +336,8 @@ void TestCsvReader::largeFiles_data()
 }
 
 // Files of several megabytes, whose lines cross the reader's internal blocks and the pieces a file is read
-// in at many offsets, one line longer than a piece: every line arrives whole, whatever its end and length,
-// and a file on disk reads exactly as the same bytes in memory.
+// in at many offsets: every line arrives whole, whatever its end and length, and a file on disk reads
+// exactly as the same bytes in memory. A line longer than a piece is no contact: the read stops there.
 void TestCsvReader::largeFiles()
 {
     QFETCH(QByteArray, lineEnd);
@@ -359,11 +363,17 @@ void TestCsvReader::largeFiles()
         ContactTable table(&m_types, &m_alerts);
         RecordingProgress progress;
         const CsvReadResult result = readBlueDv(fromFile, path, bytes, table, progress);
-        const int expected = badLine < 0 ? rows : badLine - 2;
-        QCOMPARE(result.ok, badLine < 0);
-        QCOMPARE(result.failedLine, badLine < 0 ? 0 : badLine);
+        // The long line comes before any bad byte.
+        const int failedLine = longLine >= 0 ? longLine + 2 : badLine;
+        const int expected = failedLine < 0 ? rows : failedLine - 2;
+        QCOMPARE(result.ok, failedLine < 0);
+        QCOMPARE(result.failedLine, failedLine < 0 ? 0 : failedLine);
+        if (longLine >= 0)
+            QCOMPARE(result.lineFailure, CsvReadResult::LineFailure::TooLong);
         QCOMPARE(table.count(), expected);
-        QCOMPARE(progress.calls.first(), QStringLiteral("begin  %1").arg(rows + 1));
+        // A file is counted up to a line longer than a piece, where reading will stop.
+        const int counted = fromFile && longLine >= 0 ? longLine + 1 : rows + 1;
+        QCOMPARE(progress.calls.first(), QStringLiteral("begin  %1").arg(counted));
         for (int row = 0; row < expected; ++row) {
             const Contact c = table.record(row);
             QCOMPARE(c.id, std::optional<qint32>(1000000 + row));
@@ -511,6 +521,85 @@ void TestCsvReader::deviceAndFile()
     QVERIFY(!missing.ok);
     QCOMPARE(missing.failedLine, 0);
     QCOMPARE(fromFile.count(), 1);
+}
+
+void TestCsvReader::lineFarTooLongIsNamed_data()
+{
+    // Two contacts, then a line of `length` bytes ending in `end` (empty: the end of the file), then one
+    // more.
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<bool>("tooLong");
+    const int limit = int(CsvLineReader::MaxLineBytes);
+    QTest::newRow("just below the bound") << limit - 1 << QByteArray("\r\n") << false;
+    QTest::newRow("at the bound") << limit << QByteArray("\r\n") << true;
+    QTest::newRow("within a piece, CR LF") << 1024 * 1024 << QByteArray("\r\n") << true;
+    QTest::newRow("within a piece, CR alone") << 1024 * 1024 << QByteArray("\r") << true;
+    QTest::newRow("longer than a piece") << 5 * 1024 * 1024 << QByteArray("\n") << true;
+    QTest::newRow("longer than a piece, at the end") << 5 * 1024 * 1024 << QByteArray() << true;
+}
+
+void TestCsvReader::lineFarTooLongIsNamed()
+{
+    QFETCH(int, length);
+    QFETCH(QByteArray, end);
+    QFETCH(bool, tooLong);
+    QByteArray bytes = CsvFamilies::headerLine(CsvFamily::BlueDV) + "\r\n2300001,OK1AB,Jan,,,,\r\n"
+                                                                    "2300002,OK1CD,Eva,,,,\r\n";
+    // A valid contact line as long as asked, so only its length can refuse it.
+    QByteArray line = "2300003,OK1EF,";
+    line += QByteArray(length - line.size() - 4, 'x') + ",,,,";
+    bytes += line + end;
+    if (!end.isEmpty())
+        bytes += "2300004,OK1GH,Petr,,,,\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.csv");
+    QVERIFY(TestFiles::write(path, bytes));
+
+    for (const bool fromFile : {false, true}) {
+        ContactTable table(&m_types, &m_alerts);
+        NullProgress progress;
+        const CsvReadResult result = readBlueDv(fromFile, path, bytes, table, progress);
+        if (!tooLong) {
+            QVERIFY2(result.ok, qPrintable(result.reason));
+            QCOMPARE(table.count(), 4);
+            continue;
+        }
+        QVERIFY(!result.ok);
+        QCOMPARE(result.lineFailure, CsvReadResult::LineFailure::TooLong);
+        QCOMPARE(result.failedLine, 4);
+        QCOMPARE(result.reason, QStringLiteral("line far longer than any contact can be"));
+        // The contacts above it stay.
+        QCOMPARE(table.count(), 2);
+    }
+}
+
+// Cuts its file short when the reader, having counted the lines, starts storing them.
+class CuttingProgress : public NullProgress
+{
+public:
+    explicit CuttingProgress(QString path) : m_path(std::move(path)) {}
+    void begin(const QString &, qint64) override { QFile::resize(m_path, 100); }
+
+private:
+    QString m_path;
+};
+
+void TestCsvReader::fileCutShortWhileReadIsNamed()
+{
+    // A list of several pieces, shortened by another program between the count and the read.
+    QByteArray bytes = CsvFamilies::headerLine(CsvFamily::BlueDV) + "\r\n";
+    for (int row = 0; row < 120000; ++row)
+        bytes += QByteArray::number(1000000 + row) + ",CS," + QByteArray(40, 'a') + ",Surname,City,,\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.csv");
+    QVERIFY(TestFiles::write(path, bytes));
+    ContactTable table(&m_types, &m_alerts);
+    CuttingProgress progress(path);
+    const CsvReadResult result = CsvReader::readFile(CsvFamily::BlueDV, codes(), path, table, progress);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.failedLine, 0);
+    QCOMPARE(result.file.problem, FileProblem::Changed);
 }
 
 QTEST_GUILESS_MAIN(TestCsvReader)

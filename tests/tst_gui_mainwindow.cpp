@@ -87,7 +87,7 @@ private Q_SLOTS:
     void selDeviceSaveFailureFollowsLanguage();
     void storedLimitOutOfRange_data();
     void storedLimitOutOfRange();
-    void closeOffersToSaveOnlyANonEmptyList();
+    void closeKeepsAListNotSaved();
     void popupMenuInOrder();
     void startupOpen_data();
     void startupOpen();
@@ -411,7 +411,9 @@ void TestMainWindow::partialCountryFileNamesItsCountries()
                                  "<C Code=\"2x\" Country=\"Broken\"/><C Code=\"262\" Country=\"Germany\"/>"
                                  "</CountryCode>");
     Fixture f(dir);
-    QCOMPARE(f.ui.messages(), QStringList{CountryCodeTable::loadErrorText()});
+    QCOMPARE(f.ui.messages(),
+             QStringList{CountryCodeTable::loadErrorText() +
+                         "\nCountryCode.xml: the code \"2x\" is not a number (line 1, column 54)"});
     for (qint32 id : {2300001, 2620001}) {
         Contact contact;
         contact.id = id;
@@ -503,7 +505,7 @@ void TestMainWindow::storedLimitOutOfRange()
     QCOMPARE(TestFiles::read(dir.file("Config.xml")), before);
 }
 
-void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
+void TestMainWindow::closeKeepsAListNotSaved()
 {
     ShippedDataFolder dir;
     QDir(dir.path()).mkpath("CustomCache/Default");
@@ -514,16 +516,48 @@ void TestMainWindow::closeOffersToSaveOnlyANonEmptyList()
         QCOMPARE(f.ui.texts(), QStringList());
     }
     QVERIFY(!QDir(dir.path()).exists("CustomCache"));
+    QDir(dir.path()).mkpath("CustomCache/Default");
+    {
+        Fixture f(dir);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        Contact contact;
+        contact.id = 2300001;
+        QVERIFY(f.dm.contacts.appendRecord(contact));
+        const QString question = QStringLiteral("The table is not empty. Save to csv file?");
+
+        // Cancel, and a Save whose file dialog is cancelled, keep the window and the list.
+        using Choice = Interaction::SaveChoice;
+        f.ui.saveChoices << Choice::Cancel << Choice::Save;
+        QVERIFY(!f.window.close());
+        QVERIFY(!f.window.close());
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(f.dm.contacts.count(), 1);
+        QCOMPARE(f.ui.shown.size(), 3);
+        QCOMPARE(f.ui.shown.at(0).kind, ScriptedInteraction::Shown::Kind::SaveDiscardCancel);
+        QCOMPARE(f.ui.shown.at(0).text, question);
+        QCOMPARE(f.ui.shown.at(2).kind, ScriptedInteraction::Shown::Kind::SaveFile);
+        QVERIFY(QDir(dir.path()).exists("CustomCache"));
+
+        // Saved, the list closes without a question.
+        f.ui.fileAnswers.enqueue(dir.file("saved.csv"));
+        f.window.saveCsv();
+        QVERIFY(QFile::exists(dir.file("saved.csv")));
+        f.ui.shown.clear();
+        QVERIFY(f.window.close());
+        QCOMPARE(f.ui.texts(), QStringList());
+        QTRY_VERIFY(!f.window.isVisible());
+    }
+    QVERIFY(!QDir(dir.path()).exists("CustomCache"));
     {
         Fixture f(dir);
         f.window.show();
         Contact contact;
         contact.id = 2300001;
         QVERIFY(f.dm.contacts.appendRecord(contact));
-        f.ui.yesAnswers.enqueue(false);
-        f.window.close();
+        f.ui.saveChoices << Interaction::SaveChoice::Discard;
+        QVERIFY(f.window.close());
         QCOMPARE(f.ui.texts(), QStringList{"The table is not empty. Save to csv file?"});
-        QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::YesNo);
     }
 }
 

@@ -158,7 +158,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 20 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 75 75"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 78 78"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -274,6 +274,9 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrDiskFull", diskFullReason);
     TEXT_VARIABLE("msgErrFileSystemRO", readOnlyFileSystemReason);
     TEXT_VARIABLE("msgWarnNoId", leftOutWithoutIdMessage);
+    TEXT_VARIABLE("msgErrNoneWithId", noneWithIdMessage);
+    TEXT_VARIABLE("msgErrFileChanged", fileChangedReason);
+    TEXT_VARIABLE("msgErrLineLong", lineTooLongReason);
     TEXT_VARIABLE("msgErrProfileBlocks", unusableProfileMessage);
     TEXT_VARIABLE("msgErrIdRange", idOutOfRangeMessage);
     TEXT_VARIABLE("msgErrCountRow", badCountRowMessage);

@@ -47,6 +47,10 @@ QString CommandContext::checkProfileCommand(const QCommandLineParser &parser,
 QString CommandContext::selectProfile(const QCommandLineParser &parser, const QCommandLineOption &profile,
                                       const OutputFlags &outputFlags)
 {
+    // A file that could not be read offers nothing; what is wrong with it is the message, not the profile.
+    if (!m_data.config.hasConfig())
+        return QStringLiteral("Config.xml cannot be used (%1), so it offers no radio profile %2.")
+            .arg(m_data.config.loadProblem(), parser.value(profile));
     if (!ProfileChoice::select(m_data.config, parser.value(profile), m_data.profile))
         return QStringLiteral("Config.xml has no radio profile %1; it offers: %2.")
             .arg(parser.value(profile), ProfileChoice::offered(m_data.config));

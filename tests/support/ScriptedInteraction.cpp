@@ -44,6 +44,16 @@ bool ScriptedInteraction::askYesNo(const QString &text)
     return nextYes(text);
 }
 
+Interaction::SaveChoice ScriptedInteraction::askSaveDiscardCancel(const QString &text)
+{
+    shown.append({Shown::Kind::SaveDiscardCancel, text, {}});
+    if (saveChoices.isEmpty()) {
+        unanswered << text;
+        return SaveChoice::Cancel;
+    }
+    return saveChoices.dequeue();
+}
+
 std::optional<QString> ScriptedInteraction::inputText(const QString &caption, const QString &prompt,
                                                       const QString &)
 {

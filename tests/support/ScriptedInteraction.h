@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Answers every question from queues that a test fills beforehand and records every text shown, in order.
-// A question with no answer queued is recorded in `unanswered` and gets the negative answer.
+// A question with no answer queued is recorded in `unanswered` and gets the negative answer (Cancel for the
+// question before unsaved work would be lost).
 class ScriptedInteraction : public Interaction
 {
 public:
@@ -18,6 +19,7 @@ public:
             Message,
             YesCancel,
             YesNo,
+            SaveDiscardCancel,
             Input,
             OpenFile,
             SaveFile
@@ -28,6 +30,7 @@ public:
     };
 
     QQueue<bool> yesAnswers;
+    QQueue<SaveChoice> saveChoices;
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<QString> fileAnswers;
 
@@ -44,6 +47,7 @@ public:
     void showMessage(const QString &text, MessageKind kind = MessageKind::Information) override;
     bool askYesCancel(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    SaveChoice askSaveDiscardCancel(const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &initial = {}) override;
     QString openFileName(const QString &filter, const QString &directory = {}) override;

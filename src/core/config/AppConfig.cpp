@@ -1,8 +1,8 @@
 #include "core/config/AppConfig.h"
 
+#include "core/files/DataFile.h"
 #include "core/files/FileProblem.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -85,13 +85,23 @@ bool AppConfig::load(const QString &path)
 {
     m_document.reset();
     m_path.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_loadProblem.clear();
+    const DataFile::Result file = DataFile::read(path);
+    if (file.status != DataFile::Status::Read) {
+        m_loadProblem = file.reason;
         return false;
-    const QByteArray bytes = file.readAll();
+    }
+    const QByteArray &bytes = file.bytes;
     // A broken file leaves whatever pugixml parsed before the error in the document; none of it may be used.
-    if (!m_document.load_buffer(bytes.constData(), size_t(bytes.size()), parseOptions) ||
-        !m_document.child("Config")) {
+    if (const pugi::xml_parse_result parsed =
+            m_document.load_buffer(bytes.constData(), size_t(bytes.size()), parseOptions);
+        !parsed) {
+        m_loadProblem = DataFile::parseProblem(parsed, bytes);
+        m_document.reset();
+        return false;
+    }
+    if (!m_document.child("Config")) {
+        m_loadProblem = QStringLiteral("it has no Config element");
         m_document.reset();
         return false;
     }

@@ -25,6 +25,8 @@ public:
     // without Config, so every reader falls back to its default and every write fails, and the user's file
     // is never replaced by a program that could not read it.
     bool load(const QString &path);
+    // Why the last load failed, in English ("no closing tag (line 3, column 1)"); empty after a good load.
+    const QString &loadProblem() const { return m_loadProblem; }
     bool hasConfig() const;
     const QString &path() const { return m_path; }
     const pugi::xml_document &document() const { return m_document; }
@@ -63,6 +65,7 @@ private:
 
     pugi::xml_document m_document;
     QString m_path;
+    QString m_loadProblem;
     // How the loaded file was laid out, so that a save changes as little of it as the XML writer allows.
     QByteArray m_indent = "\t";
     bool m_crlf = false;

@@ -1,9 +1,8 @@
 #include "core/config/CountryCodeTable.h"
 
 #include "core/config/ConfigValue.h"
+#include "core/files/DataFile.h"
 #include "core/model/ContactField.h"
-
-#include <QFile>
 
 #include <pugixml.hpp>
 
@@ -47,17 +46,25 @@ bool CountryCodeTable::loadFromFile(const QString &path)
 {
     clear();
     m_open = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_loadProblem.clear();
+    const DataFile::Result file = DataFile::read(path);
+    if (file.status != DataFile::Status::Read) {
+        m_loadProblem = file.reason;
         return false;
-    const QByteArray bytes = file.readAll();
+    }
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.constData(), size_t(bytes.size())))
+    if (const pugi::xml_parse_result parsed =
+            document.load_buffer(file.bytes.constData(), size_t(file.bytes.size()));
+        !parsed) {
+        m_loadProblem = DataFile::parseProblem(parsed, file.bytes);
         return false;
+    }
     // The root's name is not examined, like the names of the entries.
     const pugi::xml_node root = document.document_element();
-    if (!root)
+    if (!root) {
+        m_loadProblem = QStringLiteral("the file holds no element");
         return false;
+    }
     // Open from here on: an entry that cannot be read ends the load, and the rows before it keep naming
     // their countries.
     m_open = true;
@@ -66,8 +73,12 @@ bool CountryCodeTable::loadFromFile(const QString &path)
             continue;
         const std::optional<qint32> code =
             ConfigValue::parseInteger(QString::fromUtf8(entry.attribute("Code").value()));
-        if (!code)
+        if (!code) {
+            m_loadProblem = QStringLiteral("the code \"%1\" is not a number (%2)")
+                                .arg(QString::fromUtf8(entry.attribute("Code").value()),
+                                     DataFile::placeOf(file.bytes, entry.offset_debug() - 1));
             return false;
+        }
         append(*code, QString::fromUtf8(entry.attribute("Country").value()));
     }
     return true;

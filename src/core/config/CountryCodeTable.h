@@ -33,12 +33,15 @@ public:
     // whole file was read: a missing or not well-formed file leaves the table empty and not open; an
     // unreadable Code ends the load, and the table stays open with the rows read before it.
     bool loadFromFile(const QString &path);
+    // Why the last load failed, in English ("no closing tag (line 3, column 1)"); empty after a full load.
+    const QString &loadProblem() const { return m_loadProblem; }
     // True once a load has read the file as XML, whether or not every entry could be read: the grid names
     // the countries of whatever rows the table holds then. Not open, the grid names none at all.
     bool isOpen() const { return m_open; }
 
 private:
     bool m_open = false;
+    QString m_loadProblem;
     QList<Row> m_rows;
     // Row of the first entry of each code, built on the first lookup: the grid asks for a country per cell.
     mutable QHash<qint32, int> m_firstRow;

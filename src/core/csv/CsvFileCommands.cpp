@@ -123,9 +123,12 @@ bool CsvFileCommands::readFile(CsvFamily family, const QString &path)
     const CsvReadResult result =
         CsvReader::readFile(family, codeNames(), path, m_dm.contacts, m_progress,
                             m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus);
-    if (!result.ok)
+    if (!result.ok) {
         m_ui.showMessage(readFailureText(result, path), Interaction::MessageKind::Error);
-    return result.ok;
+        return false;
+    }
+    m_dm.markContactsSaved();
+    return true;
 }
 
 QString CsvFileCommands::readFailureText(const CsvReadResult &result, const QString &path) const
@@ -141,6 +144,9 @@ QString CsvFileCommands::readFailureText(const CsvReadResult &result, const QStr
         break;
     case Failure::InvalidUtf8:
         reason = t.invalidUtf8Reason;
+        break;
+    case Failure::TooLong:
+        reason = t.lineTooLongReason;
         break;
     case Failure::EmptyLine:
         reason = t.emptyLineReason;
@@ -191,6 +197,9 @@ QString CsvFileCommands::fileFailureText(bool writing, const QString &path, cons
     case FileProblem::ReadOnlyFileSystem:
         reason = t.readOnlyFileSystemReason;
         break;
+    case FileProblem::Changed:
+        reason = t.fileChangedReason;
+        break;
     case FileProblem::None:
     case FileProblem::Other:
         // No text of our own: the system's, as it gives it.
@@ -216,28 +225,64 @@ std::optional<int> CsvFileCommands::reportWrite(const CsvWriteResult &result, co
     return result.written;
 }
 
+bool CsvFileCommands::refuseWithoutIds(CsvFamily family)
+{
+    // The list keeps one contact without an ID at most, and it sorts first: a list that holds nothing else
+    // would give a file of its header alone, which no reader takes as a contact list.
+    const ContactTable &table = m_dm.contacts;
+    if (CsvFamilies::takesContactWithoutId(family) || table.count() != 1 || table.idAt(0))
+        return false;
+    m_ui.showMessage(m_dm.texts.noneWithIdMessage + QString::number(table.count()),
+                     Interaction::MessageKind::Error);
+    return true;
+}
+
 std::optional<int> CsvFileCommands::writeFile(CsvFamily family, const QString &path)
 {
-    return reportWrite(CsvWriter::writeFile(family, m_dm.contacts, codeNames(), outputTransform(), path,
-                                            m_progress, m_dm.texts.contactListStatus,
-                                            m_dm.texts.contactListStatus),
-                       path);
+    if (refuseWithoutIds(family))
+        return std::nullopt;
+    const std::optional<int> written = reportWrite(
+        CsvWriter::writeFile(family, m_dm.contacts, codeNames(), outputTransform(), path, m_progress,
+                             m_dm.texts.contactListStatus, m_dm.texts.contactListStatus),
+        path);
+    // A device or a pipe takes the bytes, but the list is kept nowhere.
+    if (written && QFileInfo(path).isFile())
+        m_dm.markContactsSaved();
+    return written;
 }
 
 std::optional<int> CsvFileCommands::writeTo(CsvFamily family, QIODevice &out, const QString &name)
 {
+    if (refuseWithoutIds(family))
+        return std::nullopt;
     return reportWrite(CsvWriter::write(family, m_dm.contacts, codeNames(), outputTransform(), out,
                                         m_progress, m_dm.texts.contactListStatus,
                                         m_dm.texts.contactListStatus),
                        name);
 }
 
-void CsvFileCommands::saveCsv()
+bool CsvFileCommands::saveBeforeClose()
+{
+    // An empty list has nothing to lose, and one just opened or saved is in its file already.
+    if (m_dm.contacts.isEmpty() || !m_dm.contactsModified())
+        return true;
+    switch (m_ui.askSaveDiscardCancel(m_dm.texts.saveOnCloseQuestion)) {
+    case Interaction::SaveChoice::Save:
+        return saveCsv();
+    case Interaction::SaveChoice::Discard:
+        return true;
+    case Interaction::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CsvFileCommands::saveCsv()
 {
     const int count = m_dm.contacts.count();
     if (count == 0) {
         m_ui.showMessage(m_dm.texts.emptyListMessage, Interaction::MessageKind::Warning);
-        return;
+        return false;
     }
     const SelectedProfile &selected = m_dm.profile;
     if (count > selected.maxRecords) {
@@ -246,12 +291,12 @@ void CsvFileCommands::saveCsv()
                              QString::number(qint64(count) - selected.maxRecords) +
                              m_dm.texts.overLimitMessage4,
                          Interaction::MessageKind::Warning);
-        return;
+        return false;
     }
     const QString proposed = today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_DAReri");
     QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed, startFolder);
     if (path.isEmpty())
-        return;
+        return false;
     // As with any save dialog: a new name typed without an extension gets the format's one. A name that is
     // there already is taken as it is, such as a device or a pipe.
     if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
@@ -259,11 +304,14 @@ void CsvFileCommands::saveCsv()
     // A file that cannot be written is refused before the user is asked to overwrite it.
     if (const FileFailure failure = FileProblems::beforeWriting(path)) {
         m_ui.showMessage(fileFailureText(true, path, failure), Interaction::MessageKind::Error);
-        return;
+        return false;
     }
     if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
-        return;
-    if (const std::optional<CsvFamily> family = familyOfTag(selected.tag);
-        family && writeFile(*family, path) && fileUsed)
+        return false;
+    const std::optional<CsvFamily> family = familyOfTag(selected.tag);
+    if (!family || !writeFile(*family, path))
+        return false;
+    if (fileUsed)
         fileUsed(path, false);
+    return true;
 }

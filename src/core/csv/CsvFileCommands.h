@@ -43,12 +43,18 @@ public:
     void startupOpen(const QString &path);
     // A file chosen from the recently opened ones: the question before the list is replaced, no dialog.
     void openNamed(const QString &path);
-    // "Save as csv File" in the selected radio's format.
-    void saveCsv();
+    // "Save as csv File" in the selected radio's format. True once the list is in its file; false when the
+    // user cancelled or the save was refused or failed (the user has been told why).
+    bool saveCsv();
+    // Before the window closes: a list with changes not saved asks Save / Discard / Cancel. True when the
+    // window may close: nothing to lose, Discard, or Save that saved. Cancel, and a Save whose dialog was
+    // cancelled or whose write failed, keep the window and the list.
+    bool saveBeforeClose();
 
     // The readers and writers by family; what stops them is told to the user, and so are contacts left out
     // of a format that requires an ID they lack. The writers give the number of contacts written, no value
-    // when the write failed.
+    // when the write failed, or when no contact would be written because the format requires an ID none has.
+    // A complete read or write of a file leaves the list unmodified.
     bool readFile(CsvFamily family, const QString &path);
     std::optional<int> writeFile(CsvFamily family, const QString &path);
     // Writes to an open device, such as standard output; `name` stands for it in messages.
@@ -82,6 +88,9 @@ public:
 private:
     void openFile(const QString &path);
     std::optional<CsvFamily> familyOfTag(qint32 tag);
+    // Whether every contact of the list would be left out of the family's format for want of an ID (the user
+    // has been told, with their count): nothing is written then.
+    bool refuseWithoutIds(CsvFamily family);
     // Tells the user how a write ended when it did not simply succeed.
     std::optional<int> reportWrite(const CsvWriteResult &result, const QString &name);
 

@@ -5,7 +5,8 @@
 
 namespace {
 constexpr char bom[] = "\xEF\xBB\xBF";
-constexpr qsizetype blockSize = 64 * 1024;
+// A block is decoded at once; a line that does not end within one is too long (see MaxLineBytes).
+constexpr qsizetype blockSize = CsvLineReader::MaxLineBytes;
 
 // Past the line end that starts at `end` (CR LF counts as one).
 template <typename View>
@@ -77,8 +78,10 @@ bool CsvLineReader::decodeBlock()
     if (start >= m_bytes.size())
         return false;
     // The block ends after the last LF of its window, so no line and no CR LF is split between blocks; a
-    // window without one ends after its last CR, or after the first line end beyond it for a very long line.
+    // window without one ends after its last CR. A window without any line end starts with a line too long
+    // to be a contact: it is passed over to its end unread.
     qsizetype end = m_bytes.size();
+    m_tooLong = false;
     if (end - start > blockSize) {
         const QByteArrayView window = m_bytes.sliced(start, blockSize);
         qsizetype last = window.lastIndexOf('\n');
@@ -88,7 +91,16 @@ bool CsvLineReader::decodeBlock()
             const QByteArrayView rest = m_bytes.sliced(start + blockSize);
             const qsizetype lf = rest.indexOf('\n');
             const qsizetype cr = rest.first(lf < 0 ? rest.size() : lf).indexOf('\r');
-            last = blockSize + (cr >= 0 ? cr : lf >= 0 ? lf : rest.size());
+            m_blockEnd = pastLineEnd(m_bytes, start + blockSize +
+                                                  (cr >= 0   ? cr
+                                                   : lf >= 0 ? lf
+                                                             : rest.size()));
+            m_block = {};
+            m_textSize = 0;
+            m_lineByLine = false;
+            m_position = 0;
+            m_tooLong = true;
+            return true;
         }
         end = pastLineEnd(m_bytes, start + last);
     }
@@ -113,6 +125,10 @@ CsvLineReader::Status CsvLineReader::next()
     if (m_position >= available && !decodeBlock())
         return Status::End;
     ++m_lineNumber;
+    if (m_tooLong) {
+        m_tooLong = false;
+        return Status::TooLong;
+    }
 
     if (!m_lineByLine) {
         const QStringView text(m_text.constData(), m_textSize);

@@ -11,7 +11,8 @@
 // nothing the user did not write reaches the contact list.
 //
 // The text is decoded in blocks of whole lines into one buffer that is reused, which is far cheaper than a
-// decoder call per line and keeps memory flat however large the file.
+// decoder call per line and keeps memory flat however large the file. A line of MaxLineBytes or more is
+// skipped without being decoded, so one endless line costs no more memory than a short one.
 class CsvLineReader
 {
 public:
@@ -19,8 +20,14 @@ public:
     {
         Line,
         End,
-        InvalidUtf8
+        InvalidUtf8,
+        TooLong, // the line holds MaxLineBytes or more; it was skipped
     };
+
+    // A contact's ten values hold a few hundred characters at most, under 2 KiB even with four bytes a
+    // character: a line thirty times that is no contact, and decoding it whole would cost memory for
+    // nothing (a line of 500 MB took 1.8 GB).
+    static constexpr qsizetype MaxLineBytes = 64 * 1024;
 
     // The bytes must outlive the reader. A file read in pieces gives its later pieces with
     // `fileStart` false, so that a byte-order mark there is kept as the character it is.
@@ -30,7 +37,8 @@ public:
     // How many lines next() will hand out, the header included.
     static qsizetype countLines(QByteArrayView bytes);
 
-    // Moves to the next line. After InvalidUtf8, lineNumber() names the line that holds the bad bytes.
+    // Moves to the next line. After InvalidUtf8 and TooLong, lineNumber() names the line and line() is empty;
+    // the next call goes on after it.
     Status next();
     // The current line without its line end; valid until next() is called again.
     QStringView line() const { return m_line; }
@@ -53,6 +61,7 @@ private:
     QString m_text;
     qsizetype m_textSize = 0;
     bool m_lineByLine = false;
+    bool m_tooLong = false;   // the block is a line of MaxLineBytes or more, skipped
     qsizetype m_position = 0; // in m_text, or in m_block when going line by line
     qsizetype m_lineNumber = 0;
     QStringView m_line;

@@ -15,6 +15,7 @@ struct CsvReadResult
     {
         None,
         InvalidUtf8,
+        TooLong, // far longer than any contact can be (CsvLineReader::MaxLineBytes)
         EmptyLine,
         TooFewValues,
         IdNotANumber,

@@ -18,6 +18,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -192,6 +193,8 @@ QString reasonText(Failure failure, std::optional<qint32> duplicateId)
         break;
     case Failure::InvalidUtf8:
         return QStringLiteral("not valid UTF-8");
+    case Failure::TooLong:
+        return QStringLiteral("line far longer than any contact can be");
     case Failure::EmptyLine:
         return QStringLiteral("empty line");
     case Failure::TooFewValues:
@@ -293,8 +296,9 @@ private:
             if (status == CsvLineReader::Status::End)
                 return;
             const qint64 lineNumber = piece.linesBefore + lines.lineNumber();
-            Failure failure = Failure::InvalidUtf8;
-            if (status != CsvLineReader::Status::InvalidUtf8) {
+            Failure failure =
+                status == CsvLineReader::Status::TooLong ? Failure::TooLong : Failure::InvalidUtf8;
+            if (status == CsvLineReader::Status::Line) {
                 if (lineNumber == 1)
                     continue;
                 failure = parser.parse(lines.line(), contact);
@@ -357,8 +361,9 @@ public:
 
     explicit FilePieces(QFile &file) : m_file(file), m_buffer(pieceSize) {}
 
-    // The next piece: the lines up to the last LF read, or the rest of the file at its end. Nothing at the
-    // end of the file, and on a read error (failed() tells).
+    // The next piece: the lines up to the last line end read, or the rest of the file at its end. Nothing at
+    // the end of the file, on a read error (failed() tells), and at a line that does not fit into the buffer
+    // (lineTooLong() tells): it is far longer than any contact, and the buffer does not grow for it.
     std::optional<QByteArrayView> next()
     {
         // The part line left over from the last piece moves to the front.
@@ -370,6 +375,7 @@ public:
                 const qint64 read =
                     m_file.read(m_buffer.data() + m_filled, qint64(m_buffer.size() - m_filled));
                 if (read < 0) {
+                    m_error = errno;
                     m_failed = true;
                     return std::nullopt;
                 }
@@ -379,25 +385,29 @@ public:
                     continue;
             }
             const QByteArrayView filled = m_buffer.first(m_filled);
-            const qsizetype lastLf = filled.lastIndexOf('\n');
-            if (lastLf >= 0 && !m_atEnd) {
-                m_pieceEnd = size_t(lastLf) + 1;
-                return filled.first(lastLf + 1);
-            }
             if (m_atEnd) {
                 m_pieceEnd = m_filled;
                 if (m_filled == 0)
                     return std::nullopt;
                 return filled;
             }
-            // A line longer than the buffer: a larger one, keeping what was read.
-            LargeBuffer larger(m_buffer.size() * 2);
-            std::memcpy(larger.data(), m_buffer.data(), m_filled);
-            m_buffer = std::move(larger);
+            qsizetype lastEnd = filled.lastIndexOf('\n');
+            // A file whose lines end in CR alone: a CR at the very end may be the first half of a CR LF.
+            if (lastEnd < 0)
+                lastEnd = filled.first(filled.size() - 1).lastIndexOf('\r');
+            if (lastEnd < 0) {
+                m_lineTooLong = true;
+                return std::nullopt;
+            }
+            m_pieceEnd = size_t(lastEnd) + 1;
+            return filled.first(lastEnd + 1);
         }
     }
 
     bool failed() const { return m_failed; }
+    // The error number of the read that failed.
+    int error() const { return m_error; }
+    bool lineTooLong() const { return m_lineTooLong; }
 
 private:
     QFile &m_file;
@@ -406,6 +416,8 @@ private:
     size_t m_pieceEnd = 0;
     bool m_atEnd = false;
     bool m_failed = false;
+    int m_error = 0;
+    bool m_lineTooLong = false;
 };
 
 // One thread's way to the pieces of a file: its own handle, and a buffer that holds the largest piece.
@@ -438,13 +450,10 @@ public:
 private:
     std::optional<QByteArrayView> failedRead()
     {
+        const int error = errno;
         // A file cut short since it was counted reads as no error at all; it is a failure here all the same.
-        FileFailure failure = FileProblems::fromDevice(m_file);
-        if (!failure)
-            failure.problem = FileProblem::Other;
-        if (failure.systemText.isEmpty())
-            failure.systemText = QStringLiteral("the file changed while it was read");
-        m_failure = failure;
+        m_failure = m_file.error() == QFileDevice::NoError ? FileFailure{FileProblem::Changed, {}}
+                                                           : FileProblems::fromDevice(m_file, error);
         return std::nullopt;
     }
 
@@ -508,13 +517,17 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
     if (const FileFailure failure = FileProblems::beforeReading(path))
         return cannotRead(failure, QStringLiteral("cannot read %1").arg(path), table);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot open %1").arg(path), table);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const FileFailure failure = FileProblems::fromDevice(file);
+        return cannotRead(failure, QStringLiteral("cannot open %1").arg(path), table);
+    }
     if (file.isSequential()) {
+        errno = 0;
         const QByteArray bytes = file.readAll();
+        const int error = errno;
         if (file.error() != QFileDevice::NoError)
-            return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path),
-                              table);
+            return cannotRead(FileProblems::fromDevice(file, error),
+                              QStringLiteral("cannot read %1").arg(path), table);
         return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
     }
     // Counted first for the gauge, then stored; the table changes only once the whole file has been read
@@ -522,6 +535,7 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
     std::vector<LinePiece> pieces;
     qint64 lines = 0;
     qsizetype largestPiece = 0;
+    qint64 tooLongLine = 0;
     {
         FilePieces counted(file);
         qint64 offset = 0;
@@ -532,8 +546,11 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
             largestPiece = std::max(largestPiece, piece->size());
         }
         if (counted.failed())
-            return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path),
-                              table);
+            return cannotRead(FileProblems::fromDevice(file, counted.error()),
+                              QStringLiteral("cannot read %1").arg(path), table);
+        // The lines before it are read as usual; reading stops at it.
+        if (counted.lineTooLong())
+            tooLongLine = lines + 1;
     }
     ScopedProgress scope(progress, activity, lines, activityAfter);
     CsvReadResult result;
@@ -556,6 +573,12 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
             result.ok = false;
             result.file = failed.file;
             result.reason = failed.reason;
+        }
+        if (result.ok && tooLongLine > 0) {
+            result.ok = false;
+            result.failedLine = tooLongLine;
+            result.lineFailure = Failure::TooLong;
+            result.reason = reasonText(Failure::TooLong, std::nullopt);
         }
     }
     result.contacts = table.count();

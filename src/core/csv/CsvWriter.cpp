@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,24 @@ class ByteSink
 {
 public:
     explicit ByteSink(QIODevice &out) : m_out(out) { m_bytes.resize(bufferSize); }
+
+    // The error number of the write that failed; 0 when the system gave none.
+    int error() const { return m_error; }
+
+    // Hands what the device itself still holds to the system, so that a disk that is full shows here, with
+    // its reason, rather than when the file is closed, which loses it.
+    bool finish()
+    {
+        auto *const file = qobject_cast<QFileDevice *>(&m_out);
+        if (!file)
+            return true;
+        errno = 0;
+        if (file->flush())
+            return true;
+        m_error = errno;
+        learnReason();
+        return false;
+    }
 
     bool append(QByteArrayView bytes)
     {
@@ -60,15 +79,42 @@ public:
 private:
     bool writeOut(QByteArrayView bytes)
     {
-        const bool ok = m_out.write(bytes.data(), bytes.size()) == bytes.size();
+        // A disk that fills up takes part of a write and gives no error number for it: the rest is tried
+        // once more, which meets the full disk and gives the system's reason.
+        for (int attempt = 0; attempt < 2 && !bytes.isEmpty(); ++attempt) {
+            errno = 0;
+            const qint64 written = m_out.write(bytes.data(), bytes.size());
+            m_error = errno;
+            if (written < 0) {
+                learnReason();
+                return false;
+            }
+            bytes = bytes.sliced(written);
+        }
+        if (!bytes.isEmpty())
+            return false;
         m_writeBehind.written(m_out);
-        return ok;
+        return true;
+    }
+
+    // A file device whose own buffer met a full disk part way reports a failure of no known cause, and a
+    // safely replaced file then refuses every further write. Handing its buffer to the system once more
+    // meets the cause again and gives its error number.
+    void learnReason()
+    {
+        auto *const file = qobject_cast<QFileDevice *>(&m_out);
+        if (m_error != 0 || !file)
+            return;
+        errno = 0;
+        if (!file->flush())
+            m_error = errno;
     }
 
     // `size` is below the buffer's size: larger pieces never come here.
     bool makeRoom(qsizetype size) { return m_used + size <= m_bytes.size() || flush(); }
 
     QIODevice &m_out;
+    int m_error = 0;
     WriteBehind m_writeBehind;
     QByteArray m_bytes;
     qsizetype m_used = 0;
@@ -327,13 +373,15 @@ private:
     const bool m_idRequired;
 };
 
-CsvWriteResult failedOn(const QIODevice &out)
+// `error` is the error number of the failing call.
+CsvWriteResult failedOn(const QIODevice &out, int error)
 {
     CsvWriteResult result;
     result.ok = false;
-    const QString text = out.errorString();
-    result.failure.systemText = text;
-    result.failure.problem = FileProblems::fromSystemText(text);
+    if (const auto *file = qobject_cast<const QFileDevice *>(&out))
+        result.failure = FileProblems::fromDevice(*file, error);
+    else
+        result.failure = {FileProblem::Other, out.errorString()};
     return result;
 }
 
@@ -354,12 +402,12 @@ CsvWriteResult CsvWriter::write(CsvFamily family, const ContactTable &table, con
     const int rows = table.count();
     ScopedProgress scope(progress, activity, rows, activityAfter);
     if (!out.isWritable())
-        return failedOn(out);
+        return failedOn(out, 0);
 
     ByteSink sink(out);
     if (!sink.append(QByteArrayView(bom, 3)) || !sink.append(CsvFamilies::headerLine(family)) ||
         !sink.append(QByteArrayView("\r\n", 2)))
-        return failedOn(out);
+        return failedOn(out, sink.error());
 
     // The lines are numbered before they are made, since the pieces are made out of order: a contact left
     // out takes no number.
@@ -391,8 +439,8 @@ CsvWriteResult CsvWriter::write(CsvFamily family, const ContactTable &table, con
         progress.step(std::min(rows, (chunk + 1) * chunkRows));
         return true;
     };
-    if (!OrderedChunks<QByteArray>::run(chunks, make, take) || !sink.flush())
-        return failedOn(out);
+    if (!OrderedChunks<QByteArray>::run(chunks, make, take) || !sink.flush() || !sink.finish())
+        return failedOn(out, sink.error());
     return result;
 }
 
@@ -408,14 +456,14 @@ CsvWriteResult CsvWriter::writeFile(CsvFamily family, const ContactTable &table,
         // A device or a pipe takes the bytes as they come; unbuffered, so a failure shows at its write.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return failedOn(file);
+            return failedOn(file, errno);
         return write(family, table, codes, transform, file, progress, activity, activityAfter);
     }
 
     // The new text goes to a temporary file beside the target, which is renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        CsvWriteResult result = failedOn(file);
+        CsvWriteResult result = failedOn(file, errno);
         // The temporary file cannot be created when the folder is missing.
         if (result.failure.problem == FileProblem::Missing)
             result.failure.problem = FileProblem::MissingFolder;
@@ -426,7 +474,8 @@ CsvWriteResult CsvWriter::writeFile(CsvFamily family, const ContactTable &table,
         file.cancelWriting();
         return result;
     }
+    errno = 0;
     if (!file.commit())
-        return failedOn(file);
+        return failedOn(file, errno);
     return result;
 }

@@ -1,18 +1,10 @@
 #include "core/files/FileProblem.h"
 
-#include <QFileDevice>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-
-namespace {
-// The error numbers that have a problem of their own, in the order they are compared.
-constexpr int knownErrors[] = {ENOENT, EISDIR, EACCES, EPERM, ENOSPC, EROFS,
-#ifdef EDQUOT
-                               EDQUOT,
-#endif
-                               ENXIO};
-} // namespace
+#include <unistd.h>
 
 FileProblem FileProblems::fromErrno(int error)
 {
@@ -40,21 +32,11 @@ FileProblem FileProblems::fromErrno(int error)
     }
 }
 
-FileProblem FileProblems::fromSystemText(const QString &text)
+FileFailure FileProblems::fromDevice(const QFileDevice &device, int error)
 {
-    if (text.isEmpty())
-        return FileProblem::Other;
-    for (int error : knownErrors) {
-        if (text == qt_error_string(error))
-            return fromErrno(error);
-    }
-    return FileProblem::Other;
-}
-
-FileFailure FileProblems::fromDevice(const QFileDevice &device)
-{
-    const QString text = device.errorString();
-    return {fromSystemText(text), text};
+    const bool reported = device.error() != QFileDevice::NoError;
+    return {reported && error != 0 ? fromErrno(error) : FileProblem::Other,
+            reported ? device.errorString() : QString()};
 }
 
 FileFailure FileProblems::beforeReading(const QString &path)
@@ -76,6 +58,9 @@ FileFailure FileProblems::beforeWriting(const QString &path)
         return {FileProblem::Folder, {}};
     if (!info.exists())
         return {};
+    // Asked of the system, which says why: a file system mounted read-only refuses even the superuser.
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno == EROFS)
+        return {FileProblem::ReadOnlyFileSystem, {}};
     if (isWriteProtected(info))
         return {FileProblem::WriteProtected, {}};
     return {};

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cerrno>
+
 class QFileDevice;
 class QFileInfo;
 
@@ -18,6 +20,7 @@ enum class FileProblem
     WriteProtected,     // the file's permission bits forbid writing
     DiskFull,           // no space left (or the disk quota is used up)
     ReadOnlyFileSystem, // the file system is mounted read-only
+    Changed,            // the file became shorter, or went away, while it was read
     Other,
 };
 
@@ -35,16 +38,18 @@ class FileProblems
 public:
     // The problem behind a system error number.
     static FileProblem fromErrno(int error);
-    // The problem behind a failed file operation's error text, which Qt takes from the system's text of the
-    // error number; a text of no known error number gives Other.
-    static FileProblem fromSystemText(const QString &text);
-    static FileFailure fromDevice(const QFileDevice &device);
+    // A failed operation on `device`: the problem behind the error number the system gave the failing call,
+    // with the device's text of it. `error` is errno as it was right after that call (the default reads it
+    // where this is called, so call it at once). A device that reports no error of its own, or a call that
+    // set no error number, gives Other.
+    static FileFailure fromDevice(const QFileDevice &device, int error = errno);
 
     // What stands in the way of reading `path` as a file before it is opened: a missing file, a folder, a
     // pipe or a device (a pipe would be used up by the header check before it is read).
     static FileFailure beforeReading(const QString &path);
-    // What stands in the way of writing `path`: a folder, or a file whose permission bits forbid writing.
-    // The superuser passes every access check, so the bits themselves are looked at.
+    // What stands in the way of writing `path`: a folder, a file on a file system mounted read-only, or a
+    // file whose permission bits forbid writing. The superuser passes every access check, so the bits
+    // themselves are looked at.
     static FileFailure beforeWriting(const QString &path);
     // Whether an existing file may not be written: the superuser passes every access check, and a save that
     // renames a new file over the old one would ignore the protection, so the permission bits are looked at.

@@ -15,6 +15,14 @@ public:
         Error
     };
 
+    // The three ways out of a question before unsaved work would be lost.
+    enum class SaveChoice
+    {
+        Save,
+        Discard,
+        Cancel
+    };
+
     virtual ~Interaction() = default;
 
     virtual void showMessage(const QString &text, MessageKind kind = MessageKind::Information) = 0;
@@ -22,6 +30,13 @@ public:
     virtual bool askYesCancel(const QString &text) = 0;
     // Confirmation before something is overwritten, deleted or continued; true for Yes.
     virtual bool askYesNo(const QString &text) = 0;
+    // Before unsaved work would be lost: save it first, let it go, or stay where the user was. Where nobody
+    // can answer (the command-line tool has no window to close) the work is kept: Cancel.
+    virtual SaveChoice askSaveDiscardCancel(const QString &text)
+    {
+        Q_UNUSED(text);
+        return SaveChoice::Cancel;
+    }
     // A one-line input box; no value when the user cancels.
     virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                              const QString &initial = {}) = 0;

@@ -121,6 +121,9 @@ public:
     QString diskFullReason;
     QString readOnlyFileSystemReason;
     QString leftOutWithoutIdMessage;
+    QString noneWithIdMessage;
+    QString fileChangedReason;
+    QString lineTooLongReason;
     QString unusableProfileMessage;
     QString idOutOfRangeMessage;
     QString badCountRowMessage;

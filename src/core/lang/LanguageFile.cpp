@@ -1,6 +1,7 @@
 #include "core/lang/LanguageFile.h"
 
-#include <QFile>
+#include "core/files/DataFile.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -33,33 +34,6 @@ bool isUtf16Or32(const QByteArray &name)
            *encoding != QStringConverter::System;
 }
 
-// "line 3, column 9" of a byte offset into UTF-8 text; columns count characters.
-QString placeOf(const QByteArray &utf8, qsizetype offset)
-{
-    offset = std::clamp<qsizetype>(offset, 0, utf8.size());
-    int line = 1;
-    int column = 1;
-    for (qsizetype i = 0; i < offset; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8.at(i));
-        if (byte == '\n') {
-            ++line;
-            column = 1;
-        } else if ((byte & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
-}
-
-// The XML reader's descriptions start with a capital letter; inside a sentence they do not.
-QString inSentence(const char *description)
-{
-    QString text = QString::fromUtf8(description);
-    if (!text.isEmpty())
-        text[0] = text[0].toLower();
-    return text;
-}
-
 LanguageFile::Result unreadable(QString reason)
 {
     LanguageFile::Result result;
@@ -72,15 +46,12 @@ LanguageFile::Result unreadable(QString reason)
 
 LanguageFile::Result LanguageFile::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    DataFile::Result file = DataFile::read(path);
+    if (file.status == DataFile::Status::Missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return unreadable(file.errorString());
-    return parse(bytes);
+    if (file.status == DataFile::Status::Unreadable)
+        return unreadable(file.reason);
+    return parse(file.bytes);
 }
 
 LanguageFile::Result LanguageFile::parse(QByteArrayView bytes)
@@ -98,8 +69,7 @@ LanguageFile::Result LanguageFile::parse(QByteArrayView bytes)
     const pugi::xml_parse_result parsed = document->load_buffer(utf8.constData(), size_t(utf8.size()),
                                                                 pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        return unreadable(inSentence(parsed.description()) + QStringLiteral(" (") +
-                          placeOf(utf8, parsed.offset) + u')');
+        return unreadable(DataFile::parseProblem(parsed, utf8));
 
     // The reader takes several top-level elements without complaint; such a file is still not XML.
     bool rootSeen = false;
@@ -109,7 +79,7 @@ LanguageFile::Result LanguageFile::parse(QByteArrayView bytes)
         // The reader places an element at its name, one past the "<".
         if (rootSeen)
             return unreadable(QStringLiteral("more than one top-level element (") +
-                              placeOf(utf8, node.offset_debug() - 1) + u')');
+                              DataFile::placeOf(utf8, node.offset_debug() - 1) + u')');
         rootSeen = true;
     }
 

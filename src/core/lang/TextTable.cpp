@@ -264,6 +264,14 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "msgWarnNoId", &InterfaceTexts::leftOutWithoutIdMessage,
          QStringLiteral(
              "Contacts left out because this format requires a TG/DMR ID, which they do not have: ")},
+        {"Msg", "msgErrNoneWithId", &InterfaceTexts::noneWithIdMessage,
+         QStringLiteral(
+             "Nothing was written: this format requires a TG/DMR ID, and no contact of the list has "
+             "one. Contacts without an ID: ")},
+        {"Msg", "msgErrFileChanged", &InterfaceTexts::fileChangedReason,
+         QStringLiteral("The file changed while it was read.")},
+        {"Msg", "msgErrLineLong", &InterfaceTexts::lineTooLongReason,
+         QStringLiteral("the line is far longer than any contact can be")},
         {"Msg", "msgErrProfileBlocks", &InterfaceTexts::unusableProfileMessage,
          QStringLiteral("The memory layout of this radio profile cannot be used (BlockSize, Block0400Size or "
                         "BlockStep is 0 in Config.xml): ")},

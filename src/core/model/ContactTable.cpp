@@ -263,6 +263,8 @@ void ContactTable::close()
 {
     if (m_state == State::Inactive)
         return;
+    if (!m_rows.empty() || !m_pending.empty())
+        ++m_changes;
     notify([](ContactTableListener *l) { l->contactsAboutToBeReset(); });
     m_rows.clear();
     m_rows.shrink_to_fit();
@@ -621,6 +623,7 @@ Contact ContactTable::current() const
 
 void ContactTable::storeOrdered(Packed &&packed)
 {
+    ++m_changes;
     const qint64 key = packed.key();
     if (m_disableDepth > 0) {
         // Nobody is looking: keep the order for later and only remember the key.
@@ -710,6 +713,7 @@ bool ContactTable::post()
     m_buffer = {};
     m_editRow = -1;
     if (newKey == m_rows[oldRow].key()) {
+        ++m_changes;
         m_rows[oldRow] = packed;
         compactTextsIfWorthwhile();
         notify([oldRow](ContactTableListener *l) { l->contactChanged(oldRow); });
@@ -739,6 +743,7 @@ void ContactTable::deleteCurrent()
     if (m_state != State::Browse || m_cursor < 0 || m_cursor >= int(m_rows.size()))
         return;
     const int row = m_cursor;
+    ++m_changes;
     notify([row](ContactTableListener *l) { l->contactAboutToBeRemoved(row); });
     release(m_rows[row]);
     m_rows.erase(m_rows.begin() + row);
@@ -753,6 +758,7 @@ int ContactTable::removeIds(const ContactIds &ids)
     const QList<int> rows = rowsOf(ids);
     if (rows.isEmpty())
         return 0;
+    ++m_changes;
     const qint64 currentKey =
         m_cursor >= 0 && m_cursor < int(m_rows.size()) ? m_rows[m_cursor].key() : NullKey;
     suspendListeners();
@@ -788,6 +794,8 @@ int ContactTable::setFieldForIds(const ContactIds &ids, ContactField field, cons
     const ContactView writtenView = ContactView::of(written);
     const int textIndex = packedIndex(field);
 
+    if (!rows.isEmpty())
+        ++m_changes;
     for (int row : rows) {
         Packed &packed = m_rows[row];
         if (textIndex >= 0)

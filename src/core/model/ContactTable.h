@@ -52,6 +52,9 @@ public:
 
     int count() const;
     bool isEmpty() const { return count() == 0; }
+    // Grows with every change of the stored contacts (a store, an edit, a write, a removal, emptying a table
+    // that held any), so a caller can tell whether the list changed since it last looked.
+    quint64 changeCount() const { return m_changes; }
     Contact record(int row) const;
     // The same contact without copying its texts; valid until the table changes.
     ContactView view(int row) const;
@@ -201,6 +204,7 @@ private:
     Contact m_buffer;
     int m_editRow = -1;
     int m_disableDepth = 0;
+    quint64 m_changes = 0;
     QString m_lastError;
     QList<ContactTableListener *> m_listeners;
 };

@@ -15,11 +15,16 @@ DataModule::DataModule(const DataFolder &folder, Interaction &ui)
 {
     // Neither file stops the program: the country names only serve hints, and every setting has its default.
     // So a broken file is a warning, and the run goes on.
+    // The fixed text is followed by what is wrong, so the user can mend the file.
+    const auto warn = [this](const QString &text, const char *file, const QString &problem) {
+        m_ui.showMessage(text + u'\n' + QLatin1String(file) + QStringLiteral(": ") + problem,
+                         Interaction::MessageKind::Warning);
+    };
     if (!countryCodes.loadFromFile(m_folder.filePath(QString::fromLatin1(DataFolder::CountryCodeFile))))
-        m_ui.showMessage(CountryCodeTable::loadErrorText(), Interaction::MessageKind::Warning);
+        warn(CountryCodeTable::loadErrorText(), DataFolder::CountryCodeFile, countryCodes.loadProblem());
 
     if (!config.load(m_folder.filePath(QString::fromLatin1(DataFolder::ConfigFile)))) {
-        m_ui.showMessage(AppConfig::loadErrorText(), Interaction::MessageKind::Warning);
+        warn(AppConfig::loadErrorText(), DataFolder::ConfigFile, config.loadProblem());
         language = 0;
     }
     fillLookupTables();
@@ -44,6 +49,7 @@ void DataModule::fillLookupTables()
         callTypes.append(code, callTypeName(code));
     }
     contacts.clear();
+    markContactsSaved();
 }
 
 bool DataModule::readOutputSettings()

@@ -36,6 +36,12 @@ public:
     // failureText and leaves the new value in effect for this run.
     bool writeSetting(const char *name, const QString &text, const QString &failureText);
 
+    // Whether the contact list changed since it was last opened from or saved to a file (or since the start):
+    // every insert, edit, bulk write, deletion, import and radio read counts, whoever made it.
+    bool contactsModified() const { return contacts.changeCount() != m_savedContacts; }
+    // The list as it is now matches its file: after a complete open or save.
+    void markContactsSaved() { m_savedContacts = contacts.changeCount(); }
+
     CodeNameTable callTypes;
     CodeNameTable callAlerts;
     CountryCodeTable countryCodes;
@@ -61,4 +67,5 @@ private:
 
     DataFolder m_folder;
     Interaction &m_ui;
+    quint64 m_savedContacts = 0; // the contact table's change count when it last matched its file
 };

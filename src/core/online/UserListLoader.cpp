@@ -79,7 +79,8 @@ UserListLoader::Result UserListLoader::load(QByteArrayView body, ContactTable &t
             progress.step(reader.lineNumber());
         if (reader.lineNumber() == 1)
             continue;
-        if (status == CsvLineReader::Status::InvalidUtf8) {
+        // A line of bytes that are no UTF-8, or one far longer than any user's.
+        if (status != CsvLineReader::Status::Line) {
             ++result.skipped;
             continue;
         }

@@ -1023,12 +1023,17 @@ void MainWindow::bulkWriteCallAlert()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_closed)
+    if (m_closed) {
+        event->accept();
         return;
+    }
+    // The list is never lost on the way out: Cancel, or a save that did not happen, keeps the window open.
+    if (!m_csv->saveBeforeClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     m_closed = true;
-    if (m_dm.contacts.count() > 0 && m_ui.askYesNo(m_dm.texts.saveOnCloseQuestion))
-        saveCsv();
     if (m_memory) {
         const auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter"));
         m_memory->setGeometry(saveGeometry(), splitter ? splitter->saveState() : QByteArray());

@@ -74,6 +74,25 @@ bool QtInteraction::askYesNo(const QString &text)
     return ask(text, QMessageBox::No);
 }
 
+Interaction::SaveChoice QtInteraction::askSaveDiscardCancel(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle(), QString(),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setDefaultButton(QMessageBox::Save);
+    // Escape and the box's close button keep the work: the way out that loses nothing.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 std::optional<QString> QtInteraction::inputText(const QString &caption, const QString &prompt,
                                                 const QString &initial)
 {

@@ -18,6 +18,7 @@ public:
     void showMessage(const QString &text, MessageKind kind = MessageKind::Information) override;
     bool askYesCancel(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    SaveChoice askSaveDiscardCancel(const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &initial = {}) override;
     QString openFileName(const QString &filter, const QString &directory = {}) override;
