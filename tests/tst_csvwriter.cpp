@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -77,8 +78,10 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override
     {
+        // As the system says it: the error number, and its text.
         if (written.size() + size > m_room) {
-            setErrorString(QStringLiteral("No space left on device"));
+            errno = ENOSPC;
+            setErrorString(qt_error_string(ENOSPC));
             return -1;
         }
         written.append(data, size);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/csv/CsvLineReader.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -12,9 +14,10 @@ class QIODevice;
 class CsvHeaderProbe
 {
 public:
-    // The most bytes read in search of the header line's end. A known header is a few dozen bytes; a longer
-    // first line is read only this far, so a file of one huge line costs no more than any other.
-    static constexpr qint64 MaxHeaderBytes = 64 * 1024;
+    // The most bytes read in search of the header line's end: the longest line a reader takes. A known header
+    // is a few dozen bytes; a longer first line is read only this far, so a file of one huge line costs no
+    // more than any other.
+    static constexpr qint64 MaxHeaderBytes = CsvLineReader::MaxLineBytes;
 
     // The beginning of the file must be UTF-8: its first 4096 bytes, or its whole first line when that is
     // longer, up to MaxHeaderBytes. No value when the file cannot be read or that part is not valid UTF-8.

@@ -381,7 +381,8 @@ CsvWriteResult failedOn(const QIODevice &out, int error)
     if (const auto *file = qobject_cast<const QFileDevice *>(&out))
         result.failure = FileProblems::fromDevice(*file, error);
     else
-        result.failure = {FileProblem::Other, out.errorString()};
+        result.failure = {error != 0 ? FileProblems::fromErrno(error) : FileProblem::Other,
+                          out.errorString()};
     return result;
 }
 
