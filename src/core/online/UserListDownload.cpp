@@ -25,6 +25,9 @@ namespace {
 // that a Cancel feels immediate, rarely enough to cost nothing.
 constexpr int watchIntervalMs = 100;
 
+// What Qt may hold of the body before the loader takes it: a few of its pieces.
+constexpr qint64 readBufferBytes = 1024 * 1024;
+
 QSslConfiguration tlsConfiguration(const QList<QSslCertificate> &extraCa)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -124,6 +127,9 @@ UserListDownload::Result UserListDownload::fetch(const QUrl &url, Progress &prog
         request.setSslConfiguration(tlsConfiguration(m_extraCa));
 
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // Qt reads the network on a thread of its own; bounding its buffer makes it wait for the loader instead
+    // of holding what the loader has not taken yet, however fast the server sends.
+    reply->setReadBufferSize(readBufferBytes);
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
