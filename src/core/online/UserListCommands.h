@@ -61,7 +61,8 @@ public:
     const UserListLoader::Result &lastLoad() const { return m_lastLoad; }
     Outcome lastOutcome() const { return m_lastOutcome; }
     UserListDownload::Failure lastFailureKind() const { return m_lastFailureKind; }
-    // Why the last download failed, as the message said it (without its lead); empty after a success.
+    // Why the last download failed, as the message said it (without its lead and the address); empty after
+    // a success or a cancel.
     const QString &lastFailure() const { return m_lastFailure; }
     int lastImported() const { return m_lastImported; }
 
