@@ -408,6 +408,10 @@ void TestUserList::hostileAnswers_data()
                                                           utf16Header.size() * 2)})
                             << true << B::Answer << limits << F::None
                             << QString(notList + "\uFFFD\uFFFDR\uFFFDA\uFFFDD\uFFFDI\uFFFDO");
+    // Nothing in the answer can clear a terminal or turn the message around.
+    QTest::newRow("escape and right-to-left override")
+        << serve("escape", {200, "OK", {}, "\x1b[2J\xe2\x80\xae<b>hi</b>\n"}) << true << B::Answer << limits
+        << F::None << QString(notList + "\uFFFD[2J\uFFFD<b>hi</b> (");
     // The first chunk's length is not what follows it: the list is cut after 16 bytes of its header.
     R chunked{200, "OK", {{"Transfer-Encoding", "chunked"}}, "10\r\n" + mixedList + "\r\n0\r\n\r\n"};
     chunked.length = R::Length::Omitted;
