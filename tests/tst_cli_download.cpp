@@ -1,10 +1,12 @@
-// `velmora-cli download` end to end against an HTTPS server on the loopback interface.
+// `velmora-cli download` end to end against an HTTPS server on the loopback interface: the users written,
+// standard output, and the server's failures and hostile answers, which write nothing.
 #include "CliRun.h"
 #include "LoopbackHttpsServer.h"
 #include "ShippedDataFolder.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void writesTheChosenUsers_data();
     void writesTheChosenUsers();
     void addressFromConfig();
+    void dashWritesStandardOutput();
+    void plainHttpIsWarnedOf();
     void failuresWriteNothing_data();
     void failuresWriteNothing();
     void usageErrors_data();
@@ -52,13 +56,22 @@ private Q_SLOTS:
 
 private:
     LoopbackHttpsServer m_server;
+    LoopbackHttpsServer m_plainServer;
 };
 
 void TestCliDownload::initTestCase()
 {
     QVERIFY(m_server.start(tls + u"server.pem", tls + u"server-key.pem"));
+    QVERIFY(m_plainServer.startPlain());
     m_server.setResponse("/user.csv", {200, "OK", {}, userList});
     m_server.setResponse("/moved.csv", {302, "Found", {{"Location", "/user.csv"}}, {}});
+    LoopbackHttpsServer::Response huge{200, "OK", {}, userList};
+    huge.length = LoopbackHttpsServer::Response::Length::Announced;
+    huge.announcedLength = 34359738368;
+    m_server.setResponse("/huge.csv", huge);
+    m_server.setResponse("/page.html",
+                         {200, "OK", {}, "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n"});
+    m_plainServer.setResponse("/user.csv", {200, "OK", {}, userList});
 }
 
 void TestCliDownload::writesTheChosenUsers_data()
@@ -118,19 +131,70 @@ void TestCliDownload::addressFromConfig()
     QCOMPARE(writtenIds(output), QStringList{"2620002"});
 }
 
+void TestCliDownload::dashWritesStandardOutput()
+{
+    ShippedDataFolder folder;
+    QBuffer standardOutput;
+    QVERIFY(standardOutput.open(QIODevice::WriteOnly));
+    QTextStream out(&standardOutput);
+    QString errText;
+    QTextStream err(&errText);
+    const int code = CliApp(out, err).run({"velmora-cli", "--data-dir", folder.path(), "download", "--url",
+                                           m_server.url("/user.csv"), "--ca-file", caFile, "--groups", "230",
+                                           "--to", "rt4d", "-"});
+    out.flush();
+    err.flush();
+
+    QCOMPARE(code, 0);
+    QCOMPARE(standardOutput.data(),
+             QByteArray("\xEF\xBB\xBFRadio ID,Callsign,Name,City,State,Country,Remarks\r\n"
+                        "2300001,OK1ABC,Jiri Dvorak,Praha,Praha,Czech Republic,\r\n"));
+    // The summary goes where it does not mix with the list.
+    QVERIFY2(errText.contains("4 users downloaded (1 lines left out), 1 contacts written in RT4D: -"),
+             qPrintable(errText));
+    QVERIFY(!QFile::exists(folder.file("-")));
+    QVERIFY(!QFile::exists("-"));
+}
+
+void TestCliDownload::plainHttpIsWarnedOf()
+{
+    ShippedDataFolder folder;
+    const QString output = folder.file(QStringLiteral("out.csv"));
+
+    const CliRun run =
+        runCli({"download", "--url", m_plainServer.url("/user.csv"), "--data-dir", folder.path(), output});
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains("velmora-cli: warning: This address uses http:// without encryption, so nobody "
+                              "can check that the list comes from its source unchanged."),
+             qPrintable(run.err));
+    QCOMPARE(writtenIds(output).size(), 4);
+}
+
 void TestCliDownload::failuresWriteNothing_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
 
-    const QString downloadFailed =
-        QStringLiteral("File download failed. Timeout exceeded. Please try again.");
+    const QString failed = QStringLiteral("velmora-cli: error: File download failed. ");
     QTest::newRow("404") << QStringList{"--url", m_server.url("/none.csv"), "--ca-file", caFile}
-                         << downloadFailed;
+                         << QString(failed + "The server answered with an error: HTTP 404 Not Found (" +
+                                    m_server.url("/none.csv") + ")");
     QTest::newRow("redirect") << QStringList{"--url", m_server.url("/moved.csv"), "--ca-file", caFile}
-                              << downloadFailed;
+                              << QString(failed +
+                                         "The server sends the list from another address, which is not "
+                                         "followed: HTTP 302 Found → /user.csv");
     QTest::newRow("authority not trusted")
-        << QStringList{"--url", m_server.url("/user.csv")} << downloadFailed;
+        << QStringList{"--url", m_server.url("/user.csv")}
+        << QString(failed + "The server's certificate cannot be trusted: ");
+    QTest::newRow("length beyond any memory")
+        << QStringList{"--url", m_server.url("/huge.csv"), "--ca-file", caFile}
+        << QString(failed +
+                   "The answer is larger than a user list may be: Content-Length 34359738368 B > 512 MB");
+    QTest::newRow("web page") << QStringList{"--url", m_server.url("/page.html"), "--ca-file", caFile}
+                              << QStringLiteral(
+                                     "velmora-cli: error: The server's answer is not a user list. It "
+                                     "begins: <!DOCTYPE html> <html><body>Sign in</body></html> (");
     QTest::newRow("no user of the groups")
         << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--groups", "999"}
         << QStringLiteral("The database is empty.");

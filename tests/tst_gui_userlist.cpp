@@ -12,6 +12,8 @@
 #include "gui/grid/ContactGrid.h"
 #include "gui/grid/ContactGridHeader.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/StatusProgress.h"
+#include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
 #include "gui/userlist/UserListPage.h"
 
@@ -23,11 +25,35 @@
 #include <QSslCertificate>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using Match = ColumnFilter::TextMatch;
 
 namespace {
+const QString tls = QStringLiteral(VELMORA_TEST_FIXTURES "/tls/");
+const QByteArray userListBody = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                                "2300001,OK1ABC,Jan,Novak,Praha,Praha,Czech Republic\n"
+                                "2300002,OK1ABD,Eva,Dvorak,Brno,Morava,Czech Republic\n"
+                                "3100001,K1AA,John,Smith,Denver,Colorado,United States\n";
+
+// A window over its own data module, for the download: no list yet, the contact page showing.
+struct DownloadFixture
+{
+    DownloadFixture() : dm(DataFolder(dir.path()), ui), window(dm, ui, QString()) {}
+
+    ShippedDataFolder dir;
+    ScriptedInteraction ui;
+    DataModule dm;
+    MainWindow window;
+
+    QString page() const
+    {
+        return window.findChild<QStackedWidget *>("pcMain")->currentWidget()->objectName();
+    }
+    void download() { window.findChild<QAction *>("actDclBrandMeister")->trigger(); }
+};
 const QStringList regionItems = {"itFSetNone", "itFSetCzSk",     "itFSetEurope",
                                  "itFSetUsa",  "itFSetNAmerica", "itFSetSAmerica",
                                  "itFSetAsia", "itFSetAfrica",   "itFSetAustralia"};
@@ -161,6 +187,9 @@ class TestUserListPage : public QObject
 
 private Q_SLOTS:
     void downloadShowsThePageAndImportReturns();
+    void downloadFailureSaysWhy();
+    void downloadCanBeCancelled();
+    void extraAuthorityKeptWithTheWindow();
     void pageLayout();
     void regionShowsOnlyItsGroups_data();
     void regionShowsOnlyItsGroups();
@@ -587,16 +616,9 @@ void TestUserListPage::cancelAndBackToTheContactList()
 
 void TestUserListPage::downloadShowsThePageAndImportReturns()
 {
-    const QString tls = QStringLiteral(VELMORA_TEST_FIXTURES "/tls/");
     LoopbackHttpsServer server;
     QVERIFY(server.start(tls + u"server.pem", tls + u"server-key.pem"));
-    server.setResponse("/user.csv", {200,
-                                     "OK",
-                                     {},
-                                     "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
-                                     "2300001,OK1ABC,Jan,Novak,Praha,Praha,Czech Republic\n"
-                                     "2300002,OK1ABD,Eva,Dvorak,Brno,Morava,Czech Republic\n"
-                                     "3100001,K1AA,John,Smith,Denver,Colorado,United States\n"});
+    server.setResponse("/user.csv", {200, "OK", {}, userListBody});
     ShippedDataFolder dir;
     ScriptedInteraction ui;
     DataModule dm(DataFolder(dir.path()), ui);
@@ -629,6 +651,101 @@ void TestUserListPage::downloadShowsThePageAndImportReturns()
     window.userListPage()->findChild<QPushButton *>("btnBmCancel")->click();
     QTRY_COMPARE(pages->currentWidget()->objectName(), u"tsDCL"_qs);
     QCOMPARE(dm.contacts.count(), 3);
+}
+
+void TestUserListPage::downloadFailureSaysWhy()
+{
+    LoopbackHttpsServer server;
+    QVERIFY(server.start(tls + u"server.pem", tls + u"server-key.pem"));
+    DownloadFixture f;
+    f.window.userListCommands().setAddress(server.url(u"/missing.csv"_qs));
+    f.window.userListCommands().setExtraCaCertificates(QSslCertificate::fromPath(tls + u"test-ca.pem"));
+
+    f.download();
+
+    // The reason, as the command line gives it, not a time-out that never happened.
+    QCOMPARE(f.ui.messages(),
+             QStringList{u"File download failed. The server answered with an error: HTTP 404 "
+                         u"Not Found ("_qs +
+                         server.url(u"/missing.csv"_qs) + u')'});
+    QCOMPARE(f.page(), u"tsDCL"_qs);
+    QVERIFY(f.window.findChild<NavBar *>("dxNavBar1")->isEnabled());
+
+    // Without the test authority the certificate is what is named.
+    f.window.userListCommands().setExtraCaCertificates({});
+    f.download();
+    QVERIFY2(f.ui.messages().last().startsWith(u"File download failed. The server's certificate cannot be "
+                                               u"trusted: "_qs),
+             qPrintable(f.ui.messages().last()));
+}
+
+void TestUserListPage::downloadCanBeCancelled()
+{
+    LoopbackHttpsServer server;
+    QVERIFY(server.start(tls + u"server.pem", tls + u"server-key.pem"));
+    LoopbackHttpsServer::Response slow{200, "OK", {}, userListBody};
+    slow.trickleMs = 50;
+    server.setResponse("/slow.csv", slow);
+    DownloadFixture f;
+    f.window.userListCommands().setAddress(server.url(u"/slow.csv"_qs));
+    f.window.userListCommands().setExtraCaCertificates(QSslCertificate::fromPath(tls + u"test-ca.pem"));
+    Contact earlier;
+    earlier.id = 9999999;
+    QVERIFY(f.dm.userList.appendRecord(earlier));
+    auto *nav = f.window.findChild<NavBar *>("dxNavBar1");
+    bool lockedAndCancellable = false;
+    QTimer::singleShot(300, &f.window, [&] {
+        lockedAndCancellable = !nav->isEnabled() && f.window.progress().isCancellable();
+        f.window.progress().requestCancel();
+    });
+
+    f.download();
+
+    QVERIFY(lockedAndCancellable);
+    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.page(), u"tsDCL"_qs);
+    QCOMPARE(f.dm.userList.count(), 1);
+    QVERIFY(f.dm.userList.locate(9999999));
+    QVERIFY(nav->isEnabled());
+    QVERIFY(!f.window.progress().isCancellable());
+    QCOMPARE(f.window.statusPanel(2)->text(), f.dm.texts.downloadCancelledStatus);
+}
+
+void TestUserListPage::extraAuthorityKeptWithTheWindow()
+{
+    LoopbackHttpsServer server;
+    QVERIFY(server.start(tls + u"server.pem", tls + u"server-key.pem"));
+    server.setResponse("/user.csv", {200, "OK", {}, userListBody});
+    QTemporaryDir memoryDir;
+    const QString memoryFile = memoryDir.filePath(u"window.ini"_qs);
+    {
+        DownloadFixture f;
+        WindowMemory memory(memoryFile);
+        f.window.setMemory(&memory);
+        f.window.userListCommands().setAddress(server.url(u"/user.csv"_qs));
+        f.ui.fileAnswers.enqueue(tls + u"test-ca.pem");
+        f.window.findChild<QAction *>("actDclCaFile")->trigger();
+        QCOMPARE(f.ui.unanswered, QStringList());
+        f.download();
+        QCOMPARE(f.page(), u"tsBM"_qs);
+    }
+    QCOMPARE(WindowMemory(memoryFile).extraCaFile(), tls + u"test-ca.pem");
+
+    // The next window trusts it from the start, until the user lets it go.
+    DownloadFixture f;
+    WindowMemory memory(memoryFile);
+    f.window.setMemory(&memory);
+    f.window.userListCommands().setAddress(server.url(u"/user.csv"_qs));
+    f.download();
+    QCOMPARE(f.dm.userList.count(), 3);
+    QCOMPARE(f.ui.messages(), QStringList());
+    f.window.showContactPage();
+    f.ui.yesAnswers.enqueue(true);
+    f.window.findChild<QAction *>("actDclCaFile")->trigger();
+    QCOMPARE(f.ui.shown.last().text, f.dm.texts.forgetCaFileQuestion + tls + u"test-ca.pem");
+    QCOMPARE(WindowMemory(memoryFile).extraCaFile(), QString());
+    f.download();
+    QCOMPARE(f.window.userListCommands().lastFailureKind(), UserListDownload::Failure::Certificate);
 }
 
 QTEST_MAIN(TestUserListPage)

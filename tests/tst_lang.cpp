@@ -155,10 +155,10 @@ void TestLang::tableLayout()
         layout.last() = parts.join(u' ');
     }
     const QStringList expected = {
-        QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 20 0"),
-        QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 16 16"),
-        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 12 12"),
-        QStringLiteral("Msg 78 78"),    QStringLiteral("Inq 12 12"),
+        QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 21 0"),
+        QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 17 17"),
+        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 13 13"),
+        QStringLiteral("Msg 94 94"),    QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }

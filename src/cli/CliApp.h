@@ -15,7 +15,7 @@ public:
         Success = 0,
         Failure = 1,
         UsageError = 2,
-        // The user or a check before the radio was touched stopped a transfer.
+        // The user or a check before the radio was touched stopped a transfer; the user stopped a download.
         Cancelled = 3
     };
 

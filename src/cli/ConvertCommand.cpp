@@ -2,20 +2,18 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
+#include "cli/CsvOutput.h"
 #include "cli/OutputFlags.h"
 #include "core/config/ConfigValue.h"
 #include "core/config/GlobalSetting.h"
 #include "core/config/LengthLimitRange.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
-#include "core/files/FileProblem.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileDevice>
-#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -153,26 +151,11 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
         return CliApp::Failure;
     }
 
-    // "-" is standard output, by the custom of command-line tools; the summary then goes to standard error.
-    const bool toStandardOutput = output == QLatin1String("-");
-    std::optional<int> written;
-    if (toStandardOutput) {
-        m_out.flush();
-        QIODevice *device = m_out.device();
-        written =
-            device ? commands.writeTo(*target, *device, QStringLiteral("standard output")) : std::nullopt;
-        if (!written)
-            return CliApp::Failure;
-        if (auto *file = qobject_cast<QFileDevice *>(device); file && !file->flush()) {
-            ui.showMessage(commands.fileFailureText(true, QStringLiteral("standard output"),
-                                                    FileProblems::fromDevice(*file)),
-                           Interaction::MessageKind::Error);
-            return CliApp::Failure;
-        }
-    } else if (written = commands.writeFile(*target, output); !written) {
+    const std::optional<int> written = CsvOutput::write(commands, ui, *target, output, m_out);
+    if (!written)
         return CliApp::Failure;
-    }
-    QTextStream &summary = toStandardOutput ? m_err : m_out;
+    // The summary keeps out of a list sent to standard output.
+    QTextStream &summary = CsvOutput::isStandardOutput(output) ? m_err : m_out;
     summary << *written << " contacts converted from " << CsvFamilies::name(*source) << " to "
             << CsvFamilies::name(*target) << ": " << output << Qt::endl;
     return CliApp::Success;

@@ -3,6 +3,7 @@
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
 #include "cli/ConsoleProgress.h"
+#include "cli/CsvOutput.h"
 #include "cli/OutputFlags.h"
 #include "core/config/ConfigValue.h"
 #include "core/csv/CsvFamily.h"
@@ -44,21 +45,21 @@ QList<int> rowsOfGroups(const ContactTable &users, const QSet<qint32> &groups)
 
 QString DownloadCommand::helpText()
 {
+    const UserListDownload::Limits limits;
     return QStringLiteral(
                "Usage: velmora-cli download [options] OUTPUT\n"
                "\n"
                "Downloads the RadioID user list, as the program's \"Import From BrandMeister\" does, and\n"
                "writes its users to OUTPUT in a radio's CSV format with the output settings applied. The\n"
                "address is Config/Web/BrandMeister of Config.xml (the default address, with a message, when\n"
-               "it is missing). The server's certificate must be signed by an authority the system trusts "
-               "(or\n"
-               "the one --ca-file names); a redirect, an HTTP error, no connection within 5 s or 20 s "
-               "without\n"
-               "data fail the download. Lines that are not a user (the ID is not a number, too few values, "
-               "an\n"
-               "ID a second time) are left out and counted. OUTPUT is replaced only once it has been "
-               "written\n"
-               "completely, and is not touched when the download fails.\n"
+               "it is missing); an http:// address is warned of, since nobody can check where its list\n"
+               "comes from. The server's certificate must be signed by an authority the system trusts (or\n"
+               "the one --ca-file names). A redirect, an HTTP error, no connection within %3 s, %4 s\n"
+               "without data, less than %5 KiB in any %6 s, more than %7 s in all or an answer over %8 MB\n"
+               "fail the download, and so does an answer that is no user list. Lines that are not a user\n"
+               "(the ID is not plain digits, too few values, an ID a second time) are left out and counted.\n"
+               "OUTPUT is replaced only once it has been written completely, and is not touched when the\n"
+               "download fails or is cancelled (Ctrl+C); - writes to standard output.\n"
                "\n"
                "Options:\n"
                "  --url URL             Download from URL instead of the address in Config.xml.\n"
@@ -74,11 +75,17 @@ QString DownloadCommand::helpText()
                "\n"
                "Exit codes: 0 written, 1 the download failed, the region has no groups in Config.xml, no\n"
                "user is left, or OUTPUT could not be written (OUTPUT is then left as it was), 2 wrong\n"
-               "arguments.\n"
+               "arguments, 3 cancelled.\n"
                "\n"
                "Example:\n"
                "  velmora-cli download --region FEurope --to at --no-diacritics --limit 16 europe.csv\n")
-        .arg(regionNames(), OutputFlags::helpLines());
+        .arg(regionNames(), OutputFlags::helpLines())
+        .arg(limits.connectTimeoutMs / 1000)
+        .arg(limits.readTimeoutMs / 1000)
+        .arg(limits.minBytesPerWindow / 1024)
+        .arg(limits.rateWindowMs / 1000)
+        .arg(limits.totalMs / 1000)
+        .arg(limits.maxBodyBytes / (1024 * 1024));
 }
 
 int DownloadCommand::usageError(const QString &text)
@@ -111,6 +118,7 @@ int DownloadCommand::run(const QStringList &arguments, const QString &dataDir)
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return usageError(QStringLiteral("download needs one OUTPUT file."));
+    const QString &output = files.first();
     const std::optional<CsvFamily> target = CsvFamilies::byName(parser.value(to));
     if (!target)
         return usageError(QStringLiteral("unknown format for --to: ") + parser.value(to));
@@ -135,8 +143,7 @@ int DownloadCommand::run(const QStringList &arguments, const QString &dataDir)
     }
     QList<QSslCertificate> extraCa;
     if (parser.isSet(caFile)) {
-        extraCa = QSslCertificate::fromPath(parser.value(caFile), QSsl::Pem,
-                                            QSslCertificate::PatternSyntax::FixedString);
+        extraCa = UserListDownload::certificatesFromFile(parser.value(caFile));
         if (extraCa.isEmpty())
             return usageError(QStringLiteral("--ca-file holds no PEM certificate: ") + parser.value(caFile));
     }
@@ -166,8 +173,10 @@ int DownloadCommand::run(const QStringList &arguments, const QString &dataDir)
     if (parser.isSet(url))
         commands.setAddress(parser.value(url));
     if (!commands.downloadAndLoad()) {
-        m_err << "velmora-cli: " << dm.webUrl << ": " << commands.lastFailure() << Qt::endl;
-        return CliApp::Failure;
+        if (commands.lastOutcome() != UserListCommands::Outcome::Cancelled)
+            return CliApp::Failure;
+        m_err << "velmora-cli: the download was cancelled; " << output << " is left as it was." << Qt::endl;
+        return CliApp::Cancelled;
     }
 
     // The contact list of a fresh run is empty, so the import asks nothing.
@@ -178,14 +187,15 @@ int DownloadCommand::run(const QStringList &arguments, const QString &dataDir)
         return CliApp::Failure;
     }
     CsvFileCommands csv(dm, ui, progress);
-    const QString &output = files.first();
-    const std::optional<int> written = csv.writeFile(*target, output);
+    const std::optional<int> written = CsvOutput::write(csv, ui, *target, output, m_out);
     if (!written)
         return CliApp::Failure;
-    m_out << commands.lastLoad().loaded << " users downloaded";
+    // The summary keeps out of a list sent to standard output.
+    QTextStream &summary = CsvOutput::isStandardOutput(output) ? m_err : m_out;
+    summary << commands.lastLoad().loaded << " users downloaded";
     if (commands.lastLoad().skipped > 0)
-        m_out << " (" << commands.lastLoad().skipped << " lines left out)";
-    m_out << ", " << *written << " contacts written in " << CsvFamilies::name(*target) << ": " << output
-          << Qt::endl;
+        summary << " (" << commands.lastLoad().skipped << " lines left out)";
+    summary << ", " << *written << " contacts written in " << CsvFamilies::name(*target) << ": " << output
+            << Qt::endl;
     return CliApp::Success;
 }

@@ -129,6 +129,24 @@ public:
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
     QString skippedUserLinesMessage;
+    // A failed download: the lead (downloadFailedMessage for a time limit), one reason with its figures or
+    // the server's words after it, then the address.
+    QString downloadFailedLead;
+    QString noConnectionReason;
+    QString silenceReason;
+    QString tooSlowReason;
+    QString tooLongReason;
+    QString tooLargeReason;
+    QString httpStatusReason;
+    QString redirectReason;
+    QString certificateReason;
+    QString networkReason;
+    QString notWebAddressReason;
+    QString decompressionReason;
+    QString notUserListMessage; // the answer's first characters follow
+    QString plainHttpMessage;   // the address follows
+    QString caFileUnusableMessage;
+    QString forgetCaFileQuestion;
     QString regionFilterMissingMessage; // the element's name follows
     QString skippedWebRowsMessage;
     QString browserCannotStartMessage;
@@ -143,6 +161,7 @@ public:
     QString downloadingStatus;
     QString loadingDownloadStatus;
     QString downloadedListStatus;
+    QString downloadCancelledStatus;
     QString filteringStatus;
     QString loadingFileStatus;
     QString contactListStatus;
@@ -182,6 +201,7 @@ public:
     QString notSelectedDeviceText;
     QString continueReadingQuestion;
     QString continueWritingQuestion;
+    QString caFileFilter;
 
 private:
     std::optional<QString> lookupUtf8(const char *section, const char *key) const;

@@ -188,6 +188,19 @@ ContactTable::BatchResult ContactTable::appendBatch(Batch &&batch)
     return result;
 }
 
+void ContactTable::takeContactsOf(ContactTable &other)
+{
+    other.ensureOrdered();
+    suspendListeners();
+    clear();
+    m_texts.adopt(other.m_texts);
+    m_rows = std::move(other.m_rows);
+    other.m_rows = {};
+    other.clear();
+    first();
+    resumeListeners();
+}
+
 Contact ContactTable::unpack(const Packed &packed)
 {
     Contact contact;

@@ -136,6 +136,10 @@ public:
     // texts; stops at the first whose ID is taken. The batch is empty afterwards.
     BatchResult appendBatch(Batch &&batch);
 
+    // Replaces this table's contacts with all of `other`'s, which is left empty. Nothing is copied: the rows
+    // and the texts change hands, so a list loaded apart (while the user may still cancel) is put in place
+    // at no cost. Listeners see a reset; the first contact is current afterwards.
+    void takeContactsOf(ContactTable &other);
     // Removes the contacts with these IDs; IDs not present are ignored. Returns how many went.
     int removeIds(const ContactIds &ids);
     // Writes one stored field of the contacts with these IDs (not the ID itself). Returns how many changed.

@@ -97,6 +97,7 @@ const MenuEntry menuEntries[] = {
     {"DclWebOdska", "actDclWebOdska", &MainWindow::openOdskaWebsite},
     {"DclWebHam", "actDclWebHam", &MainWindow::openHamDmrWebsite},
     {"DclBrandMeister", "actDclBrandMeister", &MainWindow::importFromBrandMeister},
+    {"DclCaFile", "actDclCaFile", &MainWindow::chooseCertificateAuthority},
     {"", "", nullptr},
     {"DclSearchID", "actDclFind", &MainWindow::findById},
     {"DclInsRec", "actDCLInsert", &MainWindow::insertContact},
@@ -396,6 +397,9 @@ void MainWindow::setMemory(WindowMemory *memory)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
     rebuildRecentFilesMenu();
+    if (!m_memory->extraCaFile().isEmpty())
+        m_userListCommands->setExtraCaCertificates(
+            UserListDownload::certificatesFromFile(m_memory->extraCaFile()));
 }
 
 void MainWindow::rememberFile(const QString &path, bool opened)
@@ -608,6 +612,16 @@ void MainWindow::importFromBrandMeister()
     // A failed download stays on the contact page; the user has been told.
     if (m_userListCommands->downloadAndLoad())
         showUserListPage();
+}
+
+void MainWindow::chooseCertificateAuthority()
+{
+    const std::optional<QString> chosen =
+        m_userListCommands->chooseExtraAuthority(m_memory ? m_memory->extraCaFile() : QString());
+    if (!chosen || !m_memory)
+        return;
+    m_memory->setExtraCaFile(*chosen);
+    m_memory->save();
 }
 
 void MainWindow::openOdskaWebsite()

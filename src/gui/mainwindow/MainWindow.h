@@ -81,6 +81,9 @@ public:
     void showContactPage();
     // "Import From BrandMeister": downloads the user list and shows it on its page.
     void importFromBrandMeister();
+    // "Trusted Certificate Authority": one more authority the download trusts (a company proxy's), chosen
+    // or forgotten here and kept with the window's memory.
+    void chooseCertificateAuthority();
     // The address, time limits and trusted authorities of the download are set here (tests).
     UserListCommands &userListCommands() const { return *m_userListCommands; }
     // A region filter item of the navigation bar (tags 1000 to 1008): the item without a region shows the

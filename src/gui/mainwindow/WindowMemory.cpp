@@ -18,6 +18,7 @@ WindowMemory::WindowMemory(QString path) : m_path(std::move(path))
     m_splitterState = file.value(QStringLiteral("window/splitter")).toByteArray();
     m_recentFiles = file.value(QStringLiteral("files/recent")).toStringList().mid(0, maxRecentFiles);
     m_lastFolder = file.value(QStringLiteral("files/lastFolder")).toString();
+    m_extraCaFile = file.value(QStringLiteral("download/caFile")).toString();
 }
 
 void WindowMemory::setGeometry(const QByteArray &geometry, const QByteArray &splitterState)
@@ -54,6 +55,7 @@ bool WindowMemory::save() const
     file.setValue(QStringLiteral("window/splitter"), m_splitterState);
     file.setValue(QStringLiteral("files/recent"), m_recentFiles);
     file.setValue(QStringLiteral("files/lastFolder"), m_lastFolder);
+    file.setValue(QStringLiteral("download/caFile"), m_extraCaFile);
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -21,12 +21,15 @@ public:
     QByteArray splitterState() const { return m_splitterState; }
     const QStringList &recentFiles() const { return m_recentFiles; }
     const QString &lastFolder() const { return m_lastFolder; }
+    // A PEM file whose authority the user list download trusts besides the system's; empty for none.
+    const QString &extraCaFile() const { return m_extraCaFile; }
 
     void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
     // Puts a file first in the recent list (once) and remembers its folder.
     void addRecentFile(const QString &path);
     void removeRecentFile(const QString &path);
     void setLastFolder(const QString &folder);
+    void setExtraCaFile(const QString &path) { m_extraCaFile = path; }
 
     // Writes everything to the file; false when it cannot be written.
     bool save() const;
@@ -37,4 +40,5 @@ private:
     QByteArray m_splitterState;
     QStringList m_recentFiles;
     QString m_lastFolder;
+    QString m_extraCaFile;
 };
