@@ -145,6 +145,10 @@ public:
     void suspendListeners();
     void resumeListeners();
     bool listenersSuspended() const { return m_disableDepth > 0; }
+    // The bulk work now suspended replaces or extends the list from elsewhere (a file, a radio, a site),
+    // after which the first contact is current; a view asks while it is told of the reset.
+    void markLoad() { m_resetIsLoad = true; }
+    bool resetIsLoad() const { return m_resetIsLoad; }
 
     void addListener(ContactTableListener *listener);
     void removeListener(ContactTableListener *listener);
@@ -201,6 +205,7 @@ private:
     Contact m_buffer;
     int m_editRow = -1;
     int m_disableDepth = 0;
+    bool m_resetIsLoad = false;
     QString m_lastError;
     QList<ContactTableListener *> m_listeners;
 };
