@@ -1,4 +1,5 @@
 #include "core/grid/ContactGridModel.h"
+#include "core/model/ContactBulkLoad.h"
 #include "core/model/ContactTable.h"
 #include "core/model/GroupRule.h"
 #include "gui/grid/ContactGrid.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void groupingByApiAndByTheBox();
     void currentContactFollowsTheTable();
     void selectionSurvivesBulkWork();
+    void loadedListSelectsOnlyItsCurrentContact_data();
+    void loadedListSelectsOnlyItsCurrentContact();
     void doubleClickAndContextMenu();
     void randomWorkKeepsCursorAndSelection();
 };
@@ -386,6 +389,51 @@ void TestContactGrid::selectionSurvivesBulkWork()
     QCOMPARE(f.table.removeIds(f.grid->selectedIds()), 3);
     QCOMPARE(f.grid->selectedIds(), ContactIds{});
     QCOMPARE(f.grid->currentId(), std::optional<qint32>(2300001));
+}
+
+void TestContactGrid::loadedListSelectsOnlyItsCurrentContact_data()
+{
+    QTest::addColumn<bool>("replace");   // the list replaced (open, read) or added to (an import)
+    QTest::addColumn<QString>("layout"); // how the grid shows it
+    for (const bool replace : {true, false}) {
+        for (const char *layout : {"plain", "sorted", "grouped"})
+            QTest::addRow("%s, %s", replace ? "replaced" : "added to", layout) << replace << QString(layout);
+    }
+}
+
+void TestContactGrid::loadedListSelectsOnlyItsCurrentContact()
+{
+    // Contacts of the new list carry the IDs that were selected before the load: they must not come back
+    // selected, or F2 would edit the current contact and Delete delete those others.
+    QFETCH(bool, replace);
+    QFETCH(QString, layout);
+    Fixture f;
+    if (layout == u"sorted")
+        f.grid->sortBy(Field::LastName, Qt::DescendingOrder);
+    if (layout == u"grouped")
+        f.grid->groupBy(Field::Group);
+    f.grid->setCurrentId(3100004);
+    f.grid->selectIds({2300003, 3100004, 2300005});
+    QCOMPARE(f.grid->selectedCount(), 3);
+
+    {
+        ContactBulkLoad load(f.table);
+        if (replace)
+            f.table.clear();
+        for (const qint32 id : {2300003, 3100004, 2300005, 2300009})
+            (void)f.table.appendRecord(contact(id, QStringLiteral("Loaded")));
+        (void)f.table.appendRecord(contact(2200001, QStringLiteral("First")));
+    }
+
+    QCOMPARE(f.table.idAt(f.table.currentRow()), std::optional<qint32>(2200001));
+    QCOMPARE(f.grid->currentId(), std::optional<qint32>(2200001));
+    QCOMPARE(f.grid->selectedIds(), ContactIds{2200001});
+    QCOMPARE(f.view->selectionModel()->selectedRows().size(), 1);
+
+    // Bulk work that is not a load keeps its selection, as before.
+    f.grid->selectIds({2300003, 3100004});
+    QCOMPARE(f.table.setFieldForIds(f.grid->selectedIds(), Field::City, QStringLiteral("Brno")), 2);
+    QCOMPARE(f.grid->selectedCount(), 2);
 }
 
 void TestContactGrid::doubleClickAndContextMenu()

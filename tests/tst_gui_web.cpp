@@ -7,16 +7,23 @@
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/QtInteraction.h"
 #include "gui/web/BrowserProfileFolder.h"
 #include "gui/web/WebBrowserWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
@@ -90,6 +97,15 @@ const QByteArray throwing =
 const QByteArray hanging =
     page("Odska – zaseknutá", "<script>Array.from = function () { for (;;) {} };</script>"
                               "<table class=\"table-hover\"><tr><th>ID</th></tr></table>");
+
+// A page whose whole area is one link to `target`: a click anywhere follows it, after its own click handler
+// has marked the title, so a test knows the click arrived.
+QByteArray linkPage(const QByteArray &target)
+{
+    return page("link",
+                "<a href=\"" + target +
+                    "\" onclick=\"document.title = 'clicked'\" style=\"position: fixed; inset: 0\">go</a>");
+}
 
 Contact existingContact()
 {
@@ -195,6 +211,34 @@ struct Fixture
 };
 } // namespace
 
+// Stands in for the desktop's programs: the desktop's URL handlers call it for their schemes.
+class DesktopHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Addresses of other programs: a mail program, a terminal, and whatever a desktop may have registered.
+    static QStringList otherSchemes()
+    {
+        return {QStringLiteral("mailto"), QStringLiteral("ssh"), QStringLiteral("velmora-test")};
+    }
+
+    DesktopHandler()
+    {
+        for (const QString &scheme : otherSchemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopHandler() override
+    {
+        for (const QString &scheme : otherSchemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
 class TestWebWindow : public QObject
 {
     Q_OBJECT
@@ -210,6 +254,13 @@ private Q_SLOTS:
     void windowLayoutAndTexts();
     void cancelledQuestionOpensNothing();
     void engineThatCannotStartOpensNoWindow();
+    void onlyWebPagesAreOpened_data();
+    void onlyWebPagesAreOpened();
+    void leftOverProfileIsRemovedFirst();
+    void siteBoxesNameTheSiteAndShowPlainText();
+    void siteCanBeStoppedFromShowingBoxes();
+    void windowClosesWhileThePageKeepsAlerting();
+    void boxesOfTheProgramForASite();
 
 private:
     LoopbackHttpServer m_server;
@@ -226,6 +277,27 @@ void TestWebWindow::initTestCase()
     m_server.setPage("/dmr/novinky", withoutTable);
     m_server.setPage("/throwing.php", throwing);
     m_server.setPage("/hanging.php", hanging);
+    m_server.setPage("/other.php", page("other", "<p>Another page of the site.</p>"));
+    m_server.setRedirect("/redirect-to-mailto", "mailto:ok1abc@example.org");
+    m_server.setRedirect("/redirect-to-ssh", "ssh://host/x");
+    m_server.setRedirect("/redirect-to-velmora-test", "velmora-test://host/x");
+    m_server.setPage("/dialogs.php",
+                     page("dialogs", "<script>window.addEventListener('load', function () {"
+                                     "  alert('<b>Welcome</b> & <i>enjoy</i>');"
+                                     "  var yes = confirm('Proceed?');"
+                                     "  var name = prompt('<img src=x>Your <b>name</b>:', 'OK1ABC');"
+                                     "  document.title = 'answered ' + yes + ' ' + name;"
+                                     "});</script>"));
+    m_server.setPage("/flood.php", page("flood", "<script>window.addEventListener('load', function () {"
+                                                 "  for (var i = 1; i <= 12; ++i) alert('Message ' + i);"
+                                                 "  var yes = confirm('Still there?');"
+                                                 "  var name = prompt('Name?', 'x');"
+                                                 "  document.title = 'flood over ' + yes + ' ' + name;"
+                                                 "});</script>"));
+    m_server.setPage("/endless.php",
+                     page("endless", "<script>window.addEventListener('load', function () {"
+                                     "  setTimeout(function () { for (;;) alert('Again'); }, 0);"
+                                     "});</script>"));
 }
 
 void TestWebWindow::odskaLoginThenUserTable()
@@ -447,6 +519,230 @@ void TestWebWindow::engineThatCannotStartOpensNoWindow()
     QVERIFY(!f.web());
     QVERIFY(!QFileInfo::exists(f.profileFolder()));
     QCOMPARE(m_server.requestCount("/login.php"), before);
+}
+
+void TestWebWindow::onlyWebPagesAreOpened_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<bool>("clicked"); // the user clicks the page
+
+    for (const QString &scheme : DesktopHandler::otherSchemes()) {
+        const QByteArray target =
+            scheme.toLatin1() + (scheme == u"mailto" ? ":ok1abc@example.org" : "://host/x");
+        QTest::addRow("%s link", qPrintable(scheme)) << linkPage(target) << true;
+        QTest::addRow("%s by script", qPrintable(scheme))
+            << page("script", "<script>window.addEventListener('load', function () { document.title = "
+                              "'clicked'; window.location = '" +
+                                  target + "'; });</script>")
+            << false;
+        QTest::addRow("%s in a frame", qPrintable(scheme))
+            << page("frame",
+                    "<iframe src=\"" + target + "\"></iframe><script>document.title = 'clicked';</script>")
+            << false;
+        QTest::addRow("%s by the server's redirect", qPrintable(scheme))
+            << page("redirect", "<script>window.addEventListener('load', function () { document.title = "
+                                "'clicked'; window.location = '/redirect-to-" +
+                                    scheme.toLatin1() + "'; });</script>")
+            << false;
+    }
+    // The engine keeps a web page from opening files.
+    QTest::addRow("file link") << linkPage("file:///etc/passwd") << true;
+}
+
+void TestWebWindow::onlyWebPagesAreOpened()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(bool, clicked);
+    DesktopHandler desktop;
+    m_server.setPage("/navigate.php", html);
+    Fixture f(m_server, "/navigate.php", "/navigate.php");
+    f.trigger("actDclWebOdska");
+    QVERIFY(f.web());
+    const QString address = m_server.url("/navigate.php");
+    QTRY_VERIFY_WITH_TIMEOUT(f.web()->view() && f.web()->page()->url() == QUrl(address) &&
+                                 !f.web()->page()->isLoading(),
+                             pageTimeout);
+    if (clicked) {
+        QVERIFY(QTest::qWaitForWindowExposed(f.web()));
+        QWidget *input = f.web()->view()->focusProxy();
+        QVERIFY(input);
+        QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.web()->page()->title(), QStringLiteral("clicked"), pageTimeout);
+
+    // The address goes nowhere: the page stays, and no program of the desktop is asked to open it.
+    // A web address afterwards still opens, so anything the engine still had on its way has arrived.
+    QTest::qWait(300);
+    f.web()->page()->load(QUrl(m_server.url("/other.php")));
+    QVERIFY2(f.showsPage(QStringLiteral("other"), m_server.url("/other.php")), qPrintable(f.shown()));
+    QCOMPARE(desktop.opened, QList<QUrl>());
+    QCOMPARE(f.ui.texts(), QStringList());
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::leftOverProfileIsRemovedFirst()
+{
+    // A run that ended without its clean-up left the profile with its cookies; the next start removes it,
+    // and so does the next window, before its browser reads anything.
+    const auto leaveProfile = [](const QString &folder) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Network")));
+        QFile cookies(folder + QStringLiteral("/Network/Cookies"));
+        QVERIFY(cookies.open(QIODevice::WriteOnly));
+        QVERIFY(cookies.write("session=logged-in") > 0);
+    };
+    Fixture f(m_server, "/login.php", "/dmr/uzivatele");
+    f.window.reset();
+    leaveProfile(f.profileFolder());
+    leaveProfile(BrowserProfileFolder::engineDefaultPath());
+    f.window = std::make_unique<MainWindow>(*f.dm, f.ui, QString());
+    QVERIFY(!QFileInfo::exists(f.profileFolder()));
+    QVERIFY(!QFileInfo::exists(BrowserProfileFolder::engineDefaultPath()));
+
+    leaveProfile(f.profileFolder());
+    f.trigger("actDclWebOdska");
+    QVERIFY(f.web());
+    QVERIFY(!QFileInfo::exists(f.profileFolder() + QStringLiteral("/Network/Cookies")));
+    QVERIFY2(f.showsPage(QStringLiteral("Odska – přihlášení"), m_server.url("/login.php")),
+             qPrintable(f.shown()));
+    QVERIFY(QFileInfo::exists(f.profileFolder()));
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::siteBoxesNameTheSiteAndShowPlainText()
+{
+    Fixture f(m_server, "/dialogs.php", "/dialogs.php");
+    f.ui.yesAnswers.enqueue(true);
+    f.ui.inputAnswers.enqueue(QStringLiteral("<b>OK1XYZ</b>"));
+    f.trigger("actDclWebOdska");
+    QVERIFY(f.web());
+    QVERIFY2(f.showsPage(QStringLiteral("answered true <b>OK1XYZ</b>"), m_server.url("/dialogs.php")),
+             qPrintable(f.shown()));
+    using Kind = Interaction::PageDialog::Kind;
+    const QList<Kind> kinds{Kind::Alert, Kind::Confirm, Kind::Prompt};
+    const QStringList texts{"<b>Welcome</b> & <i>enjoy</i>", "Proceed?", "<img src=x>Your <b>name</b>:"};
+    QCOMPARE(f.ui.shown.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const ScriptedInteraction::Shown &box = f.ui.shown[i];
+        QCOMPARE(box.kind, ScriptedInteraction::Shown::Kind::Page);
+        QCOMPARE(box.pageKind, kinds[i]);
+        QCOMPARE(box.text, texts[i]);
+        QCOMPARE(box.detail, QStringLiteral("127.0.0.1"));
+        QVERIFY(!box.blockOffered);
+    }
+    QVERIFY(f.ui.unanswered.isEmpty());
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::siteCanBeStoppedFromShowingBoxes()
+{
+    // Twelve alerts in a row: the first three are plain, the fourth offers to stop the site's boxes (the user
+    // leaves it), the fifth too (the user takes it). The rest, and the question and prompt after them, are
+    // answered without a box: Cancel, as browsers do.
+    Fixture f(m_server, "/flood.php", "/flood.php");
+    f.ui.blockAnswers << false << true;
+    f.trigger("actDclWebOdska");
+    QVERIFY(f.web());
+    QVERIFY2(f.showsPage(QStringLiteral("flood over false null"), m_server.url("/flood.php")),
+             qPrintable(f.shown()));
+    QCOMPARE(f.ui.texts(), (QStringList{"Message 1", "Message 2", "Message 3", "Message 4", "Message 5"}));
+    QList<bool> offered;
+    for (const ScriptedInteraction::Shown &box : f.ui.shown)
+        offered << box.blockOffered;
+    QCOMPARE(offered, (QList<bool>{false, false, false, true, true}));
+    QVERIFY(f.ui.blockAnswers.isEmpty());
+
+    // Until the window closes: the page loaded again shows none.
+    f.ui.shown.clear();
+    const int before = m_server.requestCount("/flood.php");
+    QTest::mouseClick(f.web()->findChild<QPushButton *>(QStringLiteral("btnWebReload")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/flood.php"), before + 1, pageTimeout);
+    QVERIFY2(f.showsPage(QStringLiteral("flood over false null"), m_server.url("/flood.php")),
+             qPrintable(f.shown()));
+    QCOMPARE(f.ui.texts(), QStringList());
+    QVERIFY(f.closeWeb());
+}
+
+void TestWebWindow::windowClosesWhileThePageKeepsAlerting()
+{
+    // The user never stops the boxes; the window still closes, its page and profile go.
+    Fixture f(m_server, "/endless.php", "/endless.php");
+    f.trigger("actDclWebOdska");
+    QVERIFY(f.web());
+    QTRY_VERIFY_WITH_TIMEOUT(f.ui.shown.size() > 20, pageTimeout);
+    QVERIFY(f.ui.shown.last().blockOffered);
+    QVERIFY(f.closeWeb());
+    const qsizetype boxes = f.ui.shown.size();
+    QTest::qWait(200);
+    QCOMPARE(f.ui.shown.size(), boxes);
+}
+
+void TestWebWindow::boxesOfTheProgramForASite()
+{
+    // The desktop's boxes: titled with the site, the site's text as plain text, and the offer as a check box
+    // in the box itself, so that one click ends a flood.
+    QWidget parent;
+    QtInteraction ui(&parent);
+    struct Seen
+    {
+        QString title;
+        QStringList labels;
+        bool plain = true;
+        bool offer = false;
+    };
+    Seen seen;
+    const auto answer = [&](bool tick, const QString &typed) {
+        QTimer::singleShot(0, [&, tick, typed] {
+            QTRY_VERIFY(qobject_cast<QDialog *>(QApplication::activeModalWidget()));
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            seen = Seen{box->windowTitle(), {}, true, false};
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text().isEmpty())
+                    continue;
+                seen.labels << label->text();
+                seen.plain = seen.plain && label->textFormat() == Qt::PlainText;
+            }
+            if (auto *check = box->findChild<QCheckBox *>()) {
+                seen.offer = true;
+                check->setChecked(tick);
+            }
+            if (auto *line = box->findChild<QLineEdit *>())
+                line->setText(typed);
+            box->accept();
+        });
+    };
+    using Kind = Interaction::PageDialog::Kind;
+    const QString rich = QStringLiteral("<b>Bold</b> <a href=\"x\">link</a>");
+
+    answer(false, {});
+    Interaction::PageAnswer reply = ui.askPage({Kind::Alert, QStringLiteral("odska.example"), rich, {}, {}});
+    QCOMPARE(seen.title, QStringLiteral("odska.example"));
+    QCOMPARE(seen.labels, QStringList{rich});
+    QVERIFY(seen.plain);
+    QVERIFY(!seen.offer);
+    QVERIFY(!reply.blockFurther);
+
+    answer(true, {});
+    reply = ui.askPage({Kind::Alert, QStringLiteral("odska.example"), rich, {}, QStringLiteral("Stop")});
+    QVERIFY(seen.offer);
+    QVERIFY(reply.blockFurther);
+
+    answer(true, QStringLiteral("typed"));
+    reply = ui.askPage(
+        {Kind::Prompt, QStringLiteral("hamdmr.example"), rich, QStringLiteral("x"), QStringLiteral("Stop")});
+    QCOMPARE(seen.title, QStringLiteral("hamdmr.example"));
+    QVERIFY(seen.labels.contains(rich));
+    QVERIFY(seen.plain);
+    QVERIFY(reply.accepted);
+    QCOMPARE(reply.value, QStringLiteral("typed"));
+    QVERIFY(reply.blockFurther);
+
+    // The program's own input box shows its prompt as plain text too.
+    answer(false, QStringLiteral("16"));
+    QCOMPARE(ui.inputText(QStringLiteral("Caption"), rich, QStringLiteral("8")),
+             std::optional<QString>("16"));
+    QCOMPARE(seen.title, QStringLiteral("Caption"));
+    QVERIFY(seen.labels.contains(rich));
+    QVERIFY(seen.plain);
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 // The region filters of the user list: the table the navigation bar and the command line share, and the
 // group numbers read from Config/Filter.
 #include "core/config/AppConfig.h"
+#include "core/config/CountryCodeTable.h"
 #include "core/lang/TextTable.h"
 #include "core/online/RegionFilter.h"
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void groups_data();
     void groups();
     void shippedConfigHasEveryRegion();
+    void shippedRegionsShareNoCountry();
     void find_data();
     void find();
 };
@@ -92,6 +94,37 @@ void TestUserListRegionFilter::shippedConfigHasEveryRegion()
         QVERIFY2(groups && !groups->isEmpty(), item.element);
     }
     QVERIFY(RegionFilter::groups(config, "FCzSk") == Groups(QList<qint32>{230, 231}));
+}
+
+void TestUserListRegionFilter::shippedRegionsShareNoCountry()
+{
+    // Every country code of the shipped list is in exactly one of the continental regions; zone 5 is split
+    // between South-East Asia and Oceania.
+    AppConfig config;
+    QVERIFY(config.load(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/Config.xml")));
+    CountryCodeTable countries;
+    QVERIFY(countries.loadFromFile(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/CountryCode.xml")));
+    const char *const continents[] = {"FEurope", "FSAm", "FJAm", "FAsie", "FAfr", "FAus"};
+    QHash<qint32, QStringList> regionsOf;
+    for (const char *element : continents) {
+        for (const qint32 group : RegionFilter::groups(config, element).value_or(QList<qint32>()))
+            regionsOf[group] << QLatin1String(element);
+    }
+    QSet<qint32> codes;
+    for (int row = 0; row < countries.count(); ++row)
+        codes.insert(countries.row(row).code);
+    QVERIFY(codes.size() > 200);
+    for (const qint32 code : codes)
+        QVERIFY2(regionsOf.value(code).size() == 1,
+                 qPrintable(QStringLiteral("%1: %2").arg(code).arg(regionsOf.value(code).join(u' '))));
+    // And no region lists a code that names no country.
+    QCOMPARE(regionsOf.size(), codes.size());
+
+    const QList<qint32> southEastAsia{502, 510, 514, 515, 520, 525, 528};
+    for (const qint32 code : southEastAsia)
+        QCOMPARE(regionsOf.value(code), QStringList{QStringLiteral("FAsie")});
+    for (const qint32 code : {505, 530, 537, 542, 555})
+        QCOMPARE(regionsOf.value(code), QStringList{QStringLiteral("FAus")});
 }
 
 void TestUserListRegionFilter::find_data()

@@ -40,14 +40,18 @@ void LoopbackHttpServer::readRequest(QTcpSocket *socket)
 
     QByteArray status = "200 OK";
     QByteArray body;
-    if (const auto page = m_pages.constFind(path); page != m_pages.constEnd()) {
+    QByteArray headers;
+    if (const auto redirect = m_redirects.constFind(path); redirect != m_redirects.constEnd()) {
+        status = "302 Found";
+        headers = "Location: " + *redirect + "\r\n";
+    } else if (const auto page = m_pages.constFind(path); page != m_pages.constEnd()) {
         body = *page;
     } else {
         status = "404 Not Found";
         body = "<!DOCTYPE html><html><head><title>Not found</title></head><body>Not found</body></html>";
     }
-    socket->write("HTTP/1.1 " + status +
-                  "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+    socket->write("HTTP/1.1 " + status + "\r\n" + headers +
+                  "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
                   "Content-Length: " +
                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();

@@ -22,6 +22,11 @@ public:
 
     // An HTML page (UTF-8) for `path`.
     void setPage(const QByteArray &path, const QByteArray &html) { m_pages.insert(path, html); }
+    // A redirect (302) from `path` to `location`.
+    void setRedirect(const QByteArray &path, const QByteArray &location)
+    {
+        m_redirects.insert(path, location);
+    }
     // How many GET requests `path` has had.
     int requestCount(const QByteArray &path) const { return m_requests.count(path); }
 
@@ -32,5 +37,6 @@ private:
     void readRequest(QTcpSocket *socket);
 
     QHash<QByteArray, QByteArray> m_pages;
+    QHash<QByteArray, QByteArray> m_redirects;
     QList<QByteArray> m_requests;
 };

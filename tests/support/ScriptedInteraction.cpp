@@ -85,6 +85,31 @@ QString ScriptedInteraction::saveFileName(const QString &filter, const QString &
     return fileAnswers.dequeue();
 }
 
+Interaction::PageAnswer ScriptedInteraction::askPage(const PageDialog &dialog)
+{
+    shown.append({Shown::Kind::Page, dialog.text, dialog.site, dialog.kind, !dialog.blockOffer.isEmpty()});
+    PageAnswer answer;
+    switch (dialog.kind) {
+    case PageDialog::Kind::Alert:
+        answer.accepted = true;
+        break;
+    case PageDialog::Kind::Confirm:
+        answer.accepted = nextYes(dialog.text);
+        break;
+    case PageDialog::Kind::Prompt:
+        if (inputAnswers.isEmpty()) {
+            unanswered << dialog.text;
+        } else if (const std::optional<QString> value = inputAnswers.dequeue()) {
+            answer.accepted = true;
+            answer.value = *value;
+        }
+        break;
+    }
+    if (!dialog.blockOffer.isEmpty() && !blockAnswers.isEmpty())
+        answer.blockFurther = blockAnswers.dequeue();
+    return answer;
+}
+
 void ScriptedInteraction::setBusy(bool busy)
 {
     busyDepth += busy ? 1 : -1;

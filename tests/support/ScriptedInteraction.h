@@ -22,17 +22,24 @@ public:
             SaveDiscardCancel,
             Input,
             OpenFile,
-            SaveFile
+            SaveFile,
+            Page
         };
         Kind kind;
         QString text;   // message, question or prompt; filter for file dialogs
-        QString detail; // input caption or proposed file name
+        QString detail; // input caption, proposed file name, or a page box's site
+        // A page box: its kind, and whether it offered to stop the site's further boxes.
+        PageDialog::Kind pageKind = PageDialog::Kind::Alert;
+        bool blockOffered = false;
     };
 
     QQueue<bool> yesAnswers;
     QQueue<SaveChoice> saveChoices;
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<QString> fileAnswers;
+    // Whether the user ticks the box that stops a site's further boxes, each time it is offered; unticked
+    // when none is queued.
+    QQueue<bool> blockAnswers;
 
     QList<Shown> shown;
     QStringList unanswered;
@@ -54,6 +61,8 @@ public:
     QString saveFileName(const QString &filter, const QString &proposedName,
                          const QString &directory = {}) override;
     void setBusy(bool busy) override;
+    // A confirmation takes the next Yes answer, a prompt the next input answer.
+    PageAnswer askPage(const PageDialog &dialog) override;
 
 private:
     bool nextYes(const QString &text);

@@ -46,4 +46,31 @@ public:
                                  const QString &directory = {}) = 0;
     // Busy cursor; calls nest, so every true needs its false.
     virtual void setBusy(bool busy) = 0;
+
+    // A box a web page asks for (alert, confirm, prompt). It is titled with the site the page came from, so
+    // the user can tell the site's words from the program's, and shows the site's texts as plain text.
+    struct PageDialog
+    {
+        enum class Kind
+        {
+            Alert,
+            Confirm,
+            Prompt
+        };
+        Kind kind = Kind::Alert;
+        QString site; // the host
+        QString text;
+        QString initial; // a prompt's proposed answer
+        // Not empty: a check box with this text, unticked, that stops the site's further boxes. A page can
+        // ask for box after box; without it the user could never get back to the window.
+        QString blockOffer;
+    };
+    struct PageAnswer
+    {
+        bool accepted = false; // OK, or Yes
+        QString value;         // what was typed into a prompt
+        bool blockFurther = false;
+    };
+    // The default puts the site before the text and asks the block offer as a Yes/No question after it.
+    virtual PageAnswer askPage(const PageDialog &dialog);
 };

@@ -154,6 +154,7 @@ public:
     QString browserHelperMissingMessage;
     QString browserSandboxMessage;
     QString browserEndedMessage;
+    QString blockPageDialogsText;
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

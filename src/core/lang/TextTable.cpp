@@ -345,6 +345,8 @@ const QList<TextTable::Entry> &TextTable::entries()
                         "(kernel.unprivileged_userns_clone, user.max_user_namespaces).")},
         {"Msg", "msgErrWebEnded", &InterfaceTexts::browserEndedMessage,
          QStringLiteral("Its page process ended before it could show a page.")},
+        {"Msg", "msgWebBlockDialogs", &InterfaceTexts::blockPageDialogsText,
+         QStringLiteral("Do not let this site show more messages")},
         {"Inq", "inqDclName", &InterfaceTexts::namePrompt, QStringLiteral("Name")},
         {"Inq", "inqDclCity", &InterfaceTexts::cityPrompt, QStringLiteral("City")},
         {"Inq", "inqDclState", &InterfaceTexts::statePrompt, QStringLiteral("State/Prov")},

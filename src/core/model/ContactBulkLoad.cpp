@@ -5,6 +5,7 @@
 ContactBulkLoad::ContactBulkLoad(ContactTable &table) : m_table(table)
 {
     m_table.suspendListeners();
+    m_table.markLoad();
 }
 
 ContactBulkLoad::~ContactBulkLoad()

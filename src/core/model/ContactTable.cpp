@@ -880,6 +880,7 @@ void ContactTable::resumeListeners()
     ensureOrdered();
     for (ContactTableListener *listener : m_listeners)
         listener->contactsReset();
+    m_resetIsLoad = false;
     const int row = currentRow();
     for (ContactTableListener *listener : m_listeners)
         listener->currentChanged(row);

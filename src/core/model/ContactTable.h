@@ -152,6 +152,10 @@ public:
     void suspendListeners();
     void resumeListeners();
     bool listenersSuspended() const { return m_disableDepth > 0; }
+    // The bulk work now suspended replaces or extends the list from elsewhere (a file, a radio, a site),
+    // after which the first contact is current; a view asks while it is told of the reset.
+    void markLoad() { m_resetIsLoad = true; }
+    bool resetIsLoad() const { return m_resetIsLoad; }
 
     void addListener(ContactTableListener *listener);
     void removeListener(ContactTableListener *listener);
@@ -209,6 +213,7 @@ private:
     int m_editRow = -1;
     int m_disableDepth = 0;
     quint64 m_changes = 0;
+    bool m_resetIsLoad = false;
     QString m_lastError;
     QList<ContactTableListener *> m_listeners;
 };

@@ -123,6 +123,8 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
     // A reset (bulk work, a regrouping) opens the groups of the selected contacts and of the current one
     // while it lays the rows out, so restoring them afterwards changes no rows again.
     m_model->setRowsToKeepInSight([this] {
+        if (m_table.resetIsLoad())
+            m_rememberedIds.clear();
         m_rememberedRows = m_table.rowsOf(m_rememberedIds);
         QList<int> rows = *m_rememberedRows;
         rows.append(m_table.currentRow());
@@ -458,7 +460,11 @@ void ContactGrid::restoreSelection()
 {
     // The selected contacts that are still there stay selected; when none are (a deletion of the
     // selection), nothing is, so a second deletion cannot hit a row the user did not choose. Only a grid
-    // that had no selection at all selects its current row.
+    // that had no selection at all selects its current row. A list loaded anew (opened, read, imported)
+    // starts on its first contact, and the selection is that contact alone: contacts of the same IDs
+    // are other contacts now, and F2 and Delete must act on the one row the user sees marked.
+    if (m_table.resetIsLoad())
+        m_rememberedIds.clear();
     const ContactIds ids = std::exchange(m_rememberedIds, {});
     const std::optional<QList<int>> rows = std::exchange(m_rememberedRows, std::nullopt);
     if (!ids.isEmpty())

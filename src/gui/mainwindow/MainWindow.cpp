@@ -265,6 +265,8 @@ void MainWindow::buildLayout()
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
     m_webCommands = std::make_unique<WebImportCommands>(m_dm, m_ui);
     m_browserFolder = new BrowserProfileFolder(m_dm.dataFolder(), this);
+    // A web window's logins left behind by a run that ended without cleaning up.
+    m_browserFolder->removeNow();
     connect(m_userListPage, &UserListPage::importRequested, this, [this](const QList<int> &rows) {
         if (m_userListCommands->importRows(rows))
             showContactPage();

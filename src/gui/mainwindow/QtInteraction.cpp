@@ -1,10 +1,16 @@
 #include "gui/mainwindow/QtInteraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
 
 namespace {
 QString boxTitle()
@@ -96,10 +102,73 @@ Interaction::SaveChoice QtInteraction::askSaveDiscardCancel(const QString &text)
 std::optional<QString> QtInteraction::inputText(const QString &caption, const QString &prompt,
                                                 const QString &initial)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    // On the heap: whatever closes the parent while the box is up takes the box along.
+    const QPointer<QInputDialog> box = new QInputDialog(dialogParent());
+    box->setWindowTitle(caption);
+    box->setLabelText(prompt);
+    box->setTextValue(initial);
+    // The prompt may quote a web page: text, never markup (the dialog's label would guess rich text).
+    for (QLabel *label : box->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    const bool ok = box->exec() == QDialog::Accepted && box;
+    const std::optional<QString> text = ok ? std::optional<QString>(box->textValue()) : std::nullopt;
+    delete box;
+    return text;
+}
+
+Interaction::PageAnswer QtInteraction::askPage(const PageDialog &dialog)
+{
+    PageAnswer answer;
+    QPointer<QDialog> box;
+    QCheckBox *block = nullptr;
+    QLineEdit *value = nullptr;
+    if (dialog.kind == PageDialog::Kind::Prompt) {
+        // QInputDialog has no room for the check box, so the prompt is a small dialog of its own.
+        box = new QDialog(dialogParent());
+        auto *layout = new QVBoxLayout(box);
+        auto *label = new QLabel(box);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setText(dialog.text);
+        value = new QLineEdit(dialog.initial, box);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, box);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
+        layout->addWidget(label);
+        layout->addWidget(value);
+        if (!dialog.blockOffer.isEmpty()) {
+            block = new QCheckBox(dialog.blockOffer, box);
+            layout->addWidget(block);
+        }
+        layout->addWidget(buttons);
+    } else {
+        const bool confirm = dialog.kind == PageDialog::Kind::Confirm;
+        auto *message = new QMessageBox(
+            confirm ? QMessageBox::Question : QMessageBox::Information, QString(), QString(),
+            confirm ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok),
+            dialogParent());
+        message->setTextFormat(Qt::PlainText);
+        message->setText(dialog.text);
+        if (!dialog.blockOffer.isEmpty()) {
+            block = new QCheckBox(dialog.blockOffer, message);
+            message->setCheckBox(block);
+        }
+        box = message;
+    }
+    box->setObjectName(QStringLiteral("pageDialog"));
+    box->setWindowTitle(dialog.site);
+    const int result = box->exec();
+    if (!box)
+        return answer;
+    if (auto *message = qobject_cast<QMessageBox *>(box.data()))
+        answer.accepted = message->clickedButton() == message->button(QMessageBox::Ok);
+    else
+        answer.accepted = result == QDialog::Accepted;
+    if (value)
+        answer.value = value->text();
+    answer.blockFurther = block && block->isChecked();
+    delete box;
+    return answer;
 }
 
 QString QtInteraction::openFileName(const QString &filter, const QString &directory)

@@ -25,6 +25,9 @@ public:
     QString saveFileName(const QString &filter, const QString &proposedName,
                          const QString &directory = {}) override;
     void setBusy(bool busy) override;
+    // The site is the box's title; the block offer is a check box in the box itself, so one click ends a
+    // flood of boxes.
+    PageAnswer askPage(const PageDialog &dialog) override;
 
 private:
     QWidget *dialogParent() const;

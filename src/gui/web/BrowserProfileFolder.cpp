@@ -34,9 +34,19 @@ QString BrowserProfileFolder::engineDefaultPath()
            QStringLiteral("/QtWebEngine/") + profileName;
 }
 
+void BrowserProfileFolder::remove(const DataFolder &dataFolder)
+{
+    removeFolders(path(dataFolder));
+}
+
 void BrowserProfileFolder::removeNow()
 {
-    QDir(m_path).removeRecursively();
+    removeFolders(m_path);
+}
+
+void BrowserProfileFolder::removeFolders(const QString &profilePath)
+{
+    QDir(profilePath).removeRecursively();
     const QString enginePath = engineDefaultPath();
     if (QDir(enginePath).removeRecursively()) {
         // The folders above it, when the engine made them for this profile alone.

@@ -15,6 +15,9 @@ class DataFolder;
 // is watched for a while and the folder removed again whenever it comes back. The engine also sets up an
 // empty profile in its standard place (QtWebEngine/CustomCache in the application's data location) before
 // it is told the folder; that goes as well.
+//
+// A run that ends without its clean-up (a crash, SIGTERM, a power cut) leaves the folder with its logins, so
+// it is also removed when the program starts and before a window's profile starts.
 class BrowserProfileFolder : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,7 @@ public:
     static QString engineDefaultPath();
 
     // Removes the folder, and the engine's default one, with everything in them.
+    static void remove(const DataFolder &dataFolder);
     void removeNow();
     // Removes them now and again whenever the folder comes back within watchMilliseconds.
     void removeAndWatch();
@@ -43,6 +47,7 @@ Q_SIGNALS:
 
 private:
     void folderChanged();
+    static void removeFolders(const QString &profilePath);
 
     QString m_dataPath;
     QString m_path;

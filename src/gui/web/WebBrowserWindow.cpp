@@ -113,12 +113,14 @@ WebBrowserWindow::WebBrowserWindow(DataModule &dm, Interaction &ui, WebImportCom
     connect(m_reloadButton, &QPushButton::clicked, this, &WebBrowserWindow::reloadStartAddress);
 
     // The engine starts with the profile: a named one, so that it keeps cookies and storage on disk, in the
-    // profile folder. It counts as started once its first page, an empty one, has loaded.
+    // profile folder. It counts as started once its first page, an empty one, has loaded. A folder left by
+    // a run that never cleaned up (a crash, a power cut) holds that run's logins: it goes first.
     const QString profileFolder = BrowserProfileFolder::path(dm.dataFolder());
+    BrowserProfileFolder::remove(dm.dataFolder());
     m_profile = new QWebEngineProfile(QString::fromLatin1(DataFolder::BrowserCacheFolder));
     m_profile->setPersistentStoragePath(profileFolder);
     m_profile->setCachePath(profileFolder);
-    m_page = new WebImportPage(m_profile, ui);
+    m_page = new WebImportPage(m_profile, ui, dm.texts);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebBrowserWindow::firstPageLoaded);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebBrowserWindow::pageProcessEnded);
     connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowserWindow::showAddressAndTitle);

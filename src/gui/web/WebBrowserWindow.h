@@ -19,8 +19,8 @@ class WebImportCommands;
 // destroyed once closed.
 //
 // The browser runs in a profile of its own whose storage, cache and cookies live in CustomCache in the data
-// folder, so each opening starts without logins; the owner removes the folder once the window is gone
-// (BrowserProfileFolder). The page goes before the profile.
+// folder, so each opening starts without logins: a folder left behind is removed before the profile starts,
+// and the owner removes it once the window is gone (BrowserProfileFolder). The page goes before the profile.
 class WebBrowserWindow : public QDialog
 {
     Q_OBJECT
