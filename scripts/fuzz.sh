@@ -4,6 +4,8 @@
 # Each run starts from the committed seeds (fuzz/corpus/TARGET) and keeps what it finds in build/fuzz/corpus;
 # an input that crashes is saved in build/fuzz/artifacts and the script fails. A line per target sums up the
 # run: inputs executed, seconds, inputs a second and the coverage reached.
+# Extra options go to libFuzzer and win over the defaults: on a busy machine, where a process can wait seconds
+# for a core, give a longer -timeout=SECONDS so that waiting is not taken for a hang.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ $# -lt 2 ]; then
