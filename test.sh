@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up (packages, build with tests) and runs the whole test suite offscreen.
-# VELMORA_SANITIZE=1 builds with the address and undefined-behaviour sanitizers in build/asan.
+# VELMORA_SANITIZE=1 builds with the address and undefined-behaviour sanitizers in build/asan; a sanitizer
+# report fails its test (leaks inside the libraries of scripts/sanitizers/lsan.supp aside).
+# CTEST_PARALLEL_LEVEL sets how many tests run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir="$root/build/test"
@@ -15,4 +17,4 @@ fi
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "$build_dir"
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

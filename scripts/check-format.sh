@@ -4,5 +4,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-find src tests bench -name '*.h' -o -name '*.cpp' | grep -v '/TransliterationTable\.cpp$' | sort |
+find src tests bench fuzz -name '*.h' -o -name '*.cpp' | grep -v '/TransliterationTable\.cpp$' | sort |
     xargs clang-format --dry-run --Werror

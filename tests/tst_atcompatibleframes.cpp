@@ -63,6 +63,11 @@ void TestAtCompatibleFrames::rowsToRead_data()
     QTest::newRow("end in the gap after a block") << 1u << 0x40u << 0x20u << 1 << 16;
     QTest::newRow("block size 0") << 0u << 0x100u << 64u << -1 << -1;
     QTest::newRow("block step 0") << 4u << 0u << 0x200u << -1 << -1;
+    // Profiles from a broken Config.xml: a walk of a hundred million blocks is counted at once, a block that
+    // spans the address space does not wrap to an empty one, a step that leaves it is refused.
+    QTest::newRow("one-row blocks to a far end") << 1u << 0x10u << 0x70000000u << 0x07000000 << 0x70000000;
+    QTest::newRow("block beyond the address space") << 0x10000000u << 0x100u << 0x200u << 32 << 512;
+    QTest::newRow("step beyond the address space") << 1u << 0x80000000u << 0xf0000000u << -1 << -1;
 }
 
 void TestAtCompatibleFrames::rowsToRead()

@@ -1120,7 +1120,10 @@ void ContactGridModel::moveToOtherGroup(const Place &place, int tableRow)
     // A contact in sight stays in sight: its new group opens for it.
     const bool shown = source->open;
     const QVariant value = groupValueOf(tableRow);
-    auto [target, position] = findGroup(value);
+    // Plain variables, not a structured binding: the lambda below captures the group (clang 14 refuses that).
+    const auto found = findGroup(value);
+    Group *target = found.first;
+    const int position = found.second;
     if (!target) {
         const int at = position < int(m_groups.size()) ? m_groups[size_t(position)]->start : m_groupedRows;
         beginInsertRows({}, at, at);

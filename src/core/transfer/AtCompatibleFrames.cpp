@@ -1,5 +1,7 @@
 #include "core/transfer/AtCompatibleFrames.h"
 
+#include <limits>
+
 namespace {
 
 QByteArray addressedFrame(char command, quint32 address)
@@ -54,21 +56,26 @@ std::optional<quint32> AtCompatibleFrames::rowsToRead(quint32 dataAddress, quint
 {
     if (blockSize == 0 || blockStep == 0 || endAddress < dataAddress)
         return std::nullopt;
-    const quint32 blockBytes = blockSize * quint32(rowSize);
-    quint32 address = dataAddress;
-    quint32 rows = 0;
-    // A block that ends exactly at the end address is the last one: the next block is not started.
-    while (address + blockBytes < endAddress) {
-        rows += blockSize;
-        const quint32 next = address + blockStep;
-        if (next <= address) // a step that wraps the address space never reaches the end
-            return std::nullopt;
-        address = next;
+    // Counted rather than walked block by block: a small step in Config.xml under an end address far off
+    // would take billions of steps. In 64 bits, so neither a block's end nor the row count wraps.
+    const quint64 blockBytes = quint64(blockSize) * quint64(rowSize);
+    const quint64 end = endAddress;
+    // The blocks before the one that holds the end, i.e. those that end before it; a block that ends exactly
+    // at the end address is the last one.
+    quint64 blocks = 0;
+    if (dataAddress + blockBytes < end)
+        blocks = (end - dataAddress - blockBytes - 1) / blockStep + 1;
+    const quint64 address = dataAddress + blocks * blockStep;
+    if (address > std::numeric_limits<quint32>::max()) // the walk leaves the address space before the end
+        return std::nullopt;
+    quint64 rows = blocks * blockSize;
+    if (end >= address) { // else the end lies in the gap between two blocks
+        const quint64 rest = end - address;
+        rows += rest / quint64(rowSize) + (rest % quint64(rowSize) != 0 ? 1 : 0);
     }
-    if (endAddress < address) // the end lies in the gap between two blocks
-        return rows;
-    const quint32 rest = endAddress - address;
-    return rows + rest / quint32(rowSize) + (rest % quint32(rowSize) != 0 ? 1 : 0);
+    if (rows > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return quint32(rows);
 }
 
 std::optional<quint32> AtCompatibleFrames::runLength(quint32 dataAddress, quint32 blockSize,
@@ -79,10 +86,13 @@ std::optional<quint32> AtCompatibleFrames::runLength(quint32 dataAddress, quint3
         return rows;
     // The last row lies in the block that holds the end; the run ends there unless the end is in a gap.
     const quint32 lastRowAddress = rowAddress(dataAddress, blockSize, blockStep, *rows - 1);
-    const quint32 full = (*rows - 1) * quint32(rowSize);
-    if (endAddress <= lastRowAddress || endAddress - lastRowAddress >= quint32(rowSize))
-        return full + quint32(rowSize);
-    return full + (endAddress - lastRowAddress);
+    const quint64 full = quint64(*rows - 1) * quint64(rowSize);
+    quint64 length = full + quint64(rowSize);
+    if (endAddress > lastRowAddress && endAddress - lastRowAddress < quint32(rowSize))
+        length = full + (endAddress - lastRowAddress);
+    if (length > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return quint32(length);
 }
 
 quint32 AtCompatibleFrames::rowAddress(quint32 dataAddress, quint32 blockSize, quint32 blockStep, quint32 row)
