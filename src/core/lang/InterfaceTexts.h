@@ -125,6 +125,8 @@ public:
     QString idOutOfRangeMessage;
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
+    QString writeRefusedMessage; // the address follows
+    QString invalidUtf8FromRadioMessage;
     QString skippedUserLinesMessage;
     QString regionFilterMissingMessage; // the element's name follows
     QString skippedWebRowsMessage;
