@@ -22,9 +22,9 @@ int exitCodeOf(TransferOutcome outcome)
     switch (outcome) {
     case TransferOutcome::Done:
         return CliApp::Success;
-    case TransferOutcome::DoneWithErrors:
     case TransferOutcome::Cancelled:
         return CliApp::Cancelled;
+    case TransferOutcome::DoneWithErrors:
     case TransferOutcome::Failed:
         break;
     }
