@@ -116,6 +116,7 @@ private Q_SLOTS:
     void replyInPiecesIsAssembled_data();
     void replyInPiecesIsAssembled();
     void silentRadioEndsWithAnswerTimeout();
+    void tricklingReplyIsBounded();
     void vanishedRadioIsReported_data();
     void vanishedRadioIsReported();
 
@@ -539,6 +540,29 @@ void TestTransferLink::silentRadioEndsWithAnswerTimeout()
     QVERIFY(!f.session->isConnected());
     QVERIFY(portIsFree(radio.portPath()));
     QCOMPARE(radio.frames(), (QList<QByteArray>{"PROGRAM", QByteArray(1, 0x02)})); // no end command
+}
+
+void TestTransferLink::tricklingReplyIsBounded()
+{
+    // One byte every 150 ms never leaves the radio silent for long, but the 24-byte reply would take 3.6 s.
+    Fixture f;
+    f.session->setAnswerTimeout(400);
+    f.session->setReplyTimeLimit(1000);
+    RadioSimulator radio;
+    START_RADIO(radio);
+    QVERIFY(f.session->findRadioPort({radio.portPath()}, RadioProtocol::atCompatible()));
+    RadioSimulator::Faults faults;
+    faults.pieceDelayMs = 150;
+    radio.setFaults(faults);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(!f.session->sendAndWait(atReadRequest(0x00800000), RadioProtocol::atReadReplyLength));
+    QVERIFY2(elapsed.elapsed() >= 950 && elapsed.elapsed() < 3000,
+             qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(f.session->failure(), TransferSession::Failure::NoAnswer);
+    QCOMPARE(f.ui.messages(), QStringList{u"An error occurred while reading. Not all items were loaded."_qs});
+    QVERIFY(!f.session->isConnected());
 }
 
 void TestTransferLink::vanishedRadioIsReported_data()

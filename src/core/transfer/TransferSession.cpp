@@ -69,7 +69,8 @@ bool TransferSession::exchange(QByteArrayView request, qsizetype minimumReplyLen
     m_link.takeReceived();
     Link::WaitResult result = Link::WaitResult::PortLost;
     if (m_link.send(request))
-        result = m_link.waitForBytes(minimumReplyLength, QDeadlineTimer::Forever, m_answerTimeoutMs);
+        result = m_link.waitForBytes(minimumReplyLength, QDeadlineTimer(m_replyTimeLimitMs, Qt::PreciseTimer),
+                                     m_answerTimeoutMs);
     if (result == Link::WaitResult::Arrived)
         return true;
     lose(result);

@@ -33,6 +33,9 @@ public:
     // How long a radio may stay silent while a reply is awaited. A radio that has gone quiet this long has
     // lost the transfer, and waiting on would hang the program.
     static constexpr int defaultAnswerTimeoutMs = 5000;
+    // How long a whole reply of a fixed length may take, however steadily its bytes trickle in: a 1028-byte
+    // block takes 9 s even at 1200 baud, and a radio that sends slower has lost the transfer.
+    static constexpr int defaultReplyTimeLimitMs = 20000;
     // How long the end command may take to leave the port.
     static constexpr int endCommandTimeoutMs = 2000;
     // A reply of no fixed length is complete when the radio has been quiet this long after its last byte.
@@ -62,15 +65,16 @@ public:
     // A lost write is told as a failed write (msgErrWrite), a lost read as a failed read (msgErrRead).
     void setWriting(bool writing) { m_writing = writing; }
     void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+    void setReplyTimeLimit(int ms) { m_replyTimeLimitMs = ms; }
 
     // Tries the ports in the given order with the protocol's handshake and the selected profile's line
     // settings. A port that cannot be opened is skipped without a word. On success the port stays open.
     bool findRadioPort(const QStringList &portNames, const RadioProtocol &protocol);
 
     // Sends a request and waits until at least `minimumReplyLength` bytes of the reply have arrived; returns
-    // every byte received since the request was sent. When the port is lost or the radio stays silent, the
-    // transfer ends here: the port is closed, the cursor restored and msgErrRead shown; no value is returned
-    // and the protocol only has to unwind.
+    // every byte received since the request was sent. When the port is lost, the radio stays silent or the
+    // reply takes longer than the reply time limit, the transfer ends here: the port is closed, the cursor
+    // restored and msgErrRead shown; no value is returned and the protocol only has to unwind.
     std::optional<QByteArray> sendAndWait(QByteArrayView request, qsizetype minimumReplyLength);
     // The same for a read request whose reply `valid` can check: a reply it refuses is asked for again, up
     // to maxReadRetries times. `passed` tells whether the reply returned passed the check.
@@ -126,6 +130,7 @@ private:
     std::optional<RadioProtocol> m_protocol;
     int m_handshakeTimeoutMs = defaultHandshakeTimeoutMs;
     int m_answerTimeoutMs = defaultAnswerTimeoutMs;
+    int m_replyTimeLimitMs = defaultReplyTimeLimitMs;
     QDeadlineTimer m_handshakePeriod;
     QString m_portName;
     bool m_connected = false;
