@@ -69,6 +69,8 @@ const QByteArray otherModel = QByteArrayLiteral("ID868UVE\0V100\0\0\x06");
 
 } // namespace
 
+Q_DECLARE_METATYPE(RadioSimulator::Faults)
+
 class TestCliTransfer : public QObject
 {
     Q_OBJECT
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void otherModelIsWrittenOnlyWhenConfirmed();
     void failuresAndRefusals_data();
     void failuresAndRefusals();
+    void faultyRadio_data();
+    void faultyRadio();
 };
 
 void TestCliTransfer::imageIsWhatTheRadioGets_data()
@@ -331,6 +335,86 @@ void TestCliTransfer::failuresAndRefusals()
     QCOMPARE(TestFiles::read(dir.file("out.csv")), QByteArray("earlier list"));
     QTRY_VERIFY(!radio.isProgramming());
     QCOMPARE(radio.imageText(), QByteArray());
+}
+
+void TestCliTransfer::faultyRadio_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<RadioSimulator::Faults>("faults");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("outputWritten");
+    QTest::addColumn<QByteArray>("identity"); // empty: the profile's radio
+    // Frames: 1 handshake, 2 identity, 3 the preliminary read of a write or the count row of a read, then
+    // the rows.
+    RadioSimulator::Faults refusedRow;
+    refusedRow.refusedWriteFrames = {6};
+    RadioSimulator::Faults refusedFrom;
+    refusedFrom.refuseWritesFromFrame = 3;
+    RadioSimulator::Faults lostInWrite;
+    lostInWrite.closeAtFrame = 6;
+    RadioSimulator::Faults badChecksums;
+    badChecksums.wrongChecksumEvery = 1;
+    RadioSimulator::Faults oneBadChecksum;
+    oneBadChecksum.wrongChecksumFrames = {5};
+    RadioSimulator::Faults endlessIdentity;
+    endlessIdentity.identityStreamMs = 2;
+    const QString refused = "error: An error occurred during writing. Not all items were written. The radio "
+                            "refused the data at address ";
+    QTest::newRow("write, a row refused")
+        << "write" << refusedRow << 1 << refused + "044C0000" << false << QByteArray();
+    QTest::newRow("write, every row refused")
+        << "write" << refusedFrom << 1 << refused + "04000000" << false << QByteArray();
+    QTest::newRow("write, port lost")
+        << "write" << lostInWrite << 1
+        << "error: An error occurred during writing. Not all items were written." << false << QByteArray();
+    // A read with errors is written all the same, and the exit code tells.
+    QTest::newRow("read, checksums stay wrong")
+        << "read" << badChecksums << 1 << "CRC checksum errors occurred during data transfer via USB." << true
+        << QByteArray();
+    QTest::newRow("read, a checksum right when read again")
+        << "read" << oneBadChecksum << 0 << "" << true << QByteArray();
+    // A radio that streams its identity is listened to for 256 bytes; it is then asked for the rows, which
+    // it answers. Streaming another model's identity, it is not confirmed without a terminal.
+    QTest::newRow("identity without end")
+        << "write" << endlessIdentity << 0 << "I am writing to the device: ID878UV V100" << false
+        << QByteArray();
+    QTest::newRow("another model's identity without end")
+        << "write" << endlessIdentity << 3
+        << "Detected device ID868UVE does not match the selected device D878UV." << false << otherModel;
+}
+
+void TestCliTransfer::faultyRadio()
+{
+    QFETCH(QString, command);
+    QFETCH(RadioSimulator::Faults, faults);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(bool, outputWritten);
+    QFETCH(QByteArray, identity);
+    ShippedDataFolder dir;
+    dir.write("in.csv", atList);
+    RadioSimulator radio;
+    START_RADIO(radio);
+    if (command == u"read")
+        QVERIFY(radio.loadImageText(atImage));
+    if (!identity.isEmpty())
+        radio.setIdentityReply(identity);
+    radio.setFaults(faults);
+
+    QElapsedTimer timer;
+    timer.start();
+    const QString file = dir.file(command == u"read" ? "out.csv" : "in.csv");
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path(), command, "--profile", "D878UV", "--port",
+                                          radio.portPath(), file});
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out.startsWith("3 contacts read from "), outputWritten);
+    if (outputWritten)
+        QCOMPARE(TestFiles::read(file).count('\n'), 4);
+    if (faults.closeAtFrame < 0)
+        QTRY_VERIFY(!radio.isProgramming());
 }
 
 QTEST_GUILESS_MAIN(TestCliTransfer)

@@ -340,7 +340,10 @@ void TestGuiTransfer::silentRadio()
 
     f.ui.yesAnswers.enqueue(true); // a read may replace the list
     f.run(command.constData());
-    QCOMPARE(f.ui.messages(), QStringList{f.dm.texts.readErrorMessage});
+    // A write that broke off says so, not that a read failed.
+    const bool write = command == "actDclWriteDevice";
+    QCOMPARE(f.ui.messages(),
+             QStringList{write ? f.dm.texts.writeErrorMessage : f.dm.texts.readErrorMessage});
     QCOMPARE(f.ui.unanswered, QStringList());
     // The list is what it was; a read that broke off replaces nothing.
     QCOMPARE(contactsOf(f.dm.contacts), before);

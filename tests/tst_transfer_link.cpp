@@ -116,6 +116,7 @@ private Q_SLOTS:
     void replyInPiecesIsAssembled_data();
     void replyInPiecesIsAssembled();
     void silentRadioEndsWithAnswerTimeout();
+    void tricklingReplyIsBounded();
     void vanishedRadioIsReported_data();
     void vanishedRadioIsReported();
 
@@ -293,14 +294,25 @@ void TestTransferLink::handshakeReplyTest_data()
     longer.handshakeReply = QByteArrayLiteral("QX\x06more");
     RadioSimulator::Faults inPieces;
     inPieces.pieceDelayMs = 300;
+    RadioSimulator::Faults qxThenAck; // "QX", then 06
+    qxThenAck.pieceDelayMs = 400;
+    qxThenAck.pieceSize = 2;
+    RadioSimulator::Faults piecesTooSlow;
+    piecesTooSlow.pieceDelayMs = 600;
+    RadioSimulator::Faults wrongPiece; // "Q", then a byte that is no part of the reply
+    wrongPiece.handshakeReply = QByteArrayLiteral("QY\x06");
+    wrongPiece.pieceDelayMs = 300;
 
     QTest::newRow("AT radio answers") << false << false << none << true;
     QTest::newRow("answer within the period") << false << false << inTime << true;
     QTest::newRow("answer after the period") << false << false << late << false;
     QTest::newRow("wrong acknowledge byte") << false << false << wrongAck << false;
     QTest::newRow("more bytes after the reply") << false << false << longer << true;
-    // Only what has arrived when the first bytes are in is tested.
-    QTest::newRow("reply in pieces") << false << false << inPieces << false;
+    // A reply in pieces is awaited whole within the period; a wrong piece ends the wait.
+    QTest::newRow("reply in pieces") << false << false << inPieces << true;
+    QTest::newRow("QX, then the acknowledge byte") << false << false << qxThenAck << true;
+    QTest::newRow("last piece after the period") << false << false << piecesTooSlow << false;
+    QTest::newRow("wrong second piece") << false << false << wrongPiece << false;
     QTest::newRow("RT-4D answers") << true << true << none << true;
     QTest::newRow("RT-4D search finds no AT radio") << false << true << none << false;
     QTest::newRow("AT search finds no RT-4D") << true << false << none << false;
@@ -411,7 +423,7 @@ void TestTransferLink::exchangesCarryTheProtocolFrames_data()
         << false << atReadRequest(0x02680010) << RadioProtocol::atReadReplyLength
         << atWriteFrame(0x02680010, QByteArray(16, char(0xff)));
     QTest::newRow("AT write") << false << atWriteFrame(0x02680020, QByteArray(16, 'x'))
-                              << RadioProtocol::atWriteAckLength << QByteArray(1, 0x06);
+                              << RadioProtocol::writeAckLength << QByteArray(1, 0x06);
 
     // Block 3 holds 1024 bytes of 'b'; the reply starts with the request's first three bytes.
     QByteArray blockReply = QByteArrayLiteral("\x52\x00\x03") + QByteArray(1024, 'b');
@@ -530,6 +542,29 @@ void TestTransferLink::silentRadioEndsWithAnswerTimeout()
     QCOMPARE(radio.frames(), (QList<QByteArray>{"PROGRAM", QByteArray(1, 0x02)})); // no end command
 }
 
+void TestTransferLink::tricklingReplyIsBounded()
+{
+    // One byte every 150 ms never leaves the radio silent for long, but the 24-byte reply would take 3.6 s.
+    Fixture f;
+    f.session->setAnswerTimeout(400);
+    f.session->setReplyTimeLimit(1000);
+    RadioSimulator radio;
+    START_RADIO(radio);
+    QVERIFY(f.session->findRadioPort({radio.portPath()}, RadioProtocol::atCompatible()));
+    RadioSimulator::Faults faults;
+    faults.pieceDelayMs = 150;
+    radio.setFaults(faults);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(!f.session->sendAndWait(atReadRequest(0x00800000), RadioProtocol::atReadReplyLength));
+    QVERIFY2(elapsed.elapsed() >= 950 && elapsed.elapsed() < 3000,
+             qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(f.session->failure(), TransferSession::Failure::NoAnswer);
+    QCOMPARE(f.ui.messages(), QStringList{u"An error occurred while reading. Not all items were loaded."_qs});
+    QVERIFY(!f.session->isConnected());
+}
+
 void TestTransferLink::vanishedRadioIsReported_data()
 {
     QTest::addColumn<bool>("whileWaiting");
@@ -588,7 +623,7 @@ void TestTransferLink::simulatorProgramAnswers()
 
     // What is written can be read back.
     const QByteArray row("Velmora radiosim");
-    QVERIFY(f.session->sendAndWait(atWriteFrame(0x00800000, row), RadioProtocol::atWriteAckLength));
+    QVERIFY(f.session->sendAndWait(atWriteFrame(0x00800000, row), RadioProtocol::writeAckLength));
     const std::optional<QByteArray> readBack =
         f.session->sendAndWait(atReadRequest(0x00800000), RadioProtocol::atReadReplyLength);
     QVERIFY(readBack);

@@ -166,6 +166,8 @@ Contact afterAtRoundTrip(Contact c, const DataModule &dm)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TransferOutcome)
+
 class TestTransferProtocols : public QObject
 {
     Q_OBJECT
@@ -184,6 +186,10 @@ private Q_SLOTS:
     void atReadReports_data();
     void atReadReports();
     void rt4dRefusedWrite();
+    void atRefusedWrite_data();
+    void atRefusedWrite();
+    void identityBounded_data();
+    void identityBounded();
     void readReplacesListOnlyWhenConfirmed();
 };
 
@@ -473,7 +479,10 @@ void TestTransferProtocols::lostRadio()
 
     const TransferOutcome outcome = write ? f.commands->writeToDevice() : f.commands->readFromDevice();
     QCOMPARE(outcome, TransferOutcome::Failed);
-    QCOMPARE(f.ui.messages(), QStringList{u"An error occurred while reading. Not all items were loaded."_qs});
+    // A write that breaks off says so, not that a read failed.
+    QCOMPARE(f.ui.messages(),
+             QStringList{write ? u"An error occurred during writing. Not all items were written."_qs
+                               : u"An error occurred while reading. Not all items were loaded."_qs});
     QVERIFY(f.unlocked());
     // The phase the transfer broke off in stays in view.
     QCOMPARE(f.lastEnd(), phase);
@@ -489,39 +498,55 @@ void TestTransferProtocols::atReadReports_data()
 {
     QTest::addColumn<QByteArray>("countRow");
     QTest::addColumn<QList<int>>("wrongChecksums");
+    QTest::addColumn<int>("wrongChecksumEvery");
+    QTest::addColumn<TransferOutcome>("outcome");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("contacts");
+    QTest::addColumn<int>("frames"); // up to the end command, which is not counted
     // Two records of 13 bytes: 26 bytes in two rows.
     const QByteArray two = QByteArray::fromHex("02000000 1A005004 0000000000000000");
-    QTest::newRow("all well") << two << QList<int>{} << QStringList{} << 2;
+    const QString notValid =
+        u"The contact list header in the radio is not valid: it describes more data than "
+        u"the contact memory holds. Nothing was read."_qs;
+    QTest::newRow("all well") << two << QList<int>{} << 0 << TransferOutcome::Done << QStringList{} << 2 << 5;
     QTest::newRow("nothing stored")
-        << QByteArray::fromHex("00000000 1A005004 0000000000000000") << QList<int>{}
-        << QStringList{u"Device D878UV does not contain any Digital contact list."_qs} << 1;
+        << QByteArray::fromHex("00000000 1A005004 0000000000000000") << QList<int>{} << 0
+        << TransferOutcome::Done
+        << QStringList{u"Device D878UV does not contain any Digital contact list."_qs} << 1 << 3;
     QTest::newRow("count differs")
-        << QByteArray::fromHex("03000000 1A005004 0000000000000000") << QList<int>{}
-        << QStringList{u"An error occurred while reading. Not all items were loaded. (3/2)"_qs} << 2;
-    // Frames 4 and 5 are the two data rows.
-    QTest::newRow("checksum errors")
-        << two << QList<int>{4, 5}
-        << QStringList{u"2 CRC checksum errors occurred during data transfer via USB."_qs} << 2;
-    QTest::newRow("erased memory")
-        << QByteArray(16, char(0xff)) << QList<int>{}
-        << QStringList{u"The contact list header in the radio is not valid: it describes more data than the "
-                       u"contact memory holds. Nothing was read."_qs}
-        << 1;
+        << QByteArray::fromHex("03000000 1A005004 0000000000000000") << QList<int>{} << 0
+        << TransferOutcome::DoneWithErrors
+        << QStringList{u"An error occurred while reading. Not all items were loaded. (3/2)"_qs} << 2 << 5;
+    // The second record lies before the end address although the count names one: it is read and told.
+    QTest::newRow("record beyond the count")
+        << QByteArray::fromHex("01000000 1A005004 0000000000000000") << QList<int>{} << 0
+        << TransferOutcome::DoneWithErrors
+        << QStringList{u"An error occurred while reading. Not all items were loaded. (1/2)"_qs} << 2 << 5;
+    // Frames 4 and 5 are the two data rows; a row with a wrong checksum is read again at once.
+    QTest::newRow("checksum wrong once per row")
+        << two << QList<int>{4, 6} << 0 << TransferOutcome::Done << QStringList{} << 2 << 7;
+    QTest::newRow("checksum wrong three times, right the fourth")
+        << two << QList<int>{4, 5, 6} << 0 << TransferOutcome::Done << QStringList{} << 2 << 8;
+    // Every read wrong: the count row is taken as it is, and each data row is read four times.
+    QTest::newRow("checksum always wrong")
+        << two << QList<int>{} << 1 << TransferOutcome::DoneWithErrors
+        << QStringList{u"2 CRC checksum errors occurred during data transfer via USB."_qs} << 2 << 3 + 2 * 4;
+    QTest::newRow("erased memory") << QByteArray(16, char(0xff)) << QList<int>{} << 0
+                                   << TransferOutcome::Failed << QStringList{notValid} << 1 << 3;
     QTest::newRow("end address before the data")
-        << QByteArray::fromHex("02000000 00004004 0000000000000000") << QList<int>{}
-        << QStringList{u"The contact list header in the radio is not valid: it describes more data than the "
-                       u"contact memory holds. Nothing was read."_qs}
-        << 1;
+        << QByteArray::fromHex("02000000 00004004 0000000000000000") << QList<int>{} << 0
+        << TransferOutcome::Failed << QStringList{notValid} << 1 << 3;
 }
 
 void TestTransferProtocols::atReadReports()
 {
     QFETCH(QByteArray, countRow);
     QFETCH(QList<int>, wrongChecksums);
+    QFETCH(int, wrongChecksumEvery);
+    QFETCH(TransferOutcome, outcome);
     QFETCH(QStringList, messages);
     QFETCH(int, contacts);
+    QFETCH(int, frames);
     Fixture f(atTag);
     RadioSimulator radio;
     radio.setMemory(0x044c0000, countRow);
@@ -530,14 +555,17 @@ void TestTransferProtocols::atReadReports()
                                QByteArray::fromHex("01 00000092 00") + QByteArray("B\0\0\0\0\0\0", 7)));
     RadioSimulator::Faults faults;
     faults.wrongChecksumFrames = wrongChecksums;
+    faults.wrongChecksumEvery = wrongChecksumEvery;
     radio.setFaults(faults);
     START_RADIO(radio);
     f.useRadio(radio);
     f.fill({contact(7, u"Kept"_qs)});
     f.ui.yesAnswers << true;
 
-    QVERIFY(f.commands->readFromDevice() != TransferOutcome::Cancelled);
+    QCOMPARE(f.commands->readFromDevice(), outcome);
     QCOMPARE(f.ui.messages(), messages);
+    QTRY_COMPARE(radio.frames().size(), frames + 1);
+    QCOMPARE(radio.frames().constLast(), QByteArray("END"));
     QVERIFY(f.unlocked());
     QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
     QCOMPARE(f.contacts().size(), contacts);
@@ -562,12 +590,104 @@ void TestTransferProtocols::rt4dRefusedWrite()
 
     QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Failed);
     QCOMPARE(f.ui.messages(),
-             QStringList{u"An error occurred during writing. Not all items were written."_qs});
+             QStringList{u"An error occurred during writing. Not all items were written. The "
+                         u"radio refused the data at address 00000400"_qs});
     QVERIFY(f.unlocked());
     QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
     QTRY_VERIFY(!radio.isProgramming()); // the end command went out
     QCOMPARE(radio.frames().size(), 4);  // handshake, two blocks, end
     QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestTransferProtocols::atRefusedWrite_data()
+{
+    QTest::addColumn<QList<int>>("refusedFrames");
+    QTest::addColumn<int>("refusedFrom");
+    QTest::addColumn<QString>("address");
+    // Frames: 1 handshake, 2 identity, 3 the preliminary read, then the rows: the ID index from 04000000
+    // (the first four rows of a bank), then the next bank at 04040000.
+    QTest::newRow("one row refused") << QList<int>{6} << -1 << u"04000020"_qs;
+    QTest::newRow("the first row refused") << QList<int>{4} << -1 << u"04000000"_qs;
+    QTest::newRow("every row from one on refused") << QList<int>{} << 8 << u"04040000"_qs;
+}
+
+void TestTransferProtocols::atRefusedWrite()
+{
+    QFETCH(QList<int>, refusedFrames);
+    QFETCH(int, refusedFrom);
+    QFETCH(QString, address);
+    Fixture f(atTag);
+    RadioSimulator radio;
+    RadioSimulator::Faults faults;
+    faults.refusedWriteFrames = refusedFrames;
+    faults.refuseWritesFromFrame = refusedFrom;
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    f.fill(sampleList());
+
+    QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Failed);
+    QCOMPARE(f.ui.messages(),
+             QStringList{u"An error occurred during writing. Not all items were written. The "
+                         u"radio refused the data at address "_qs +
+                         address});
+    QVERIFY(f.unlocked());
+    QCOMPARE(f.lastEnd(), u" Digital Contact List Database"_qs);
+    // Nothing after the refused row went out but the end command.
+    QTRY_VERIFY(!radio.isProgramming());
+    const int refused = refusedFrames.isEmpty() ? refusedFrom : refusedFrames.constFirst();
+    QCOMPARE(radio.frames().size(), refused + 1);
+    QCOMPARE(radio.frames().constLast(), QByteArray("END"));
+    QCOMPARE(radio.frames().at(refused - 1).mid(1, 4).toHex().toUpper(), address.toLatin1());
+    QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestTransferProtocols::identityBounded_data()
+{
+    QTest::addColumn<QByteArray>("identity"); // streamed without its last two bytes
+    QTest::addColumn<int>("streamMs");
+    QTest::addColumn<int>("atLeastMs");
+    QTest::addColumn<int>("atMostMs");
+    QTest::addColumn<QString>("model");
+    // 14 bytes a round every 2 ms: the 256 bytes are in long before two seconds.
+    QTest::newRow("fast stream, cut by its bytes")
+        << QByteArrayLiteral("ID868UVE\0V100\0\0\x06") << 2 << 0 << 1500 << u"ID868UVE"_qs;
+    // 11 bytes every 150 ms: the two seconds run out first, at about 150 bytes of one word, of which the
+    // question shows the first 31 characters.
+    QTest::newRow("slow stream, cut by its time") << QByteArrayLiteral("IQRSTUVWXYZ\0\x06") << 150 << 1900
+                                                  << 3500 << u"IQRSTUVWXYZIQRSTUVWXYZIQRSTUVWX\u2026"_qs;
+}
+
+void TestTransferProtocols::identityBounded()
+{
+    QFETCH(QByteArray, identity);
+    QFETCH(int, streamMs);
+    QFETCH(int, atLeastMs);
+    QFETCH(int, atMostMs);
+    QFETCH(QString, model);
+    Fixture f(atTag);
+    RadioSimulator radio;
+    radio.setIdentityReply(identity);
+    RadioSimulator::Faults faults;
+    faults.identityStreamMs = streamMs;
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    f.useRadio(radio);
+    f.fill(sampleList());
+    f.ui.yesAnswers << false;
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Cancelled);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= atLeastMs && elapsed <= atMostMs, qPrintable(QString::number(elapsed)));
+    // The question names the model, not the stream.
+    QCOMPARE(f.ui.texts(), QStringList{u"Detected device "_qs + model +
+                                       u" does not match the selected device D878UV. Are you sure you want "
+                                       u"to continue writing data?"_qs});
+    QVERIFY(f.unlocked());
+    QTRY_VERIFY(!radio.isProgramming());
+    QCOMPARE(radio.frames().size(), 3); // handshake, identity, end
 }
 
 void TestTransferProtocols::readReplacesListOnlyWhenConfirmed()

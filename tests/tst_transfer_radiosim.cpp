@@ -118,6 +118,8 @@ private Q_SLOTS:
     void refusedWriteFault_data();
     void refusedWriteFault();
 
+    void endlessIdentityFault();
+
     void simulatorProgramLoadsAndDumps();
     void simulatorProgramDumpsOnSignal_data();
     void simulatorProgramDumpsOnSignal();
@@ -385,6 +387,36 @@ void TestTransferRadiosim::refusedWriteFault()
     port.write(rt4d ? rt4dEnd : QByteArray("END"));
     QVERIFY(ended.wait(5000));
     QVERIFY(!radio.isProgramming());
+}
+
+void TestTransferRadiosim::endlessIdentityFault()
+{
+    RadioSimulator radio;
+    START_RADIO(radio);
+    RadioSimulator::Faults faults;
+    faults.identityStreamMs = 5;
+    radio.setFaults(faults);
+    QSerialPort port;
+    OPEN_PORT(port, radio.portPath());
+    QCOMPARE(exchange(port, "PROGRAM", 3), QByteArray("QX\x06"));
+
+    // The words come round after round, never closed by the acknowledge byte.
+    const QByteArray stream = exchange(port, QByteArray(1, 0x02), 200);
+    QVERIFY2(stream.size() >= 200, qPrintable(QString::number(stream.size())));
+    QVERIFY(stream.startsWith(QByteArrayLiteral("ID878UV\0V100\0ID878UV\0V100\0")));
+    QVERIFY(!stream.contains('\x06'));
+
+    // The next frame stops the stream and is answered as usual.
+    // (Stream bytes still on their way may come first.)
+    const QByteArray row = atWriteFrame(0x00800000, QByteArray(16, char(0xff)));
+    QByteArray reply = exchange(port, atReadRequest(0x00800000), 24);
+    for (int i = 0; i < 10 && !reply.endsWith(row); ++i)
+        reply += exchange(port, QByteArray(), 1);
+    QVERIFY(reply.endsWith(row));
+    QTest::qWait(50);
+    port.readAll();
+    QTest::qWait(50);
+    QCOMPARE(port.readAll(), QByteArray());
 }
 
 void TestTransferRadiosim::simulatorProgramLoadsAndDumps()

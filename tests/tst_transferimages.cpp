@@ -250,20 +250,48 @@ void TestTransferImages::atDecodeCases_data()
     QTest::addColumn<quint32>("count");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("lastCity"); // the city of the last record read
+    QTest::addColumn<int>("beyondCount");
+    QTest::addColumn<int>("invalidTexts");
     const QByteArray first = hex("01 00000091 00") + QByteArray("One\0\0\0\0\0\0", 9);
     // A short last record that ends in the last row of the data is read all the same.
     const QByteArray shortLast = hex("00 00000092 01") + QByteArray("Two\0\0\0\0\0\0", 9);
+    const QByteArray badId = hex("01 0000009A 00") + QByteArray("X\0\0\0\0\0\0", 7);
     QTest::newRow("last record in the last row")
-        << first + shortLast << 2u << true << QStringList{"One", "Two"};
+        << first + shortLast << 2u << true << QStringList{"One", "Two"} << QString() << 0 << 0;
     QTest::newRow("count stops before the fill")
-        << first + QByteArray(48, '\0') << 1u << true << QStringList{"One"};
-    QTest::newRow("data ends before the count") << first << 3u << true << QStringList{"One"};
-    QTest::newRow("ID not packed decimal") << first + hex("01 0000009A 00") + QByteArray("X\0\0\0\0\0\0", 7)
-                                           << 2u << false << QStringList{"One"};
+        << first + QByteArray(48, '\0') << 1u << true << QStringList{"One"} << QString() << 0 << 0;
+    QTest::newRow("data ends before the count")
+        << first << 3u << true << QStringList{"One"} << QString() << 0 << 0;
+    QTest::newRow("ID not packed decimal")
+        << first + badId << 2u << false << QStringList{"One"} << QString() << 0 << 0;
     // A text of 40 bytes and its 00 is read whole.
     const QByteArray forty(40, 'x');
     QTest::newRow("forty bytes") << hex("01 00000007 00") + forty + QByteArray("\0City\0\0\0\0\0", 10) << 1u
-                                 << true << QStringList{QString::fromLatin1(forty)};
+                                 << true << QStringList{QString::fromLatin1(forty)} << "City" << 0 << 0;
+    // Forty emoji of four bytes fill the room of a name; its 00 follows, and the city after it.
+    const QString emoji = QString(u"\U0001F600"_qs).repeated(40);
+    QTest::newRow("name filling its room")
+        << hex("01 00000007 00") + emoji.toUtf8() + QByteArray("\0Brno\0\0\0\0\0", 10) << 1u << true
+        << QStringList{emoji} << "Brno" << 0 << 0;
+    // Without its 00 a text ends with its room: 160 bytes, the byte where the 00 belongs passed over (the
+    // table keeps 40 characters of it).
+    QTest::newRow("name without its 00")
+        << hex("01 00000007 00") + QByteArray(161, 'x') + QByteArray("Brno\0\0\0\0\0", 9) << 1u << true
+        << QStringList{QString(40, u'x')} << "Brno" << 0 << 0;
+    // Records after the reported count are read and counted; the fill or a bad ID after them ends them.
+    QTest::newRow("record beyond the count") << first + shortLast + QByteArray(16, '\0') << 1u << true
+                                             << QStringList{"One", "Two"} << QString() << 1 << 0;
+    QTest::newRow("bad ID beyond the count ends the records")
+        << first + badId << 1u << true << QStringList{"One"} << QString() << 0 << 0;
+    // Bytes that are not UTF-8 read as U+FFFD and are counted per text.
+    QTest::newRow("texts not UTF-8") << hex("01 00000007 00") + QByteArray("\xff\xfe"
+                                                                           "AB\0Pr\xc3ha\0\0\0\0\0",
+                                                                           16)
+                                     << 1u << true
+                                     << QStringList{QString::fromUtf8("\xff\xfe"
+                                                                      "AB")}
+                                     << QString::fromUtf8("Pr\xc3ha") << 0 << 2;
 }
 
 void TestTransferImages::atDecodeCases()
@@ -272,6 +300,9 @@ void TestTransferImages::atDecodeCases()
     QFETCH(quint32, count);
     QFETCH(bool, ok);
     QFETCH(QStringList, names);
+    QFETCH(QString, lastCity);
+    QFETCH(int, beyondCount);
+    QFETCH(int, invalidTexts);
     ContactTable table;
     table.open();
     const AtCompatibleRecordDecoder::Result result =
@@ -281,6 +312,10 @@ void TestTransferImages::atDecodeCases()
     for (int row = 0; row < table.count(); ++row)
         read << table.record(row).firstName;
     QCOMPARE(read, names);
+    QCOMPARE(result.decoded, names.size());
+    QCOMPARE(table.record(table.count() - 1).city, lastCity);
+    QCOMPARE(result.beyondCount, beyondCount);
+    QCOMPARE(result.invalidTexts, invalidTexts);
 }
 
 void TestTransferImages::identity_data()
@@ -297,6 +332,10 @@ void TestTransferImages::identity_data()
     QTest::newRow("unprintable bytes dropped")
         << QByteArrayLiteral("ID878\x01UV\0\0V1\0\0\x06") << u"ID878UV V1"_qs << true;
     QTest::newRow("nothing") << QByteArrayLiteral("\x06") << QString() << false;
+    // A reply cut short by its bounds has no closing bytes to drop; what is shown stops at 32 characters.
+    QTest::newRow("cut short") << QByteArrayLiteral("ID878UV\0V1") << u"ID878UV V1"_qs << true;
+    QTest::newRow("long word shown in part")
+        << QByteArray(256, 'I') << QString(31, u'I') + u'\u2026' << false;
 }
 
 void TestTransferImages::identity()

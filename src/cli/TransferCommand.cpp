@@ -24,6 +24,7 @@ int exitCodeOf(TransferOutcome outcome)
         return CliApp::Success;
     case TransferOutcome::Cancelled:
         return CliApp::Cancelled;
+    case TransferOutcome::DoneWithErrors:
     case TransferOutcome::Failed:
         break;
     }
@@ -88,13 +89,17 @@ QString TransferCommand::helpText(Direction direction)
     text +=
         read ? QStringLiteral(
                    "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the\n"
-                   "radio holds no list or OUTPUT could not be written, 2 wrong arguments, 3 cancelled\n"
-                   "(the radio's model was not confirmed, or the profile has no cable transfer).\n")
+                   "radio holds no list, OUTPUT could not be written, or the read had errors (rows whose\n"
+                   "checksum stayed wrong, a record count that disagrees, texts that are not UTF-8; OUTPUT\n"
+                   "is then written with what was read, and the errors are counted on standard error),\n"
+                   "2 wrong arguments, 3 cancelled (the radio's model was not confirmed, or the profile has\n"
+                   "no cable transfer).\n")
              : QStringLiteral(
-                   "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found or the\n"
-                   "transfer broke off, 2 wrong arguments, 3 cancelled before the radio was written (the\n"
-                   "radio's model was not confirmed, an empty or too long list, an ID the radio cannot\n"
-                   "store, a profile without a cable transfer or with an unusable memory layout).\n");
+                   "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found, the transfer\n"
+                   "broke off or the radio refused a row (the message names its address), 2 wrong\n"
+                   "arguments, 3 cancelled before the radio was written (the radio's model was not\n"
+                   "confirmed, an empty or too long list, an ID the radio cannot store, a profile without a\n"
+                   "cable transfer or with an unusable memory layout).\n");
     return text;
 }
 
@@ -172,8 +177,11 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
         ui.showMessage(csv.fileFailureText(true, path, failure), Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
-    if (const int exitCode = exitCodeOf(transfer.readFromDevice()); exitCode != CliApp::Success || !family)
-        return exitCode;
+    const TransferOutcome outcome = transfer.readFromDevice();
+    // A read with errors is still written, so that nothing that came over is lost; the exit code tells.
+    const bool read = outcome == TransferOutcome::Done || outcome == TransferOutcome::DoneWithErrors;
+    if (!read || !family)
+        return exitCodeOf(outcome);
     // The radio holds no list (it has been said): an earlier OUTPUT is not replaced by nothing.
     if (dm.contacts.isEmpty())
         return CliApp::Failure;
@@ -182,5 +190,5 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
         return CliApp::Failure;
     m_out << *written << " contacts read from " << transfer.deviceIdentity() << " into "
           << CsvFamilies::name(*family) << ": " << path << Qt::endl;
-    return CliApp::Success;
+    return exitCodeOf(outcome);
 }

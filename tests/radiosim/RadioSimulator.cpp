@@ -106,6 +106,8 @@ bool RadioSimulator::start()
 
 void RadioSimulator::closePort()
 {
+    if (m_identityStream)
+        m_identityStream->stop();
     delete m_notifier;
     m_notifier = nullptr;
     if (m_controllerFd >= 0)
@@ -341,6 +343,9 @@ QByteArray RadioSimulator::nextRt4dFrame()
 
 void RadioSimulator::handleFrame(const QByteArray &frame)
 {
+    // A radio that streams its identity stops when it is sent anything else.
+    if (m_identityStream)
+        m_identityStream->stop();
     m_frames << frame;
     const int number = int(m_frames.size());
     Q_EMIT frameReceived(frame);
@@ -377,6 +382,10 @@ QByteArray RadioSimulator::atReplyTo(const QByteArray &frame)
     }
     switch (frame.at(0)) {
     case 0x02:
+        if (m_faults.identityStreamMs >= 0) {
+            streamIdentity();
+            return {};
+        }
         return m_identityReply;
     case 'R': {
         // The reply is laid out as the write frame for the same row would be.
@@ -485,4 +494,15 @@ void RadioSimulator::writeBytes(const QByteArray &bytes)
                 break;
         }
     }
+}
+
+void RadioSimulator::streamIdentity()
+{
+    if (!m_identityStream) {
+        m_identityStream = new QTimer(this);
+        connect(m_identityStream, &QTimer::timeout, this, [this] {
+            writeBytes(m_identityReply.first(qMax<qsizetype>(0, m_identityReply.size() - 2)));
+        });
+    }
+    m_identityStream->start(m_faults.identityStreamMs);
 }

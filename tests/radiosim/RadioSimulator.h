@@ -8,6 +8,7 @@
 
 class QIODevice;
 class QSocketNotifier;
+class QTimer;
 
 // A radio on the far end of a pty pair, for tests and for trying the program without a radio. It opens the
 // pair, keeps the controller side and answers on it as the radio would; the program opens the port side by
@@ -63,6 +64,10 @@ public:
         QList<int> refusedWriteFrames;
         // And so is every write frame from this one on (-1: none).
         int refuseWritesFromFrame = -1;
+
+        // An AT-compatible radio answers the identity request with its identity's words over and over, one
+        // round this often, never with the closing bytes, until the next frame arrives (-1: once, whole).
+        int identityStreamMs = -1;
     };
 
     static constexpr char acknowledge = 0x06;
@@ -130,6 +135,7 @@ private:
     void sendReply(const QByteArray &reply, int delayMs);
     void sendInPieces(const QByteArray &reply);
     void writeBytes(const QByteArray &bytes);
+    void streamIdentity();
 
     Family m_family;
     Faults m_faults;
@@ -143,6 +149,7 @@ private:
     bool m_programming = false;
     QList<QByteArray> m_frames;
     int m_readRequests = 0;
+    QTimer *m_identityStream = nullptr;
     // Memory in rows of 16 bytes, keyed by the row's address divided by 16.
     QHash<quint32, QByteArray> m_rows;
 };

@@ -101,6 +101,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption refuseWritesFrom(QStringLiteral("refuse-writes-from"),
                                               QStringLiteral("Refuse every write frame from this one on."),
                                               QStringLiteral("N"));
+    const QCommandLineOption endlessIdentity(
+        QStringLiteral("endless-identity"),
+        QStringLiteral("Answer the identity request with its words over and over, one round this often, "
+                       "never closing the reply, until the next frame."),
+        QStringLiteral("ms"), QStringLiteral("-1"));
     const QCommandLineOption load(
         QStringLiteral("load"), QStringLiteral("Preload memory from an image text."), QStringLiteral("file"));
     const QCommandLineOption dump(
@@ -109,6 +114,7 @@ int main(int argc, char *argv[])
         QStringLiteral("file"));
     parser.addOptions({rt4d, identity, handshakeDelay, answered, closeAt, pieces, pieceSize, badChecksum,
                        badChecksumEvery, refuseWriteAt, refuseWritesFrom, load, dump});
+    parser.addOption(endlessIdentity);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -147,6 +153,7 @@ int main(int argc, char *argv[])
     faults.wrongChecksumEvery = badChecksumPeriod->value(0, 0);
     faults.refusedWriteFrames = *refusedWrites;
     faults.refuseWritesFromFrame = refusedFrom->value(0, -1);
+    faults.identityStreamMs = parser.value(endlessIdentity).toInt();
     radio.setFaults(faults);
 
     QString error;

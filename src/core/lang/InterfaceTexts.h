@@ -128,6 +128,8 @@ public:
     QString idOutOfRangeMessage;
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
+    QString writeRefusedMessage; // the address follows
+    QString invalidUtf8FromRadioMessage;
     QString skippedUserLinesMessage;
     // A failed download: the lead (downloadFailedMessage for a time limit), one reason with its figures or
     // the server's words after it, then the address.

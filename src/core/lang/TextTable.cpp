@@ -291,6 +291,11 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral(
              "Contacts left out of the write because the radio requires a TG/DMR ID, which they do "
              "not have: ")},
+        {"Msg", "msgErrWriteRefused", &InterfaceTexts::writeRefusedMessage,
+         QStringLiteral("The radio refused the data at address ")},
+        {"Msg", "msgWarnRadioUtf8", &InterfaceTexts::invalidUtf8FromRadioMessage,
+         QStringLiteral(
+             "Texts from the radio that are not valid UTF-8 (their faulty bytes were replaced): ")},
         {"Msg", "msgWarnUserLines", &InterfaceTexts::skippedUserLinesMessage,
          QStringLiteral(
              "Lines of the downloaded user list left out (the ID is not a number, too few values, not "

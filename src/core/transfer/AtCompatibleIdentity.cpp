@@ -1,9 +1,24 @@
 #include "core/transfer/AtCompatibleIdentity.h"
 
+#include "core/transfer/AtCompatibleFrames.h"
+
+namespace {
+
+QString cutToShownLength(const QString &text)
+{
+    if (text.size() <= AtCompatibleIdentity::maxShownLength)
+        return text;
+    return text.first(AtCompatibleIdentity::maxShownLength - 1) + u'\u2026';
+}
+
+} // namespace
+
 AtCompatibleIdentity AtCompatibleIdentity::fromReply(QByteArrayView reply)
 {
     AtCompatibleIdentity identity;
-    const QByteArrayView body = reply.first(qMax(qsizetype(0), reply.size() - 2));
+    // A whole reply closes with 00 and the acknowledge byte.
+    const qsizetype closing = reply.endsWith(AtCompatibleFrames::acknowledge) ? 2 : 0;
+    const QByteArrayView body = reply.first(qMax(qsizetype(0), reply.size() - closing));
     for (const char byte : body) {
         if (byte == '\0')
             identity.m_text += u' ';
@@ -14,9 +29,14 @@ AtCompatibleIdentity AtCompatibleIdentity::fromReply(QByteArrayView reply)
     return identity;
 }
 
+QString AtCompatibleIdentity::model() const
+{
+    return cutToShownLength(m_words.value(0));
+}
+
 QString AtCompatibleIdentity::shown() const
 {
     if (m_words.size() < 2)
-        return m_text;
-    return m_words[0] + u' ' + m_words[1];
+        return cutToShownLength(m_text);
+    return cutToShownLength(m_words[0] + u' ' + m_words[1]);
 }

@@ -38,7 +38,8 @@ bool AtCompatibleTransfer::checkIdentity(const QString &question, TransferOutcom
     outcome = TransferOutcome::Failed;
     const std::optional<QByteArray> reply = m_session.sendAndCollect(
         QByteArray(1, AtCompatibleFrames::identityRequest),
-        [](QByteArrayView received) { return received.endsWith(AtCompatibleFrames::acknowledge); });
+        [](QByteArrayView received) { return received.endsWith(AtCompatibleFrames::acknowledge); },
+        AtCompatibleIdentity::maxReplyBytes, AtCompatibleIdentity::maxReplyMs);
     if (!reply)
         return false;
     const AtCompatibleIdentity identity = AtCompatibleIdentity::fromReply(*reply);
@@ -106,11 +107,13 @@ TransferOutcome AtCompatibleTransfer::read()
         m_session.step(row);
         const quint32 address =
             AtCompatibleFrames::rowAddress(profile.dataAddress, profile.blockSize, profile.blockStep, row);
-        const std::optional<QByteArray> reply =
-            m_session.sendAndWait(AtCompatibleFrames::readRequest(address), RadioProtocol::atReadReplyLength);
+        bool checksumMatches = false;
+        const std::optional<QByteArray> reply = m_session.sendAndWaitChecked(
+            AtCompatibleFrames::readRequest(address), RadioProtocol::atReadReplyLength,
+            AtCompatibleFrames::checksumMatches, checksumMatches);
         if (!reply)
             return TransferOutcome::Failed;
-        if (!AtCompatibleFrames::checksumMatches(*reply))
+        if (!checksumMatches)
             ++checksumErrors;
         image += AtCompatibleFrames::replyData(*reply);
     }
@@ -132,8 +135,11 @@ TransferOutcome AtCompatibleTransfer::read()
         ui.showMessage(texts.readErrorMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
     }
+    // Records missing or beyond the count, rows that kept a wrong checksum and texts that are not UTF-8
+    // leave a list that is not the radio's to the byte: it stays, and the caller learns that it is faulty.
     const int count = m_data.contacts.count();
-    if (quint32(count) != recordCount) {
+    const bool countDiffers = quint32(count) != recordCount;
+    if (countDiffers) {
         ui.showMessage(texts.readErrorMessage + QStringLiteral(" (") + QString::number(recordCount) + u'/' +
                            QString::number(count) + u')',
                        Interaction::MessageKind::Warning);
@@ -143,7 +149,12 @@ TransferOutcome AtCompatibleTransfer::read()
                            texts.checksumErrorsMessage2,
                        Interaction::MessageKind::Warning);
     }
-    return TransferOutcome::Done;
+    if (decoded.invalidTexts > 0) {
+        ui.showMessage(texts.invalidUtf8FromRadioMessage + QString::number(decoded.invalidTexts),
+                       Interaction::MessageKind::Warning);
+    }
+    return countDiffers || checksumErrors > 0 || decoded.invalidTexts > 0 ? TransferOutcome::DoneWithErrors
+                                                                          : TransferOutcome::Done;
 }
 
 TransferOutcome AtCompatibleTransfer::write()
@@ -183,10 +194,8 @@ TransferOutcome AtCompatibleTransfer::write()
         m_session.setGauge(rows);
         for (qsizetype row = 0; row < rows; ++row) {
             m_session.step(row);
-            // The acknowledgement's value is not examined: any byte lets the next row go.
-            if (!m_session.sendAndWait(
-                    AtCompatibleFrames::writeFrame(area.pieceAddress(row), area.piece(row)),
-                    RadioProtocol::atWriteAckLength))
+            const quint32 address = area.pieceAddress(row);
+            if (!m_session.sendAndConfirm(AtCompatibleFrames::writeFrame(address, area.piece(row)), address))
                 return TransferOutcome::Failed;
         }
     }

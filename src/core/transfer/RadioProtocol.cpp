@@ -25,3 +25,9 @@ bool RadioProtocol::acceptsHandshakeReply(QByteArrayView reply) const
 {
     return reply.startsWith(m_expectedReplyStart);
 }
+
+bool RadioProtocol::awaitsRestOfHandshakeReply(QByteArrayView reply) const
+{
+    return reply.size() < m_expectedReplyStart.size() &&
+           QByteArrayView(m_expectedReplyStart).startsWith(reply);
+}

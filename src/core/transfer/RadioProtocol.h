@@ -19,9 +19,10 @@ public:
     // transfer can count on.
     static constexpr qsizetype atIdentityReplyLength = 1;
     static constexpr qsizetype atReadReplyLength = 23;
-    static constexpr qsizetype atWriteAckLength = 1;
     static constexpr qsizetype rt4dBlockReplyLength = 1028;
-    static constexpr qsizetype rt4dWriteAckLength = 1;
+    // Both families answer a written row or block with one byte: this one, or a refusal.
+    static constexpr qsizetype writeAckLength = 1;
+    static constexpr char writeAcknowledge = 0x06;
 
     static RadioProtocol atCompatible();
     static RadioProtocol rt4d();
@@ -29,9 +30,11 @@ public:
     Family family() const { return m_family; }
     const QByteArray &handshake() const { return m_handshake; }
     const QByteArray &endCommand() const { return m_endCommand; }
-    // Whether the bytes received after the handshake say that this radio is on the port. Only what has
-    // arrived when the wait ends is tested: a reply that is still on its way does not pass.
+    // Whether the bytes received after the handshake say that this radio is on the port.
     bool acceptsHandshakeReply(QByteArrayView reply) const;
+    // Whether the bytes so far are the start of the right reply and its rest may still come: a radio may
+    // send "QX" and the acknowledge byte a moment later.
+    bool awaitsRestOfHandshakeReply(QByteArrayView reply) const;
 
 private:
     RadioProtocol(Family family, QByteArray handshake, QByteArray expectedReplyStart, QByteArray endCommand);

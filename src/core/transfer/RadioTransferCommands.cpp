@@ -74,6 +74,7 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
         session.setHandshakeTimeout(*m_handshakeTimeoutMs);
     if (m_answerTimeoutMs)
         session.setAnswerTimeout(*m_answerTimeoutMs);
+    session.setWriting(direction == Direction::Write);
     const QStringList ports = portNames();
     if (family == RadioFamily::RT4D) {
         Rt4dTransfer transfer(m_data, session, ports);

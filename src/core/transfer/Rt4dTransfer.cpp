@@ -101,16 +101,10 @@ TransferOutcome Rt4dTransfer::write()
     m_session.setGauge(count);
     for (qsizetype index = 0; index < count; ++index) {
         m_session.step(index);
-        const quint16 block = quint16(blocks.pieceAddress(index) / Rt4dFrames::blockSize);
-        const std::optional<QByteArray> reply = m_session.sendAndWait(
-            Rt4dFrames::writeFrame(block, blocks.piece(index)), RadioProtocol::rt4dWriteAckLength);
-        if (!reply)
+        const quint32 address = quint32(blocks.pieceAddress(index));
+        const quint16 block = quint16(address / Rt4dFrames::blockSize);
+        if (!m_session.sendAndConfirm(Rt4dFrames::writeFrame(block, blocks.piece(index)), address))
             return TransferOutcome::Failed;
-        if (reply->isEmpty() || reply->at(0) != Rt4dFrames::acknowledge) {
-            endRegularly();
-            ui.showMessage(texts.writeErrorMessage, Interaction::MessageKind::Error);
-            return TransferOutcome::Failed;
-        }
     }
     endRegularly();
     if (image.leftOut() > 0) {

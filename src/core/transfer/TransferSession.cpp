@@ -38,9 +38,12 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
         m_link.send(protocol.handshake());
         if (m_handshakePeriod.hasExpired())
             m_handshakePeriod = QDeadlineTimer(m_handshakeTimeoutMs, Qt::PreciseTimer);
-        // The test sees what has arrived when the first bytes are in: a radio answers its handshake in one
-        // go.
-        m_link.waitForBytes(1, m_handshakePeriod);
+        // A reply may come in pieces: its rest is awaited within the period while what has arrived is the
+        // start of the right reply. A wrong byte ends the wait at once.
+        while (protocol.awaitsRestOfHandshakeReply(m_link.received()) && !cancelRequested() &&
+               m_link.waitForBytes(m_link.received().size() + 1, m_handshakePeriod) ==
+                   Link::WaitResult::Arrived) {
+        }
         if (protocol.acceptsHandshakeReply(m_link.received())) {
             m_link.takeReceived();
             m_protocol = protocol;
@@ -66,7 +69,8 @@ bool TransferSession::exchange(QByteArrayView request, qsizetype minimumReplyLen
     m_link.takeReceived();
     Link::WaitResult result = Link::WaitResult::PortLost;
     if (m_link.send(request))
-        result = m_link.waitForBytes(minimumReplyLength, QDeadlineTimer::Forever, m_answerTimeoutMs);
+        result = m_link.waitForBytes(minimumReplyLength, QDeadlineTimer(m_replyTimeLimitMs, Qt::PreciseTimer),
+                                     m_answerTimeoutMs);
     if (result == Link::WaitResult::Arrived)
         return true;
     lose(result);
@@ -79,7 +83,13 @@ void TransferSession::lose(Link::WaitResult result)
     m_failure = result == Link::WaitResult::TimedOut ? Failure::NoAnswer : Failure::PortLost;
     release();
     unlockInterface(m_phase);
-    m_data.ui().showMessage(m_data.texts.readErrorMessage, Interaction::MessageKind::Error);
+    m_data.ui().showMessage(m_writing ? m_data.texts.writeErrorMessage : m_data.texts.readErrorMessage,
+                            Interaction::MessageKind::Error);
+}
+
+bool TransferSession::cancelRequested() const
+{
+    return m_progress && m_progress->cancelRequested();
 }
 
 std::optional<QByteArray> TransferSession::sendAndWait(QByteArrayView request, qsizetype minimumReplyLength)
@@ -89,17 +99,56 @@ std::optional<QByteArray> TransferSession::sendAndWait(QByteArrayView request, q
     return m_link.takeReceived();
 }
 
+std::optional<QByteArray>
+TransferSession::sendAndWaitChecked(QByteArrayView request, qsizetype minimumReplyLength,
+                                    const std::function<bool(QByteArrayView)> &valid, bool &passed)
+{
+    std::optional<QByteArray> reply;
+    for (int attempt = 0; attempt <= maxReadRetries; ++attempt) {
+        reply = sendAndWait(request, minimumReplyLength);
+        if (!reply)
+            return std::nullopt;
+        passed = valid(*reply);
+        if (passed || cancelRequested())
+            break;
+    }
+    return reply;
+}
+
 std::optional<QByteArray> TransferSession::sendAndCollect(QByteArrayView request,
-                                                          const std::function<bool(QByteArrayView)> &complete)
+                                                          const std::function<bool(QByteArrayView)> &complete,
+                                                          qsizetype maxBytes, int maxMs)
 {
     if (!exchange(request, 1))
         return std::nullopt;
+    const QDeadlineTimer whole(maxMs, Qt::PreciseTimer);
     // A port lost in the gap shows in the next exchange; what has arrived is the reply.
-    while (!complete(m_link.received()) &&
-           m_link.waitForBytes(m_link.received().size() + 1, QDeadlineTimer(replyGapMs)) ==
-               Link::WaitResult::Arrived) {
+    while (!complete(m_link.received()) && m_link.received().size() < maxBytes && !whole.hasExpired() &&
+           !cancelRequested()) {
+        const QDeadlineTimer gap(qMin<qint64>(replyGapMs, whole.remainingTime()), Qt::PreciseTimer);
+        if (m_link.waitForBytes(m_link.received().size() + 1, gap) != Link::WaitResult::Arrived)
+            break;
     }
-    return m_link.takeReceived();
+    QByteArray reply = m_link.takeReceived();
+    reply.truncate(maxBytes);
+    return reply;
+}
+
+bool TransferSession::sendAndConfirm(QByteArrayView frame, quint32 address)
+{
+    const std::optional<QByteArray> reply = sendAndWait(frame, RadioProtocol::writeAckLength);
+    if (!reply)
+        return false;
+    if (reply->at(0) == RadioProtocol::writeAcknowledge)
+        return true;
+    m_failure = Failure::Refused;
+    finish();
+    unlockInterface(m_data.texts.contactListStatus);
+    const InterfaceTexts &texts = m_data.texts;
+    m_data.ui().showMessage(texts.writeErrorMessage + u' ' + texts.writeRefusedMessage +
+                                QString::number(address, 16).toUpper().rightJustified(8, u'0'),
+                            Interaction::MessageKind::Error);
+    return false;
 }
 
 void TransferSession::finish()

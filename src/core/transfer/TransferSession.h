@@ -33,10 +33,16 @@ public:
     // How long a radio may stay silent while a reply is awaited. A radio that has gone quiet this long has
     // lost the transfer, and waiting on would hang the program.
     static constexpr int defaultAnswerTimeoutMs = 5000;
+    // How long a whole reply of a fixed length may take, however steadily its bytes trickle in: a 1028-byte
+    // block takes 9 s even at 1200 baud, and a radio that sends slower has lost the transfer.
+    static constexpr int defaultReplyTimeLimitMs = 20000;
     // How long the end command may take to leave the port.
     static constexpr int endCommandTimeoutMs = 2000;
     // A reply of no fixed length is complete when the radio has been quiet this long after its last byte.
     static constexpr int replyGapMs = 250;
+    // A read reply that fails its check (a wrong checksum) is asked for again this many times before the
+    // fault is counted: a bit lost on the cable rarely repeats itself.
+    static constexpr int maxReadRetries = 3;
 
     enum class Failure
     {
@@ -44,7 +50,8 @@ public:
         NoPorts,
         NotFound,
         PortLost,
-        NoAnswer
+        NoAnswer,
+        Refused // the radio refused a written row or block
     };
 
     // Without a progress sink the interface is not locked (the command-line tool, tests of the frame).
@@ -55,21 +62,37 @@ public:
     TransferSession &operator=(const TransferSession &) = delete;
 
     void setHandshakeTimeout(int ms) { m_handshakeTimeoutMs = ms; }
+    // A lost write is told as a failed write (msgErrWrite), a lost read as a failed read (msgErrRead).
+    void setWriting(bool writing) { m_writing = writing; }
     void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+    void setReplyTimeLimit(int ms) { m_replyTimeLimitMs = ms; }
 
     // Tries the ports in the given order with the protocol's handshake and the selected profile's line
     // settings. A port that cannot be opened is skipped without a word. On success the port stays open.
     bool findRadioPort(const QStringList &portNames, const RadioProtocol &protocol);
 
     // Sends a request and waits until at least `minimumReplyLength` bytes of the reply have arrived; returns
-    // every byte received since the request was sent. When the port is lost or the radio stays silent, the
-    // transfer ends here: the port is closed, the cursor restored and msgErrRead shown; no value is returned
-    // and the protocol only has to unwind.
+    // every byte received since the request was sent. When the port is lost, the radio stays silent or the
+    // reply takes longer than the reply time limit, the transfer ends here: the port is closed, the cursor
+    // restored and msgErrRead shown; no value is returned and the protocol only has to unwind.
     std::optional<QByteArray> sendAndWait(QByteArrayView request, qsizetype minimumReplyLength);
+    // The same for a read request whose reply `valid` can check: a reply it refuses is asked for again, up
+    // to maxReadRetries times. `passed` tells whether the reply returned passed the check.
+    std::optional<QByteArray> sendAndWaitChecked(QByteArrayView request, qsizetype minimumReplyLength,
+                                                 const std::function<bool(QByteArrayView)> &valid,
+                                                 bool &passed);
     // The same for a reply of no fixed length: once its first byte is in, waits on until `complete` holds
-    // for what has arrived, or the radio has been quiet for replyGapMs.
+    // for what has arrived, the radio has been quiet for replyGapMs, `maxBytes` have arrived or `maxMs` have
+    // passed since the first byte, so a radio that keeps sending cannot hold the program. The reply is cut
+    // to `maxBytes`.
     std::optional<QByteArray> sendAndCollect(QByteArrayView request,
-                                             const std::function<bool(QByteArrayView)> &complete);
+                                             const std::function<bool(QByteArrayView)> &complete,
+                                             qsizetype maxBytes, int maxMs);
+    // Sends a frame that writes the radio's memory at `address` and waits for the radio's one-byte answer.
+    // Anything but writeAcknowledge ends the transfer: the end command goes out (the radio still listens),
+    // the port is closed, the interface unlocked and msgErrWrite shown with the address, so that nothing
+    // after a refused row is written and the write is not taken for done.
+    bool sendAndConfirm(QByteArrayView frame, quint32 address);
 
     // Ends the exchange with the radio regularly: sends the protocol's end command, waits until it has left
     // and closes the port. The interface stays locked.
@@ -96,6 +119,8 @@ private:
     void release();
     bool exchange(QByteArrayView request, qsizetype minimumReplyLength);
     void lose(Link::WaitResult result);
+    // Whether the user asked to stop the transfer (a wait of the frame ends then, too).
+    bool cancelRequested() const;
 
     DataModule &m_data;
     Link &m_link;
@@ -105,9 +130,11 @@ private:
     std::optional<RadioProtocol> m_protocol;
     int m_handshakeTimeoutMs = defaultHandshakeTimeoutMs;
     int m_answerTimeoutMs = defaultAnswerTimeoutMs;
+    int m_replyTimeLimitMs = defaultReplyTimeLimitMs;
     QDeadlineTimer m_handshakePeriod;
     QString m_portName;
     bool m_connected = false;
     bool m_busy = false;
+    bool m_writing = false;
     Failure m_failure = Failure::None;
 };
