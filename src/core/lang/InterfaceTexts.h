@@ -125,6 +125,12 @@ public:
     QString idOutOfRangeMessage;
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
+    QString skippedRadioIdsMessage;
+    QString rt4dTextUnendedMessage;
+    QString rt4dChecksumMessage;
+    QString readCancelledMessage;
+    QString writeCancelledMessage;
+    QString writeCancelledUntouchedMessage;
     QString skippedUserLinesMessage;
     QString regionFilterMissingMessage; // the element's name follows
     QString skippedWebRowsMessage;

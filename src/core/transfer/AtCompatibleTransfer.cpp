@@ -178,6 +178,7 @@ TransferOutcome AtCompatibleTransfer::write()
     if (!m_session.sendAndWait(AtCompatibleFrames::readRequest(preliminaryReadAddress),
                                RadioProtocol::atReadReplyLength))
         return TransferOutcome::Failed;
+    m_session.setWriteImage(image.image());
     for (const MemoryImage::Area &area : image.image().areas()) {
         const qsizetype rows = area.pieceCount();
         m_session.setGauge(rows);
@@ -188,6 +189,7 @@ TransferOutcome AtCompatibleTransfer::write()
                     AtCompatibleFrames::writeFrame(area.pieceAddress(row), area.piece(row)),
                     RadioProtocol::atWriteAckLength))
                 return TransferOutcome::Failed;
+            m_session.pieceWritten();
         }
     }
     endRegularly();

@@ -28,10 +28,18 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
         return false;
     }
 
+    // The search is where a transfer starts to take time, so it can be cancelled from here on.
+    if (m_progress) {
+        m_progress->setCancellable(true);
+        m_cancellable = true;
+        m_link.setCancelCheck([progress = m_progress] { return progress->cancelRequested(); });
+    }
     ui.setBusy(true);
     m_busy = true;
     const LineSettings settings = LineSettings::fromProfile(m_data.profile);
     for (const QString &name : portNames) {
+        if (cancelRequested())
+            break;
         if (!m_link.open(name, settings))
             continue;
         m_link.takeReceived();
@@ -51,6 +59,11 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
         m_link.close();
     }
 
+    if (cancelRequested()) {
+        m_failure = Failure::Cancelled;
+        release();
+        return false;
+    }
     release();
     m_failure = Failure::NotFound;
     ui.showMessage(m_data.texts.deviceMessage + m_data.profile.name + m_data.texts.notFoundMessage,
@@ -62,6 +75,10 @@ bool TransferSession::exchange(QByteArrayView request, qsizetype minimumReplyLen
 {
     if (!m_connected)
         return false;
+    if (cancelRequested()) {
+        cancel();
+        return false;
+    }
     // Whatever came in since the last reply belongs to no request.
     m_link.takeReceived();
     Link::WaitResult result = Link::WaitResult::PortLost;
@@ -69,8 +86,40 @@ bool TransferSession::exchange(QByteArrayView request, qsizetype minimumReplyLen
         result = m_link.waitForBytes(minimumReplyLength, QDeadlineTimer::Forever, m_answerTimeoutMs);
     if (result == Link::WaitResult::Arrived)
         return true;
-    lose(result);
+    if (result == Link::WaitResult::Cancelled)
+        cancel();
+    else
+        lose(result);
     return false;
+}
+
+bool TransferSession::cancelRequested() const
+{
+    return m_cancellable && m_progress->cancelRequested();
+}
+
+void TransferSession::cancel()
+{
+    m_failure = Failure::Cancelled;
+    m_writtenWhenCancelled.clear();
+    if (m_writeImage) {
+        // The pieces go out in the image's order, area after area.
+        qsizetype left = m_piecesWritten;
+        for (const MemoryImage::Area &area : m_writeImage->areas()) {
+            const qsizetype written = qMin(left, area.pieceCount());
+            left -= written;
+            m_writtenWhenCancelled.append({area.start, written, area.pieceCount()});
+        }
+    }
+    // The end command goes out only while the radio can still hear it.
+    finish();
+    unlockInterface(m_data.texts.contactListStatus);
+}
+
+void TransferSession::setWriteImage(const MemoryImage &image)
+{
+    m_writeImage = &image;
+    m_piecesWritten = 0;
 }
 
 void TransferSession::lose(Link::WaitResult result)
@@ -95,9 +144,14 @@ std::optional<QByteArray> TransferSession::sendAndCollect(QByteArrayView request
     if (!exchange(request, 1))
         return std::nullopt;
     // A port lost in the gap shows in the next exchange; what has arrived is the reply.
+    Link::WaitResult result = Link::WaitResult::Arrived;
     while (!complete(m_link.received()) &&
-           m_link.waitForBytes(m_link.received().size() + 1, QDeadlineTimer(replyGapMs)) ==
+           (result = m_link.waitForBytes(m_link.received().size() + 1, QDeadlineTimer(replyGapMs))) ==
                Link::WaitResult::Arrived) {
+    }
+    if (result == Link::WaitResult::Cancelled) {
+        cancel();
+        return std::nullopt;
     }
     return m_link.takeReceived();
 }
@@ -156,5 +210,10 @@ void TransferSession::release()
     if (m_busy) {
         m_data.ui().setBusy(false);
         m_busy = false;
+    }
+    if (m_cancellable) {
+        m_cancellable = false;
+        m_progress->setCancellable(false);
+        m_link.setCancelCheck({});
     }
 }
