@@ -3,6 +3,7 @@
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
 #include "cli/ConsoleProgress.h"
+#include "cli/InterruptCancel.h"
 #include "cli/OutputFlags.h"
 #include "cli/ProfileChoice.h"
 #include "core/csv/CsvFamily.h"
@@ -84,17 +85,23 @@ QString TransferCommand::helpText(Direction direction)
         "\n"
         "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
         "apply. Progress and messages go to standard error, in the language set in Config.xml.\n"
+        "\n"
+        "Ctrl+C stops the transfer in order: the end command goes to the radio while it still listens\n"
+        "and the port is closed (exit code 3); a second Ctrl+C ends the tool at once.\n"
         "\n");
     text +=
-        read ? QStringLiteral(
-                   "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the\n"
-                   "radio holds no list or OUTPUT could not be written, 2 wrong arguments, 3 cancelled\n"
-                   "(the radio's model was not confirmed, or the profile has no cable transfer).\n")
-             : QStringLiteral(
-                   "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found or the\n"
-                   "transfer broke off, 2 wrong arguments, 3 cancelled before the radio was written (the\n"
-                   "radio's model was not confirmed, an empty or too long list, an ID the radio cannot\n"
-                   "store, a profile without a cable transfer or with an unusable memory layout).\n");
+        read
+            ? QStringLiteral(
+                  "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the\n"
+                  "radio holds no list or a damaged one, or OUTPUT could not be written, 2 wrong arguments,\n"
+                  "3 cancelled (Ctrl+C, the radio's model was not confirmed, or the profile has no cable\n"
+                  "transfer); OUTPUT is left as it was.\n")
+            : QStringLiteral(
+                  "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found or the\n"
+                  "transfer broke off, 2 wrong arguments, 3 cancelled: by Ctrl+C (the message names the\n"
+                  "areas of the radio's memory already written), or before the radio was written (the\n"
+                  "radio's model was not confirmed, an empty or too long list, an ID the radio cannot\n"
+                  "store, a profile without a cable transfer or with an unusable memory layout).\n");
     return text;
 }
 
@@ -159,6 +166,7 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
             csv.recogniseFamily(path, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
         if (!family || !csv.readFile(*family, path))
             return CliApp::Failure;
+        const InterruptCancel interrupt(progress);
         const int exitCode = exitCodeOf(transfer.writeToDevice());
         if (exitCode == CliApp::Success)
             m_out << contactsWithId(dm.contacts) << " contacts written to " << transfer.deviceIdentity()
@@ -172,7 +180,11 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
         ui.showMessage(csv.fileFailureText(true, path, failure), Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
-    if (const int exitCode = exitCodeOf(transfer.readFromDevice()); exitCode != CliApp::Success || !family)
+    const int exitCode = [&] {
+        const InterruptCancel interrupt(progress);
+        return exitCodeOf(transfer.readFromDevice());
+    }();
+    if (exitCode != CliApp::Success || !family)
         return exitCode;
     // The radio holds no list (it has been said): an earlier OUTPUT is not replaced by nothing.
     if (dm.contacts.isEmpty())
