@@ -32,27 +32,6 @@ const QString writeCancelled = QStringLiteral(
 const QString nothingWritten =
     QStringLiteral("The write was cancelled before anything was written. The radio is as it was.");
 
-RadioSimulator::Family familyOf(qint32 tag)
-{
-    return tag == rt4dTag ? RadioSimulator::Family::Rt4d : RadioSimulator::Family::AtCompatible;
-}
-
-// A radio of the fixture's family that holds the forty contacts, written by the command itself.
-QByteArray radioWithList(Fixture &f)
-{
-    RadioSimulator writer(familyOf(f.dm->profile.tag));
-    if (!writer.start())
-        return {};
-    f.useRadio(writer.portPath());
-    f.fill(fortyContacts());
-    if (f.commands->writeToDevice() != TransferOutcome::Done ||
-        !QTest::qWaitFor([&writer] { return !writer.isProgramming(); }))
-        return {};
-    f.ui.shown.clear();
-    f.progress.calls.clear();
-    return writer.imageText();
-}
-
 } // namespace
 
 class TestTransferCancel : public QObject
@@ -130,7 +109,7 @@ void TestTransferCancel::cancelEndsTheWaitPromptly()
     QFETCH(QString, message);
     QFETCH(bool, endCommand);
     Fixture f(tag);
-    RadioSimulator radio(familyOf(tag));
+    RadioSimulator radio(f.family());
     RadioSimulator::Faults faults;
     faults.handshakeDelayMs = handshakeDelay;
     faults.framesAnswered = framesAnswered;
@@ -179,8 +158,8 @@ void TestTransferCancel::cancelledReadKeepsTheList()
     QFETCH(qint32, tag);
     QFETCH(int, cancelAtFrame);
     Fixture f(tag);
-    RadioSimulator radio(familyOf(tag));
-    const QByteArray image = radioWithList(f);
+    RadioSimulator radio(f.family());
+    const QByteArray image = f.memoryHolding(fortyContacts());
     QVERIFY(!image.isEmpty());
     QVERIFY(radio.loadImageText(image));
     START_RADIO(radio);
@@ -224,7 +203,7 @@ void TestTransferCancel::cancelledWriteNamesWhatItWrote()
     QFETCH(int, cancelAtFrame);
     QFETCH(int, piecesWritten);
     Fixture f(tag);
-    RadioSimulator radio(familyOf(tag));
+    RadioSimulator radio(f.family());
     START_RADIO(radio);
     f.useRadio(radio.portPath());
     f.fill(fortyContacts());

@@ -87,31 +87,14 @@ QByteArray fortyContactsCsv()
 }
 
 // The memory of a radio of this profile after a clean write of the forty contacts, made once per profile.
-QByteArray memoryWithList(const QString &profile, RadioSimulator::Family family)
+QByteArray memoryWithList(const QString &profile)
 {
     static QHash<QString, QByteArray> images;
     if (!images.contains(profile)) {
         MatrixFixture f(profile);
-        RadioSimulator writer(family);
-        if (!writer.start())
-            return {};
-        f.useRadio(writer.portPath());
-        f.fill(fortyContacts());
-        if (f.commands->writeToDevice() != TransferOutcome::Done ||
-            !QTest::qWaitFor([&writer] { return !writer.isProgramming(); }))
-            return {};
-        images.insert(profile, writer.imageText());
+        images.insert(profile, f.memoryHolding(fortyContacts()));
     }
     return images.value(profile);
-}
-
-// What block 0 of an RT-4D holds: the stored length, most significant byte first, then `bytes`.
-QByteArray rt4dStored(quint32 length, const QByteArray &bytes)
-{
-    QByteArray memory;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        memory += char(length >> shift & 0xff);
-    return memory + bytes;
 }
 
 struct Row
@@ -130,7 +113,7 @@ std::unique_ptr<RadioSimulator> radioFor(const Row &row)
         row.profile == u"RT-4D" ? RadioSimulator::Family::Rt4d : RadioSimulator::Family::AtCompatible;
     auto radio = std::make_unique<RadioSimulator>(family);
     if (!row.write) {
-        if (row.memory.isEmpty() && !radio->loadImageText(memoryWithList(row.profile, family)))
+        if (row.memory.isEmpty() && !radio->loadImageText(memoryWithList(row.profile)))
             return nullptr;
         if (!row.memory.isEmpty())
             radio->setMemory(0, row.memory);

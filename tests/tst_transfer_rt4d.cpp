@@ -10,15 +10,6 @@ using namespace TransferTest;
 
 namespace {
 
-// What block 0 on holds: the stored length (most significant byte first), then `bytes`.
-QByteArray stored(quint32 length, const QByteArray &bytes)
-{
-    QByteArray memory;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        memory += char(length >> shift & 0xff);
-    return memory + bytes;
-}
-
 // Lines of contacts 2300000, 2300001, ... taking exactly `size` bytes, the last line padded in its remarks.
 QByteArray linesOfSize(qsizetype size, QList<qint32> *ids)
 {
@@ -81,27 +72,30 @@ void TestTransferRt4d::storedText_data()
     QList<qint32> oneBlock;
     const QByteArray fill1020 = linesOfSize(1020, &oneBlock);
     QTest::newRow("length 1024: the older lines after it are no contacts")
-        << stored(1024, fill1020 + older.toLatin1()) << oneBlock << TransferOutcome::Done << QString() << 1;
+        << rt4dStored(1024, fill1020 + older.toLatin1()) << oneBlock << TransferOutcome::Done << QString()
+        << 1;
     QList<qint32> twoBlocks;
     const QByteArray fill2044 = linesOfSize(2044, &twoBlocks);
     QTest::newRow("length 2048: two blocks, not three")
-        << stored(2048, fill2044 + older.toLatin1()) << twoBlocks << TransferOutcome::Done << QString() << 2;
+        << rt4dStored(2048, fill2044 + older.toLatin1()) << twoBlocks << TransferOutcome::Done << QString()
+        << 2;
     QTest::newRow("older lines behind a short list in its block")
-        << stored(4 + 14, "91,,World,,,,\n" + older.toLatin1()) << QList<qint32>{91} << TransferOutcome::Done
-        << QString() << 1;
-    QTest::newRow("empty list") << stored(4, older.toLatin1()) << QList<qint32>{} << TransferOutcome::Done
+        << rt4dStored(4 + 14, "91,,World,,,,\n" + older.toLatin1()) << QList<qint32>{91}
+        << TransferOutcome::Done << QString() << 1;
+    QTest::newRow("empty list") << rt4dStored(4, older.toLatin1()) << QList<qint32>{} << TransferOutcome::Done
                                 << noList << 1;
     QTest::newRow("length 0 before older lines")
-        << stored(0, older.toLatin1()) << QList<qint32>{} << TransferOutcome::Done << noList << 1;
+        << rt4dStored(0, older.toLatin1()) << QList<qint32>{} << TransferOutcome::Done << noList << 1;
     QTest::newRow("no list: memory of zeros")
         << QByteArray(1024, '\0') << QList<qint32>{} << TransferOutcome::Done << noList << 1;
-    QTest::newRow("no final line feed") << stored(4 + 13, "91,,World,,,,92,,Next") << QList<qint32>{}
+    QTest::newRow("no final line feed") << rt4dStored(4 + 13, "91,,World,,,,92,,Next") << QList<qint32>{}
                                         << TransferOutcome::Failed << damaged << 1;
     const QByteArray outOfRange =
         "-5,,Negative,,,,\n100000000,,Nine digits,,,,\n"
         "99999999999999999999,,Twenty digits,,,,\n99999999,,Highest,,,,\n0,,Zero,,,,\n";
     QTest::newRow("IDs no radio stores are left out and counted")
-        << stored(4 + outOfRange.size(), outOfRange) << QList<qint32>{0, 99999999} << TransferOutcome::Done
+        << rt4dStored(4 + outOfRange.size(), outOfRange) << QList<qint32>{0, 99999999}
+        << TransferOutcome::Done
         << QStringLiteral(
                "Lines of the radio's contact list left out because their TG/DMR ID is not between 0 "
                "and 99999999: 3")
@@ -160,15 +154,12 @@ void TestTransferRt4d::checksum()
     QFETCH(int, reads);
     Fixture f(rt4dTag);
     // A radio that holds a list of two blocks.
-    RadioSimulator writer(RadioSimulator::Family::Rt4d);
-    START_RADIO(writer);
-    f.useRadio(writer.portPath());
-    f.fill(fortyContacts());
-    QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Done);
+    const QByteArray memory = f.memoryHolding(fortyContacts());
+    QVERIFY(!memory.isEmpty());
     const QList<Contact> written = f.contacts();
 
     RadioSimulator radio(RadioSimulator::Family::Rt4d);
-    QVERIFY(radio.loadImageText(writer.imageText()));
+    QVERIFY(radio.loadImageText(memory));
     RadioSimulator::Faults faults;
     faults.wrongChecksumFrames = wrongFrames;
     faults.wrongChecksumEvery = wrongEvery;

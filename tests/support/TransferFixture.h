@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RadioSimulator.h"
 #include "RecordingProgress.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
@@ -50,6 +51,29 @@ struct Fixture
     }
 
     void useRadio(const QString &portPath) { commands->setPortNames(QStringList{portPath}); }
+
+    RadioSimulator::Family family() const
+    {
+        return dm->profile.tag == rt4dTag ? RadioSimulator::Family::Rt4d
+                                          : RadioSimulator::Family::AtCompatible;
+    }
+
+    // The memory of a radio of the profile's family after the commands wrote `list` into it, as an image
+    // text; empty when the write failed. The fixture's list is `list` afterwards, its records cleared.
+    QByteArray memoryHolding(const QList<Contact> &list)
+    {
+        RadioSimulator writer(family());
+        if (!writer.start())
+            return {};
+        useRadio(writer.portPath());
+        fill(list);
+        if (commands->writeToDevice() != TransferOutcome::Done ||
+            !QTest::qWaitFor([&writer] { return !writer.isProgramming(); }))
+            return {};
+        ui.shown.clear();
+        progress.calls.clear();
+        return writer.imageText();
+    }
 
     void fill(const QList<Contact> &contacts)
     {
@@ -104,6 +128,15 @@ inline QList<Contact> fortyContacts()
     for (qint32 i = 0; i < 40; ++i)
         list << contact(2300100 + i, QStringLiteral("Operator %1").arg(i), QStringLiteral("Praha"));
     return list;
+}
+
+// What block 0 of an RT-4D holds: the stored length (most significant byte first), then `bytes`.
+inline QByteArray rt4dStored(quint32 length, const QByteArray &bytes)
+{
+    QByteArray memory;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        memory += char(length >> shift & 0xff);
+    return memory + bytes;
 }
 
 // Whether the program could take the port now: a transfer that ended has to let go of it.
