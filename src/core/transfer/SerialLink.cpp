@@ -159,8 +159,7 @@ bool SerialLink::waitUntilSent(QDeadlineTimer deadline)
 {
     if (!isActive())
         return false;
-    runWait(
-        deadline, [this] { return m_port.bytesToWrite() == 0; }, false);
+    runWait(deadline, false, [this] { return m_port.bytesToWrite() == 0; });
     return isActive() && m_port.bytesToWrite() == 0;
 }
 
@@ -173,8 +172,7 @@ Link::WaitResult SerialLink::waitForBytes(qsizetype count, QDeadlineTimer deadli
     if (blockBriefly(count, deadline))
         return WaitResult::Arrived;
     m_silenceMs = silenceMs;
-    runWait(
-        deadline, [this, count] { return m_received.size() >= count; }, true);
+    runWait(deadline, true, [this, count] { return m_received.size() >= count; });
     m_silenceMs = noSilenceLimit;
     if (m_received.size() >= count)
         return WaitResult::Arrived;
@@ -211,7 +209,7 @@ bool SerialLink::blockBriefly(qsizetype count, QDeadlineTimer deadline)
     return false;
 }
 
-void SerialLink::runWait(QDeadlineTimer deadline, std::function<bool()> done, bool cancellable)
+void SerialLink::runWait(QDeadlineTimer deadline, bool cancellable, std::function<bool()> done)
 {
     Q_ASSERT(!m_waitLoop);
     // Bytes that came in while no event loop ran are still in the port's queue.

@@ -65,7 +65,7 @@ private:
     void onError(QSerialPort::SerialPortError error);
     // Runs the local event loop until `done` holds, the deadline passes or the port is lost, or, when
     // `cancellable`, the user asks to stop.
-    void runWait(QDeadlineTimer deadline, std::function<bool()> done, bool cancellable);
+    void runWait(QDeadlineTimer deadline, bool cancellable, std::function<bool()> done);
     bool cancelRequested() const { return m_cancelCheck && m_cancelCheck(); }
     void wakeIfDone();
     void wake();
