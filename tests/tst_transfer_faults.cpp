@@ -350,8 +350,8 @@ void TestTransferFaults::faultMatrix()
         if (radio->isOpen() && !portIsFree(radio->portPath()))
             problems << u"port not let go"_qs;
         const QByteArray output = TestFiles::read(dir.file(QStringLiteral("out.csv")));
-        if ((!row.write && listFromRadio && exitCode == 0) ? output.count('\n') != 41
-                                                           : output != "earlier list")
+        // A read that took the radio's list writes it, with an exit code of 1 where the list is faulty.
+        if ((!row.write && listFromRadio) ? output.count('\n') != 41 : output != "earlier list")
             problems << u"OUTPUT of %1 bytes"_qs.arg(output.size());
     }
     if (!pending.isEmpty()) {
