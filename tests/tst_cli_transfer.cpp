@@ -6,7 +6,10 @@
 #include "TestFiles.h"
 #include "cli/CliApp.h"
 
+#include <QSerialPort>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -90,6 +93,8 @@ private Q_SLOTS:
     void failuresAndRefusals();
     void faultyRadio_data();
     void faultyRadio();
+    void ctrlCStopsTheTransfer_data();
+    void ctrlCStopsTheTransfer();
 };
 
 void TestCliTransfer::imageIsWhatTheRadioGets_data()
@@ -415,6 +420,70 @@ void TestCliTransfer::faultyRadio()
         QCOMPARE(TestFiles::read(file).count('\n'), 4);
     if (faults.closeAtFrame < 0)
         QTRY_VERIFY(!radio.isProgramming());
+}
+
+void TestCliTransfer::ctrlCStopsTheTransfer_data()
+{
+    QTest::addColumn<bool>("rt4d");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("atFrame"); // of the transfer, from 1 (the handshake)
+    QTest::addColumn<QString>("message");
+    // The AT write of atList: 2 index rows, the count row and 9 data rows, after the handshake, the
+    // identity and the preliminary read.
+    QTest::newRow("AT read, among the rows")
+        << false << false << 5 << "The read was cancelled. The contact list is as it was.";
+    QTest::newRow("AT write, in the index")
+        << false << true << 4
+        << "The write was cancelled; the radio holds only a part of the list until it is written again. "
+           "Written, by area (its first address: pieces written/pieces): 04000000: 1/2, 044C0000: 0/1, "
+           "04500000: 0/9";
+    QTest::newRow("RT-4D write, at the handshake")
+        << true << true << 1
+        << "The write was cancelled before anything was written. The radio is as it was.";
+}
+
+void TestCliTransfer::ctrlCStopsTheTransfer()
+{
+    QFETCH(bool, rt4d);
+    QFETCH(bool, write);
+    QFETCH(int, atFrame);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.write("in.csv", atList);
+    dir.write("out.csv", "earlier list");
+    RadioSimulator radio(rt4d ? RadioSimulator::Family::Rt4d : RadioSimulator::Family::AtCompatible);
+    START_RADIO(radio);
+    const QString profile = rt4d ? "RT-4D" : "D878UV";
+    const QStringList common{"--data-dir", dir.path(), "--profile", profile, "--port", radio.portPath()};
+    if (!write) {
+        QCOMPARE(runCli(QStringList{"write"} + common + QStringList{dir.file("in.csv")}).exitCode, 0);
+        QTRY_VERIFY(!radio.isProgramming());
+    }
+    // The user presses Ctrl+C when the radio gets this frame.
+    const qsizetype start = radio.frames().size();
+    connect(&radio, &RadioSimulator::frameReceived, this, [&] {
+        if (radio.frames().size() - start == atFrame)
+            ::raise(SIGINT);
+    });
+
+    struct sigaction before = {};
+    QCOMPARE(::sigaction(SIGINT, nullptr, &before), 0);
+    const CliRun run = runCli(QStringList{write ? "write" : "read"} + common +
+                              QStringList{dir.file(write ? "in.csv" : "out.csv")});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(TestFiles::read(dir.file("out.csv")), QByteArray("earlier list"));
+    // The radio got the end command and nothing after the frame of the Ctrl+C; the port is free.
+    QTRY_VERIFY(!radio.isProgramming());
+    QCOMPARE(radio.frames().size() - start, atFrame + 1);
+    QSerialPort port;
+    port.setPortName(radio.portPath());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    // Ctrl+C is handled as before the transfer once it is over (it ends the program again).
+    struct sigaction after = {};
+    QCOMPARE(::sigaction(SIGINT, nullptr, &after), 0);
+    QVERIFY(after.sa_handler == before.sa_handler);
 }
 
 QTEST_GUILESS_MAIN(TestCliTransfer)

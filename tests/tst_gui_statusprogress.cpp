@@ -65,6 +65,8 @@ private Q_SLOTS:
     void eventsRunDuringTheOperation();
     void windowCannotCloseWhileRunning();
     void destroyedWhileRunningRestores();
+    void cancelButtonWhileCancellable_data();
+    void cancelButtonWhileCancellable();
 
 private:
     std::unique_ptr<Window> m_window;
@@ -258,6 +260,61 @@ void TestStatusProgress::destroyedWhileRunningRestores()
     QVERIFY(m_window->grid->isEnabled());
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
     QVERIFY(m_window->top.close());
+}
+
+void TestStatusProgress::cancelButtonWhileCancellable_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestStatusProgress::cancelButtonWhileCancellable()
+{
+    // Any operation that says it can stop gets the button, not only a transfer.
+    QFETCH(bool, escape);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &m_window->top);
+    m_progress->setCancelButton(cancel);
+    m_window->top.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->top));
+    QVERIFY(!cancel->isVisible());
+
+    const auto press = [&] {
+        if (escape)
+            QTest::keyClick(&m_window->top, Qt::Key_Escape);
+        else if (cancel->isVisible())
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    };
+    m_progress->begin(QStringLiteral("Downloading"), 100);
+    QVERIFY(!cancel->isVisible());
+    press();
+    QVERIFY(!m_progress->cancelRequested());
+
+    m_progress->setCancellable(true);
+    QVERIFY(cancel->isVisible());
+    QVERIFY(cancel->isEnabled());
+    // The locked controls do not keep Escape from the button.
+    QVERIFY(!m_window->grid->isEnabled());
+    m_window->grid->setFocus();
+    press();
+    QVERIFY(m_progress->cancelRequested());
+    // Taken: the button waits, disabled, for the operation to stop.
+    QVERIFY(cancel->isVisible());
+    QVERIFY(!cancel->isEnabled());
+
+    m_progress->setCancellable(false);
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(m_progress->cancelRequested());
+    m_progress->end(QStringLiteral(" Digital Contact List Database"));
+
+    // The next cancellable operation starts without the old request, its button enabled again.
+    m_progress->begin(QStringLiteral("Reading"), 0);
+    m_progress->setCancellable(true);
+    QVERIFY(!m_progress->cancelRequested());
+    QVERIFY(cancel->isEnabled());
+    m_progress->setCancellable(false);
+    m_progress->end(QString());
+    QVERIFY(!cancel->isVisible());
 }
 
 QTEST_MAIN(TestStatusProgress)

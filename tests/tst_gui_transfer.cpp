@@ -14,10 +14,12 @@
 #include "gui/navbar/NavBar.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -163,6 +165,8 @@ private Q_SLOTS:
     void silentRadio_data();
     void silentRadio();
     void devicePanelShowsTheRadioReached();
+    void cancelStopsTheTransfer_data();
+    void cancelStopsTheTransfer();
 };
 
 void TestGuiTransfer::writeThenReadBack_data()
@@ -383,6 +387,97 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     QCOMPARE(f.ui.messages(), QStringList{QStringLiteral("Device D878UV2 not found.")});
     QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
     f.verifyUnlocked();
+}
+
+void TestGuiTransfer::cancelStopsTheTransfer_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("escape"); // Escape rather than a click on the button
+    QTest::addColumn<bool>("silent"); // the radio does not answer the frame the cancel comes at
+    QTest::addColumn<QString>("message");
+    const QString read = QStringLiteral("The read was cancelled. The contact list is as it was.");
+    const QString wrote =
+        QStringLiteral("The write was cancelled; the radio holds only a part of the list until "
+                       "it is written again. Written, by area (its first address: pieces "
+                       "written/pieces): 04000000: 1/2, ");
+    const QString nothing =
+        QStringLiteral("The write was cancelled before anything was written. The radio is as it was.");
+    QTest::newRow("read, button") << QByteArray("actDclReadDevice") << false << false << read;
+    QTest::newRow("read, Escape") << QByteArray("actDclReadDevice") << true << false << read;
+    QTest::newRow("read, Escape, silent radio") << QByteArray("actDclReadDevice") << true << true << read;
+    QTest::newRow("write, button") << QByteArray("actDclWriteDevice") << false << false << wrote;
+    QTest::newRow("write, button, silent radio")
+        << QByteArray("actDclWriteDevice") << false << true << nothing;
+}
+
+void TestGuiTransfer::cancelStopsTheTransfer()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, escape);
+    QFETCH(bool, silent);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    RadioSimulator radio;
+    START_RADIO(radio);
+    Fixture f(dir, radio);
+    f.fill(sampleContacts());
+    const bool read = command == "actDclReadDevice";
+    if (read) {
+        f.run("actDclWriteDevice");
+        QCOMPARE(f.ui.texts(), QStringList());
+        QTRY_VERIFY(!radio.isProgramming());
+    }
+    const QList<Contact> before = contactsOf(f.dm.contacts);
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto *cancel = f.window.findChild<QToolButton *>(QStringLiteral("btnProgressCancel"));
+    QVERIFY(cancel);
+    QVERIFY(!cancel->isVisible());
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+
+    // The cancel comes at the fourth frame: the first row of a read, the first index row of a write.
+    const qsizetype atFrame = radio.frames().size() + 4;
+    if (silent) {
+        RadioSimulator::Faults faults;
+        faults.framesAnswered = int(atFrame) - 1;
+        radio.setFaults(faults);
+    }
+    struct Seen
+    {
+        bool buttonShown = false;
+        bool gridEnabled = true;
+        QElapsedTimer sinceCancel;
+    } seen;
+    connect(&radio, &RadioSimulator::frameReceived, &f.window, [&] {
+        if (radio.frames().size() != atFrame)
+            return;
+        seen.buttonShown = cancel->isVisible() && cancel->isEnabled();
+        seen.gridEnabled = f.window.contactGrid()->isEnabled();
+        seen.sinceCancel.start();
+        if (escape)
+            QTest::keyClick(&f.window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+
+    f.ui.yesAnswers.enqueue(true); // the read may replace the list
+    f.run(command.constData());
+    QVERIFY(seen.sinceCancel.isValid());
+    // A radio gone silent holds the transfer for five seconds; the cancel does not wait for that.
+    QVERIFY2(seen.sinceCancel.elapsed() < 2000, qPrintable(QString::number(seen.sinceCancel.elapsed())));
+    QVERIFY(seen.buttonShown);
+    QVERIFY(!seen.gridEnabled);
+    QCOMPARE(f.ui.messages().size(), 1);
+    QVERIFY2(f.ui.messages().constFirst().startsWith(message), qPrintable(f.ui.messages().constFirst()));
+    QCOMPARE(contactsOf(f.dm.contacts), before);
+    QCOMPARE(f.window.contactGrid()->model()->rowCount(), before.size());
+    f.verifyUnlocked();
+    QVERIFY(!cancel->isVisible());
+    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    // The end command went out and nothing after the cancelled frame.
+    QTRY_VERIFY(!radio.isProgramming());
+    QCOMPARE(radio.frames().size(), atFrame + 1);
+    QVERIFY(portIsFree(radio.portPath()));
 }
 
 QTEST_MAIN(TestGuiTransfer)

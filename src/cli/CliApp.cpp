@@ -33,7 +33,7 @@ QString CliApp::helpText()
         "                      (default: beside the program; ~/.config/velmora when installed).\n"
         "\n"
         "Exit codes: 0 success, 1 the command failed, 2 wrong arguments, 3 a transfer was\n"
-        "cancelled before the radio was touched.\n");
+        "cancelled: by Ctrl+C, or before the radio was touched.\n");
 }
 
 int CliApp::run(const QStringList &arguments)

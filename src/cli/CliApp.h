@@ -15,7 +15,8 @@ public:
         Success = 0,
         Failure = 1,
         UsageError = 2,
-        // The user or a check before the radio was touched stopped a transfer; the user stopped a download.
+        // The user (a question answered no, Ctrl+C) or a check before the radio was touched stopped a
+        // transfer; the user stopped a download.
         Cancelled = 3
     };
 

@@ -3,6 +3,7 @@
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
 #include "cli/ConsoleProgress.h"
+#include "cli/InterruptCancel.h"
 #include "cli/OutputFlags.h"
 #include "cli/ProfileChoice.h"
 #include "core/csv/CsvFamily.h"
@@ -85,21 +86,27 @@ QString TransferCommand::helpText(Direction direction)
         "\n"
         "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
         "apply. Progress and messages go to standard error, in the language set in Config.xml.\n"
+        "\n"
+        "Ctrl+C stops the transfer in order: the end command goes to the radio while it still listens\n"
+        "and the port is closed (exit code 3); a second Ctrl+C ends the tool at once.\n"
         "\n");
     text +=
-        read ? QStringLiteral(
-                   "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the\n"
-                   "radio holds no list, OUTPUT could not be written, or the read had errors (rows whose\n"
-                   "checksum stayed wrong, a record count that disagrees, texts that are not UTF-8; OUTPUT\n"
-                   "is then written with what was read, and the errors are counted on standard error),\n"
-                   "2 wrong arguments, 3 cancelled (the radio's model was not confirmed, or the profile has\n"
-                   "no cable transfer).\n")
-             : QStringLiteral(
-                   "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found, the transfer\n"
-                   "broke off or the radio refused a row (the message names its address), 2 wrong\n"
-                   "arguments, 3 cancelled before the radio was written (the radio's model was not\n"
-                   "confirmed, an empty or too long list, an ID the radio cannot store, a profile without a\n"
-                   "cable transfer or with an unusable memory layout).\n");
+        read
+            ? QStringLiteral(
+                  "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the\n"
+                  "radio holds no list or a damaged one, OUTPUT could not be written, or the read had "
+                  "errors\n"
+                  "(rows whose checksum stayed wrong, a record count that disagrees, texts that are not\n"
+                  "UTF-8; OUTPUT is then written with what was read, and the errors are counted on standard\n"
+                  "error), 2 wrong arguments, 3 cancelled (Ctrl+C, the radio's model was not confirmed, or\n"
+                  "the profile has no cable transfer; OUTPUT is then left as it was).\n")
+            : QStringLiteral(
+                  "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found, the transfer\n"
+                  "broke off or the radio refused a row (the message names its address), 2 wrong\n"
+                  "arguments, 3 cancelled: by Ctrl+C (the message names the areas of the radio's memory\n"
+                  "already written), or before the radio was written (the radio's model was not confirmed,\n"
+                  "an empty or too long list, an ID the radio cannot store, a profile without a cable\n"
+                  "transfer or with an unusable memory layout).\n");
     return text;
 }
 
@@ -164,6 +171,7 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
             csv.recogniseFamily(path, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
         if (!family || !csv.readFile(*family, path))
             return CliApp::Failure;
+        const InterruptCancel interrupt(progress);
         const int exitCode = exitCodeOf(transfer.writeToDevice());
         if (exitCode == CliApp::Success)
             m_out << contactsWithId(dm.contacts) << " contacts written to " << transfer.deviceIdentity()
@@ -177,7 +185,10 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
         ui.showMessage(csv.fileFailureText(true, path, failure), Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
-    const TransferOutcome outcome = transfer.readFromDevice();
+    const TransferOutcome outcome = [&] {
+        const InterruptCancel interrupt(progress);
+        return transfer.readFromDevice();
+    }();
     // A read with errors is still written, so that nothing that came over is lost; the exit code tells.
     const bool read = outcome == TransferOutcome::Done || outcome == TransferOutcome::DoneWithErrors;
     if (!read || !family)

@@ -130,6 +130,12 @@ public:
     QString leftOutOfWriteMessage;
     QString writeRefusedMessage; // the address follows
     QString invalidUtf8FromRadioMessage;
+    QString skippedRadioIdsMessage;
+    QString rt4dTextUnendedMessage;
+    QString rt4dChecksumMessage;
+    QString readCancelledMessage;
+    QString writeCancelledMessage;
+    QString writeCancelledUntouchedMessage;
     QString skippedUserLinesMessage;
     // A failed download: the lead (downloadFailedMessage for a time limit), one reason with its figures or
     // the server's words after it, then the address.

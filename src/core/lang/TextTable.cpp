@@ -296,6 +296,22 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "msgWarnRadioUtf8", &InterfaceTexts::invalidUtf8FromRadioMessage,
          QStringLiteral(
              "Texts from the radio that are not valid UTF-8 (their faulty bytes were replaced): ")},
+        {"Msg", "msgWarnRt4dIds", &InterfaceTexts::skippedRadioIdsMessage,
+         QStringLiteral("Lines of the radio's contact list left out because their TG/DMR ID is not between 0 "
+                        "and 99999999: ")},
+        {"Msg", "msgErrRt4dText", &InterfaceTexts::rt4dTextUnendedMessage,
+         QStringLiteral("The contact list in the radio is damaged: its text does not end with a line feed "
+                        "where its stored length says. Nothing was read.")},
+        {"Msg", "msgErrRt4dSum", &InterfaceTexts::rt4dChecksumMessage,
+         QStringLiteral("A block of the radio's contact list kept arriving with a wrong checksum, four times "
+                        "in a row. Nothing was read. Block: ")},
+        {"Msg", "msgReadCancelled", &InterfaceTexts::readCancelledMessage,
+         QStringLiteral("The read was cancelled. The contact list is as it was.")},
+        {"Msg", "msgWriteCancelled", &InterfaceTexts::writeCancelledMessage,
+         QStringLiteral("The write was cancelled; the radio holds only a part of the list until it is "
+                        "written again. Written, by area (its first address: pieces written/pieces): ")},
+        {"Msg", "msgWriteCancelledNone", &InterfaceTexts::writeCancelledUntouchedMessage,
+         QStringLiteral("The write was cancelled before anything was written. The radio is as it was.")},
         {"Msg", "msgWarnUserLines", &InterfaceTexts::skippedUserLinesMessage,
          QStringLiteral(
              "Lines of the downloaded user list left out (the ID is not a number, too few values, not "

@@ -189,6 +189,7 @@ TransferOutcome AtCompatibleTransfer::write()
     if (!m_session.sendAndWait(AtCompatibleFrames::readRequest(preliminaryReadAddress),
                                RadioProtocol::atReadReplyLength))
         return TransferOutcome::Failed;
+    m_session.setWriteImage(image.image());
     for (const MemoryImage::Area &area : image.image().areas()) {
         const qsizetype rows = area.pieceCount();
         m_session.setGauge(rows);
@@ -197,6 +198,7 @@ TransferOutcome AtCompatibleTransfer::write()
             const quint32 address = area.pieceAddress(row);
             if (!m_session.sendAndConfirm(AtCompatibleFrames::writeFrame(address, area.piece(row)), address))
                 return TransferOutcome::Failed;
+            m_session.pieceWritten();
         }
     }
     endRegularly();

@@ -8,6 +8,8 @@
 #include "core/transfer/SerialLink.h"
 #include "core/transfer/TransferSession.h"
 
+#include <algorithm>
+
 RadioTransferCommands::RadioTransferCommands(DataModule &data, Link &link, Progress &progress)
     : m_data(data), m_link(link), m_progress(progress)
 {
@@ -76,17 +78,51 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
         session.setAnswerTimeout(*m_answerTimeoutMs);
     session.setWriting(direction == Direction::Write);
     const QStringList ports = portNames();
+    TransferOutcome outcome = TransferOutcome::Failed;
     if (family == RadioFamily::RT4D) {
         Rt4dTransfer transfer(m_data, session, ports);
-        const TransferOutcome outcome = direction == Direction::Read ? transfer.read() : transfer.write();
+        outcome = direction == Direction::Read ? transfer.read() : transfer.write();
         // The RT-4D does not name itself: a radio that answered its handshake is taken for the profile's.
         if (!session.portName().isEmpty())
             m_identity = profile.name;
-        return outcome;
+    } else {
+        AtCompatibleTransfer transfer(m_data, session, ports);
+        outcome = direction == Direction::Read ? transfer.read() : transfer.write();
+        if (!transfer.deviceIdentity().isEmpty())
+            m_identity = transfer.deviceIdentity();
     }
-    AtCompatibleTransfer transfer(m_data, session, ports);
-    const TransferOutcome outcome = direction == Direction::Read ? transfer.read() : transfer.write();
-    if (!transfer.deviceIdentity().isEmpty())
-        m_identity = transfer.deviceIdentity();
-    return outcome;
+    if (session.failure() != TransferSession::Failure::Cancelled)
+        return outcome;
+    reportCancel(direction, session.writtenWhenCancelled());
+    return TransferOutcome::Cancelled;
+}
+
+void RadioTransferCommands::reportCancel(Direction direction,
+                                         const QList<TransferSession::AreaWritten> &written)
+{
+    const InterfaceTexts &texts = m_data.texts;
+    Interaction &ui = m_data.ui();
+    // A read replaces the list only once everything has arrived, and the radio keeps what it had.
+    if (direction == Direction::Read) {
+        ui.showMessage(texts.readCancelledMessage, Interaction::MessageKind::Information);
+        return;
+    }
+    const bool touched =
+        std::any_of(written.cbegin(), written.cend(),
+                    [](const TransferSession::AreaWritten &area) { return area.written > 0; });
+    if (!touched) {
+        ui.showMessage(texts.writeCancelledUntouchedMessage, Interaction::MessageKind::Information);
+        return;
+    }
+    // The areas by their first address, which reads the same in every language, and how far each came.
+    QStringList areas;
+    for (const TransferSession::AreaWritten &area : written) {
+        areas << QStringLiteral("%1: %2/%3")
+                     .arg(area.start, 8, 16, QLatin1Char('0'))
+                     .arg(area.written)
+                     .arg(area.pieces)
+                     .toUpper();
+    }
+    ui.showMessage(texts.writeCancelledMessage + areas.join(QStringLiteral(", ")),
+                   Interaction::MessageKind::Warning);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/transfer/TransferOutcome.h"
+#include "core/transfer/TransferSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,8 @@ public:
     void setTimeouts(int handshakeMs, int answerMs);
 
     // Reads the radio's list into the contact list, after asking whether a list that is not empty may go.
-    // The list is replaced only once the radio's data has arrived.
+    // The list is replaced only once the radio's data has arrived. Both transfers can be cancelled through
+    // the progress sink (Cancelled, with a message saying what the radio and the list hold).
     TransferOutcome readFromDevice();
     // Writes the contact list into the radio.
     TransferOutcome writeToDevice();
@@ -41,6 +43,9 @@ private:
         Write
     };
     TransferOutcome run(Direction direction);
+    // Tells the user what a cancelled transfer left: a read leaves the list as it was, a write names the
+    // areas of the radio's memory it had written.
+    void reportCancel(Direction direction, const QList<TransferSession::AreaWritten> &written);
     QStringList portNames() const;
 
     DataModule &m_data;

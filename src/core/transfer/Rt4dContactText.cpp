@@ -5,8 +5,11 @@
 #include "core/model/Contact.h"
 #include "core/model/ContactTable.h"
 #include "core/model/GroupRule.h"
+#include "core/transfer/RadioWriteImage.h"
 
 #include <QString>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,15 @@ void appendField(QByteArray &line, QStringView text, const OutputTransform &tran
             c = u' ';
     }
     line.append(out.toUtf8());
+}
+
+// Digits, perhaps after a minus sign, too many for a 64-bit number: an ID out of range, not a damaged line.
+bool isLongNumber(QStringView text)
+{
+    if (text.startsWith(u'-'))
+        text = text.sliced(1);
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -134,10 +146,14 @@ Rt4dContactText::ReadResult Rt4dContactText::appendContacts(QByteArrayView text,
             return index < fields.size() ? fields[index].toString() : QString();
         };
         bool numeric = false;
-        const qint32 id = fields[0].toInt(&numeric);
+        const qint64 id = fields[0].toLongLong(&numeric);
+        if ((numeric && (id < 0 || id > RadioWriteImage::maxId)) || (!numeric && isLongNumber(fields[0]))) {
+            ++result.idsOutOfRange;
+            continue;
+        }
         Contact contact;
         if (numeric) {
-            contact.id = id;
+            contact.id = qint32(id);
             contact.group = GroupRule::fromIdText(fields[0]);
             contact.callSign = field(1);
             contact.firstName = field(2);

@@ -42,9 +42,13 @@ public:
         bool ok = true;
         // The line that could not be taken (from 1), when not ok.
         qsizetype failedLine = 0;
+        // Lines left out because their ID is a number no radio stores (below 0, beyond 99999999).
+        int idsOutOfRange = 0;
     };
     // Appends a contact per line of the stored text, up to its last line feed; what follows that is not a
-    // line. Stops at a line whose ID is not a whole number or that the table refuses; the contacts before
-    // it stay. Missing fields at a line's end are empty; fields beyond the seventh are not read.
+    // line. A line whose ID is out of range is left out and counted, so a write of the list read does not
+    // refuse it later. Stops at a line whose ID is not a whole number or that the table refuses; the
+    // contacts before it stay. Missing fields at a line's end are empty; fields beyond the seventh are not
+    // read.
     static ReadResult appendContacts(QByteArrayView text, ContactTable &table, Progress *progress = nullptr);
 };

@@ -32,6 +32,12 @@ QByteArrayView Rt4dFrames::replyBlock(QByteArrayView reply)
     return reply.sliced(3, qMin(blockSize, reply.size() - 3));
 }
 
+bool Rt4dFrames::replyChecksumMatches(QByteArrayView reply)
+{
+    return reply.size() >= blockReplySize &&
+           quint8(reply[blockReplySize - 1]) == sum(reply.first(blockReplySize - 1));
+}
+
 quint8 Rt4dFrames::sum(QByteArrayView bytes)
 {
     quint8 total = 0;

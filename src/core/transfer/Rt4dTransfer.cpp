@@ -20,6 +20,22 @@ void Rt4dTransfer::endRegularly()
     m_session.unlockInterface(m_data.texts.contactListStatus);
 }
 
+std::optional<QByteArray> Rt4dTransfer::readBlock(quint16 block)
+{
+    for (int attempt = 0; attempt <= checksumRereads; ++attempt) {
+        const std::optional<QByteArray> reply =
+            m_session.sendAndWait(Rt4dFrames::readRequest(block), RadioProtocol::rt4dBlockReplyLength);
+        if (!reply)
+            return std::nullopt;
+        if (Rt4dFrames::replyChecksumMatches(*reply))
+            return Rt4dFrames::replyBlock(*reply).toByteArray();
+    }
+    endRegularly();
+    m_data.ui().showMessage(m_data.texts.rt4dChecksumMessage + QString::number(block),
+                            Interaction::MessageKind::Error);
+    return std::nullopt;
+}
+
 TransferOutcome Rt4dTransfer::read()
 {
     const SelectedProfile &profile = m_data.profile;
@@ -30,12 +46,18 @@ TransferOutcome Rt4dTransfer::read()
     m_session.lockInterface(texts.readingDeviceStatus + u' ' + profile.name);
 
     quint16 block = quint16(profile.dataAddress & 0xffff);
-    std::optional<QByteArray> reply =
-        m_session.sendAndWait(Rt4dFrames::readRequest(block), RadioProtocol::rt4dBlockReplyLength);
-    if (!reply)
+    std::optional<QByteArray> stored = readBlock(block);
+    if (!stored)
         return TransferOutcome::Failed;
-    const QByteArrayView firstBlock = Rt4dFrames::replyBlock(*reply);
-    const quint32 storedLength = Rt4dContactText::storedLength(firstBlock);
+    const quint32 storedLength = Rt4dContactText::storedLength(*stored);
+    // A length that covers no more than the length field is a list of no contacts (a radio that never had
+    // one reads 0): there is nothing to take, and the list stays.
+    if (storedLength <= quint32(Rt4dContactText::lengthFieldSize)) {
+        endRegularly();
+        ui.showMessage(texts.deviceMessage + profile.name + texts.noContactListMessage,
+                       Interaction::MessageKind::Warning);
+        return TransferOutcome::Done;
+    }
     // More than the radio can hold is no contact list (erased memory reads FF FF FF FF); reading on would
     // take hours.
     if (storedLength > quint32(Rt4dContactText::maxTextSize + Rt4dContactText::lengthFieldSize)) {
@@ -43,21 +65,29 @@ TransferOutcome Rt4dTransfer::read()
         ui.showMessage(texts.badCountRowMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
     }
-    const quint32 furtherBlocks = storedLength / quint32(Rt4dFrames::blockSize);
-    m_session.setGauge(furtherBlocks);
-    QByteArray text;
-    text.reserve(qsizetype(furtherBlocks + 1) * Rt4dFrames::blockSize);
-    text += firstBlock.sliced(qMin(firstBlock.size(), Rt4dContactText::lengthFieldSize));
-    for (quint32 index = 1; index <= furtherBlocks; ++index) {
+    const quint32 blocks =
+        (storedLength + quint32(Rt4dFrames::blockSize) - 1) / quint32(Rt4dFrames::blockSize);
+    m_session.setGauge(blocks - 1);
+    stored->reserve(qsizetype(blocks) * Rt4dFrames::blockSize);
+    for (quint32 index = 1; index < blocks; ++index) {
         m_session.step(index);
         ++block;
-        reply = m_session.sendAndWait(Rt4dFrames::readRequest(block), RadioProtocol::rt4dBlockReplyLength);
-        if (!reply)
+        const std::optional<QByteArray> next = readBlock(block);
+        if (!next)
             return TransferOutcome::Failed;
-        text += Rt4dFrames::replyBlock(*reply);
+        *stored += *next;
     }
     m_session.finish();
 
+    // Only the stored length is the list: the rest of its last block is fill, or the lines of an older,
+    // longer list that the last write did not overwrite.
+    const QByteArrayView text = QByteArrayView(*stored).sliced(
+        Rt4dContactText::lengthFieldSize, qsizetype(storedLength) - Rt4dContactText::lengthFieldSize);
+    if (!text.endsWith('\n')) {
+        m_session.unlockInterface(texts.contactListStatus);
+        ui.showMessage(texts.rt4dTextUnendedMessage, Interaction::MessageKind::Error);
+        return TransferOutcome::Failed;
+    }
     m_session.setGauge(text.size());
     Rt4dContactText::ReadResult result;
     {
@@ -69,6 +99,10 @@ TransferOutcome Rt4dTransfer::read()
     if (!result.ok) {
         ui.showMessage(texts.readErrorMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
+    }
+    if (result.idsOutOfRange > 0) {
+        ui.showMessage(texts.skippedRadioIdsMessage + QString::number(result.idsOutOfRange),
+                       Interaction::MessageKind::Warning);
     }
     return TransferOutcome::Done;
 }
@@ -99,12 +133,14 @@ TransferOutcome Rt4dTransfer::write()
     const MemoryImage::Area &blocks = image.image().areas().constFirst();
     const qsizetype count = blocks.pieceCount();
     m_session.setGauge(count);
+    m_session.setWriteImage(image.image());
     for (qsizetype index = 0; index < count; ++index) {
         m_session.step(index);
         const quint32 address = quint32(blocks.pieceAddress(index));
         const quint16 block = quint16(address / Rt4dFrames::blockSize);
         if (!m_session.sendAndConfirm(Rt4dFrames::writeFrame(block, blocks.piece(index)), address))
             return TransferOutcome::Failed;
+        m_session.pieceWritten();
     }
     endRegularly();
     if (image.leftOut() > 0) {

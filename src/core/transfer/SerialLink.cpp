@@ -20,6 +20,14 @@ SerialLink::SerialLink()
     };
     QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_deadlineTimer, timeOut);
     QObject::connect(&m_silenceTimer, &QTimer::timeout, &m_silenceTimer, timeOut);
+    m_cancelTimer.setInterval(cancelCheckMs);
+    QObject::connect(&m_cancelTimer, &QTimer::timeout, &m_cancelTimer, [this] {
+        // A reply already on the port wins over the request: the exchange it answers is complete.
+        if (m_port.bytesAvailable() > 0)
+            takeArrivedBytes();
+        if (cancelRequested())
+            wake();
+    });
 }
 
 SerialLink::~SerialLink()
@@ -151,7 +159,7 @@ bool SerialLink::waitUntilSent(QDeadlineTimer deadline)
 {
     if (!isActive())
         return false;
-    runWait(deadline, [this] { return m_port.bytesToWrite() == 0; });
+    runWait(deadline, false, [this] { return m_port.bytesToWrite() == 0; });
     return isActive() && m_port.bytesToWrite() == 0;
 }
 
@@ -159,14 +167,18 @@ Link::WaitResult SerialLink::waitForBytes(qsizetype count, QDeadlineTimer deadli
 {
     if (!isActive())
         return WaitResult::PortLost;
+    if (m_received.size() < count && cancelRequested())
+        return WaitResult::Cancelled;
     if (blockBriefly(count, deadline))
         return WaitResult::Arrived;
     m_silenceMs = silenceMs;
-    runWait(deadline, [this, count] { return m_received.size() >= count; });
+    runWait(deadline, true, [this, count] { return m_received.size() >= count; });
     m_silenceMs = noSilenceLimit;
     if (m_received.size() >= count)
         return WaitResult::Arrived;
-    return m_lost ? WaitResult::PortLost : WaitResult::TimedOut;
+    if (m_lost)
+        return WaitResult::PortLost;
+    return cancelRequested() ? WaitResult::Cancelled : WaitResult::TimedOut;
 }
 
 bool SerialLink::blockBriefly(qsizetype count, QDeadlineTimer deadline)
@@ -197,13 +209,14 @@ bool SerialLink::blockBriefly(qsizetype count, QDeadlineTimer deadline)
     return false;
 }
 
-void SerialLink::runWait(QDeadlineTimer deadline, std::function<bool()> done)
+void SerialLink::runWait(QDeadlineTimer deadline, bool cancellable, std::function<bool()> done)
 {
     Q_ASSERT(!m_waitLoop);
     // Bytes that came in while no event loop ran are still in the port's queue.
     if (m_port.bytesAvailable() > 0)
         takeArrivedBytes();
-    if (done() || m_lost || deadline.hasExpired())
+    cancellable = cancellable && m_cancelCheck;
+    if (done() || m_lost || deadline.hasExpired() || (cancellable && cancelRequested()))
         return;
 
     QEventLoop loop;
@@ -214,11 +227,14 @@ void SerialLink::runWait(QDeadlineTimer deadline, std::function<bool()> done)
         m_deadlineTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
     if (m_silenceMs >= 0)
         m_silenceTimer.start(m_silenceMs);
+    if (cancellable)
+        m_cancelTimer.start();
 
     loop.exec();
 
     m_deadlineTimer.stop();
     m_silenceTimer.stop();
+    m_cancelTimer.stop();
     m_waitLoop = nullptr;
     m_waitDone = nullptr;
     if (m_lost) {

@@ -47,6 +47,7 @@ public:
     bool waitUntilSent(QDeadlineTimer deadline) override;
     WaitResult waitForBytes(qsizetype count, QDeadlineTimer deadline,
                             int silenceMs = noSilenceLimit) override;
+    void setCancelCheck(std::function<bool()> cancelled) override { m_cancelCheck = std::move(cancelled); }
     const QByteArray &received() const override { return m_received; }
     QByteArray takeReceived() override;
     void close() override;
@@ -62,8 +63,10 @@ private:
     bool blockBriefly(qsizetype count, QDeadlineTimer deadline);
     void takeArrivedBytes();
     void onError(QSerialPort::SerialPortError error);
-    // Runs the local event loop until `done` holds, the deadline passes or the port is lost.
-    void runWait(QDeadlineTimer deadline, std::function<bool()> done);
+    // Runs the local event loop until `done` holds, the deadline passes or the port is lost, or, when
+    // `cancellable`, the user asks to stop.
+    void runWait(QDeadlineTimer deadline, bool cancellable, std::function<bool()> done);
+    bool cancelRequested() const { return m_cancelCheck && m_cancelCheck(); }
     void wakeIfDone();
     void wake();
 
@@ -79,6 +82,8 @@ private:
     std::function<bool()> m_waitDone;
     QTimer m_deadlineTimer;
     QTimer m_silenceTimer;
+    QTimer m_cancelTimer;
+    std::function<bool()> m_cancelCheck;
     int m_silenceMs = noSilenceLimit;
     bool m_timedOut = false;
 };

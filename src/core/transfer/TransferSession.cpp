@@ -28,10 +28,18 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
         return false;
     }
 
+    // The search is where a transfer starts to take time, so it can be cancelled from here on.
+    if (m_progress) {
+        m_progress->setCancellable(true);
+        m_cancellable = true;
+        m_link.setCancelCheck([progress = m_progress] { return progress->cancelRequested(); });
+    }
     ui.setBusy(true);
     m_busy = true;
     const LineSettings settings = LineSettings::fromProfile(m_data.profile);
     for (const QString &name : portNames) {
+        if (cancelRequested())
+            break;
         if (!m_link.open(name, settings))
             continue;
         m_link.takeReceived();
@@ -54,6 +62,11 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
         m_link.close();
     }
 
+    if (cancelRequested()) {
+        m_failure = Failure::Cancelled;
+        release();
+        return false;
+    }
     release();
     m_failure = Failure::NotFound;
     ui.showMessage(m_data.texts.deviceMessage + m_data.profile.name + m_data.texts.notFoundMessage,
@@ -65,6 +78,10 @@ bool TransferSession::exchange(QByteArrayView request, qsizetype minimumReplyLen
 {
     if (!m_connected)
         return false;
+    if (cancelRequested()) {
+        cancel();
+        return false;
+    }
     // Whatever came in since the last reply belongs to no request.
     m_link.takeReceived();
     Link::WaitResult result = Link::WaitResult::PortLost;
@@ -73,8 +90,40 @@ bool TransferSession::exchange(QByteArrayView request, qsizetype minimumReplyLen
                                      m_answerTimeoutMs);
     if (result == Link::WaitResult::Arrived)
         return true;
-    lose(result);
+    if (result == Link::WaitResult::Cancelled)
+        cancel();
+    else
+        lose(result);
     return false;
+}
+
+bool TransferSession::cancelRequested() const
+{
+    return m_cancellable && m_progress->cancelRequested();
+}
+
+void TransferSession::cancel()
+{
+    m_failure = Failure::Cancelled;
+    m_writtenWhenCancelled.clear();
+    if (m_writeImage) {
+        // The pieces go out in the image's order, area after area.
+        qsizetype left = m_piecesWritten;
+        for (const MemoryImage::Area &area : m_writeImage->areas()) {
+            const qsizetype written = qMin(left, area.pieceCount());
+            left -= written;
+            m_writtenWhenCancelled.append({area.start, written, area.pieceCount()});
+        }
+    }
+    // The end command goes out only while the radio can still hear it.
+    finish();
+    unlockInterface(m_data.texts.contactListStatus);
+}
+
+void TransferSession::setWriteImage(const MemoryImage &image)
+{
+    m_writeImage = &image;
+    m_piecesWritten = 0;
 }
 
 void TransferSession::lose(Link::WaitResult result)
@@ -85,11 +134,6 @@ void TransferSession::lose(Link::WaitResult result)
     unlockInterface(m_phase);
     m_data.ui().showMessage(m_writing ? m_data.texts.writeErrorMessage : m_data.texts.readErrorMessage,
                             Interaction::MessageKind::Error);
-}
-
-bool TransferSession::cancelRequested() const
-{
-    return m_progress && m_progress->cancelRequested();
 }
 
 std::optional<QByteArray> TransferSession::sendAndWait(QByteArrayView request, qsizetype minimumReplyLength)
@@ -123,10 +167,14 @@ std::optional<QByteArray> TransferSession::sendAndCollect(QByteArrayView request
         return std::nullopt;
     const QDeadlineTimer whole(maxMs, Qt::PreciseTimer);
     // A port lost in the gap shows in the next exchange; what has arrived is the reply.
-    while (!complete(m_link.received()) && m_link.received().size() < maxBytes && !whole.hasExpired() &&
-           !cancelRequested()) {
+    while (!complete(m_link.received()) && m_link.received().size() < maxBytes && !whole.hasExpired()) {
         const QDeadlineTimer gap(qMin<qint64>(replyGapMs, whole.remainingTime()), Qt::PreciseTimer);
-        if (m_link.waitForBytes(m_link.received().size() + 1, gap) != Link::WaitResult::Arrived)
+        const Link::WaitResult result = m_link.waitForBytes(m_link.received().size() + 1, gap);
+        if (result == Link::WaitResult::Cancelled) {
+            cancel();
+            return std::nullopt;
+        }
+        if (result != Link::WaitResult::Arrived)
             break;
     }
     QByteArray reply = m_link.takeReceived();
@@ -205,5 +253,10 @@ void TransferSession::release()
     if (m_busy) {
         m_data.ui().setBusy(false);
         m_busy = false;
+    }
+    if (m_cancellable) {
+        m_cancellable = false;
+        m_progress->setCancellable(false);
+        m_link.setCancelCheck({});
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/transfer/Link.h"
+#include "core/transfer/MemoryImage.h"
 #include "core/transfer/RadioProtocol.h"
 
 #include <QByteArray>
@@ -23,6 +24,12 @@ class Progress;
 // not found." when no port answered. After a successful search the cursor stays busy until the transfer
 // ends. A lost exchange closes the port and unlocks the interface, leaving the phase text in place, before
 // it tells the user.
+//
+// From the port search on, the transfer can be cancelled through its progress sink (the window's Cancel
+// button and Escape, Ctrl+C in the command-line tool). The request is noticed at the next exchange, or in
+// the wait for a reply: the end command goes out while the radio still listens, the port is closed and the
+// interface unlocked, and the exchange fails with Failure::Cancelled. The caller tells the user, since only
+// it knows whether the list was being read or written.
 class TransferSession
 {
 public:
@@ -51,7 +58,17 @@ public:
         NotFound,
         PortLost,
         NoAnswer,
-        Refused // the radio refused a written row or block
+        Refused, // the radio refused a written row or block
+        Cancelled
+    };
+
+    // How far a write had come when it was cancelled: per area of its image, the pieces the radio
+    // acknowledged.
+    struct AreaWritten
+    {
+        quint32 start = 0;
+        qsizetype written = 0;
+        qsizetype pieces = 0;
     };
 
     // Without a progress sink the interface is not locked (the command-line tool, tests of the frame).
@@ -95,8 +112,17 @@ public:
     bool sendAndConfirm(QByteArrayView frame, quint32 address);
 
     // Ends the exchange with the radio regularly: sends the protocol's end command, waits until it has left
-    // and closes the port. The interface stays locked.
+    // and closes the port. The interface stays locked. From here on the transfer is no longer cancellable:
+    // what comes after (the list being replaced) is not to be broken off halfway.
     void finish();
+
+    // The image a write is about to send, piece after piece in its order; each piece the radio acknowledged
+    // is counted with pieceWritten(), so a cancel can say how far the write came. The image must outlive the
+    // exchanges.
+    void setWriteImage(const MemoryImage &image);
+    void pieceWritten() { ++m_piecesWritten; }
+    // Empty unless a write with an image was cancelled.
+    const QList<AreaWritten> &writtenWhenCancelled() const { return m_writtenWhenCancelled; }
 
     // The interface lock from the radio's answer to the end of the transfer, with the gauge and the
     // activity panel. The phase text stays when the transfer is lost; a regular end puts `activityAfter`
@@ -116,11 +142,14 @@ public:
     Failure failure() const { return m_failure; }
 
 private:
+    // Lets go of the port and the busy cursor; the transfer is no longer cancellable.
     void release();
     bool exchange(QByteArrayView request, qsizetype minimumReplyLength);
     void lose(Link::WaitResult result);
-    // Whether the user asked to stop the transfer (a wait of the frame ends then, too).
     bool cancelRequested() const;
+    // Ends a transfer the user cancelled: the end command while the radio listens, the port closed, the
+    // interface unlocked.
+    void cancel();
 
     DataModule &m_data;
     Link &m_link;
@@ -136,5 +165,9 @@ private:
     bool m_connected = false;
     bool m_busy = false;
     bool m_writing = false;
+    bool m_cancellable = false;
     Failure m_failure = Failure::None;
+    const MemoryImage *m_writeImage = nullptr;
+    qsizetype m_piecesWritten = 0;
+    QList<AreaWritten> m_writtenWhenCancelled;
 };

@@ -46,6 +46,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -255,6 +256,7 @@ void MainWindow::buildLayout()
                                     {m_navBar, m_contactGrid, m_userListGrid, m_userListPage->importButton(),
                                      m_userListPage->cancelButton()},
                                     this);
+    m_progress->setCancelButton(m_cancelButton);
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
     m_csv->fileUsed = [this](const QString &path, bool opened) {
         rememberFile(path, opened);
@@ -335,6 +337,12 @@ void MainWindow::buildStatusBar()
     m_gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(144, 238, 144); }"));
     gaugeLayout->addWidget(m_gauge);
     m_gauge->hide();
+    // Shown beside the gauge while the operation under way can be cancelled (StatusProgress).
+    m_cancelButton = new QToolButton(gaugePanel);
+    m_cancelButton->setObjectName(QStringLiteral("btnProgressCancel"));
+    m_cancelButton->setAutoRaise(false);
+    gaugeLayout->addWidget(m_cancelButton);
+    m_cancelButton->hide();
     sbMain->addWidget(gaugePanel);
 
     const int widths[] = {550, 120, 150, 160, 50};
@@ -830,6 +838,7 @@ void MainWindow::applyButtonTexts()
 {
     m_userListPage->importButton()->setText(m_dm.texts.text(u"Button", u"btnImport"));
     m_userListPage->cancelButton()->setText(m_dm.texts.text(u"Button", u"btnCancel"));
+    m_cancelButton->setText(m_dm.texts.text(u"Button", u"btnCancel"));
 }
 
 void MainWindow::applyStatusTexts()

@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QToolButton;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
@@ -186,6 +187,7 @@ private:
     ContactGrid *m_contactGrid = nullptr;
     ContactGrid *m_userListGrid = nullptr;
     QProgressBar *m_gauge = nullptr;
+    QToolButton *m_cancelButton = nullptr;
     QList<QLabel *> m_panels; // second to sixth panel
     QMenu *m_popupMenu = nullptr;
     QMenu *m_bulkWriteMenu = nullptr;

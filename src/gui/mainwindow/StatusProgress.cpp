@@ -1,10 +1,12 @@
 #include "gui/mainwindow/StatusProgress.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QWidget>
 
 #include <limits>
@@ -47,6 +49,39 @@ void StatusProgress::addLockedWidget(QWidget *widget)
 {
     if (widget)
         m_lockable << widget;
+}
+
+void StatusProgress::setCancelButton(QAbstractButton *button)
+{
+    if (m_cancelButton)
+        disconnect(m_cancelButton, nullptr, this, nullptr);
+    delete m_escape;
+    m_cancelButton = button;
+    if (!button)
+        return;
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (!isCancellable())
+            return;
+        requestCancel();
+        // Taken: the operation stops at its next step or wait.
+        if (m_cancelButton)
+            m_cancelButton->setEnabled(false);
+    });
+    // A window shortcut, so Escape reaches the button whichever control has the focus, a locked one too.
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), button->window());
+    m_escape->setContext(Qt::WindowShortcut);
+    connect(m_escape, &QShortcut::activated, button, &QAbstractButton::click);
+    cancellableChanged(isCancellable());
+}
+
+void StatusProgress::cancellableChanged(bool cancellable)
+{
+    if (m_cancelButton) {
+        m_cancelButton->setEnabled(cancellable);
+        m_cancelButton->setVisible(cancellable);
+    }
+    if (m_escape)
+        m_escape->setEnabled(cancellable);
 }
 
 void StatusProgress::begin(const QString &activity, qint64 maximum)

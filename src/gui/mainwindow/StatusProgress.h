@@ -7,14 +7,20 @@
 #include <QObject>
 #include <QPointer>
 
+class QAbstractButton;
 class QLabel;
 class QProgressBar;
+class QShortcut;
 class QWidget;
 
 // Long operations in the main window: while one runs, the cursor is busy, the gauge in the status bar shows
 // how far it is, the activity panel says what it does, and the navigation bar and grids are locked so that
 // no second command can start. Events keep running (throttled by Progress::step) so the window repaints;
 // closing the window is refused until the operation ends.
+//
+// An operation that can be cancelled (a transfer, a download; any that says so) gets a Cancel button beside
+// the gauge, and Escape in the window clicks it, the locked controls notwithstanding. A click asks the
+// operation to stop; the button stays in view, disabled, until the operation stops being cancellable.
 class StatusProgress : public QObject, public Progress
 {
     Q_OBJECT
@@ -32,6 +38,8 @@ public:
     // begins stays disabled after it.
     void setLockedWidgets(const QList<QWidget *> &widgets);
     void addLockedWidget(QWidget *widget);
+    // The button that cancels; hidden while nothing can be cancelled. Escape is taken in its window.
+    void setCancelButton(QAbstractButton *button);
 
     bool isRunning() const { return m_depth > 0; }
 
@@ -43,6 +51,7 @@ public:
 
 protected:
     void pump() override;
+    void cancellableChanged(bool cancellable) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -51,6 +60,8 @@ private:
 
     QPointer<QProgressBar> m_gauge;
     QPointer<QLabel> m_activity;
+    QPointer<QAbstractButton> m_cancelButton;
+    QPointer<QShortcut> m_escape;
     QList<QPointer<QWidget>> m_lockable;
     QList<QPointer<QWidget>> m_locked;
     QPointer<QWidget> m_window;
