@@ -516,11 +516,12 @@ void TestMainWindow::closeKeepsAListNotSaved()
         QCOMPARE(f.ui.texts(), QStringList());
     }
     QVERIFY(!QDir(dir.path()).exists("CustomCache"));
-    QDir(dir.path()).mkpath("CustomCache/Default");
     {
         Fixture f(dir);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        // A profile folder of a web window used since the start; a cancelled close leaves it.
+        QDir(dir.path()).mkpath("CustomCache/Default");
         Contact contact;
         contact.id = 2300001;
         QVERIFY(f.dm.contacts.appendRecord(contact));
