@@ -364,6 +364,8 @@ void TestCliTransfer::faultyRadio_data()
     oneBadChecksum.wrongChecksumFrames = {5};
     RadioSimulator::Faults endlessIdentity;
     endlessIdentity.identityStreamMs = 2;
+    RadioSimulator::Faults longIdentity = endlessIdentity;
+    longIdentity.identityStreamForMs = 1000;
     const QString refused = "error: An error occurred during writing. Not all items were written. The radio "
                             "refused the data at address ";
     QTest::newRow("write, a row refused")
@@ -379,13 +381,18 @@ void TestCliTransfer::faultyRadio_data()
         << QByteArray();
     QTest::newRow("read, a checksum right when read again")
         << "read" << oneBadChecksum << 0 << "" << true << QByteArray();
-    // A radio that streams its identity is listened to for 256 bytes; it is then asked for the rows, which
-    // it answers. Streaming another model's identity, it is not confirmed without a terminal.
-    QTest::newRow("identity without end")
-        << "write" << endlessIdentity << 0 << "I am writing to the device: ID878UV V100" << false
+    // A radio that streams its identity is listened to for 256 bytes; once it has fallen quiet it is asked
+    // for the rows, which it answers. Streaming another model's identity, it is not confirmed without a
+    // terminal. One that never falls quiet is given up on.
+    QTest::newRow("identity streamed, then quiet")
+        << "write" << longIdentity << 0 << "I am writing to the device: ID878UV V100" << false
         << QByteArray();
-    QTest::newRow("another model's identity without end")
-        << "write" << endlessIdentity << 3
+    QTest::newRow("identity without end") << "write" << endlessIdentity << 1
+                                          << "error: An error occurred during writing. Not all items were "
+                                             "written. The radio does not stop sending"
+                                          << false << QByteArray();
+    QTest::newRow("another model's identity streamed, then quiet")
+        << "write" << longIdentity << 3
         << "Detected device ID868UVE does not match the selected device D878UV." << false << otherModel;
 }
 

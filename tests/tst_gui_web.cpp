@@ -566,7 +566,19 @@ void TestWebWindow::onlyWebPagesAreOpened()
         QVERIFY(QTest::qWaitForWindowExposed(f.web()));
         QWidget *input = f.web()->view()->focusProxy();
         QVERIFY(input);
-        QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+        // Until the page has drawn its first frame the engine drops input, so on a busy machine a click can
+        // be lost: it is given again, every half second, until the page has seen one.
+        QElapsedTimer sinceClick;
+        const auto clickedOnce = [&] {
+            if (f.web()->page()->title() == u"clicked")
+                return true;
+            if (!sinceClick.isValid() || sinceClick.elapsed() > 500) {
+                QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+                sinceClick.start();
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(clickedOnce(), pageTimeout);
     }
     QTRY_COMPARE_WITH_TIMEOUT(f.web()->page()->title(), QStringLiteral("clicked"), pageTimeout);
 

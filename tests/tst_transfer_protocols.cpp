@@ -646,22 +646,29 @@ void TestTransferProtocols::identityBounded_data()
 {
     QTest::addColumn<QByteArray>("identity"); // streamed without its last two bytes
     QTest::addColumn<int>("streamMs");
+    QTest::addColumn<int>("streamForMs"); // then the radio falls quiet; -1: never
     QTest::addColumn<int>("atLeastMs");
     QTest::addColumn<int>("atMostMs");
-    QTest::addColumn<QString>("model");
-    // 14 bytes a round every 2 ms: the 256 bytes are in long before two seconds.
+    QTest::addColumn<QString>("model"); // empty: the radio never stops, and no question is asked
+    // 14 bytes a round every 2 ms: the 256 bytes are in long before two seconds; the radio stops at 600 ms.
     QTest::newRow("fast stream, cut by its bytes")
-        << QByteArrayLiteral("ID868UVE\0V100\0\0\x06") << 2 << 0 << 1500 << u"ID868UVE"_qs;
+        << QByteArrayLiteral("ID868UVE\0V100\0\0\x06") << 2 << 600 << 600 << 2000 << u"ID868UVE"_qs;
     // 11 bytes every 150 ms: the two seconds run out first, at about 150 bytes of one word, of which the
     // question shows the first 31 characters.
-    QTest::newRow("slow stream, cut by its time") << QByteArrayLiteral("IQRSTUVWXYZ\0\x06") << 150 << 1900
-                                                  << 3500 << u"IQRSTUVWXYZIQRSTUVWXYZIQRSTUVWX\u2026"_qs;
+    QTest::newRow("slow stream, cut by its time")
+        << QByteArrayLiteral("IQRSTUVWXYZ\0\x06") << 150 << 2500 << 2500 << 4500
+        << u"IQRSTUVWXYZIQRSTUVWXYZIQRSTUVWX\u2026"_qs;
+    // Whatever it would send on would spoil the next reply: the 256 bytes are in after a few tenths, then two
+    // seconds of waiting for quiet, and the transfer ends.
+    QTest::newRow("stream without end")
+        << QByteArrayLiteral("ID868UVE\0V100\0\0\x06") << 20 << -1 << 2100 << 4500 << QString();
 }
 
 void TestTransferProtocols::identityBounded()
 {
     QFETCH(QByteArray, identity);
     QFETCH(int, streamMs);
+    QFETCH(int, streamForMs);
     QFETCH(int, atLeastMs);
     QFETCH(int, atMostMs);
     QFETCH(QString, model);
@@ -670,6 +677,7 @@ void TestTransferProtocols::identityBounded()
     radio.setIdentityReply(identity);
     RadioSimulator::Faults faults;
     faults.identityStreamMs = streamMs;
+    faults.identityStreamForMs = streamForMs;
     radio.setFaults(faults);
     START_RADIO(radio);
     f.useRadio(radio);
@@ -678,16 +686,28 @@ void TestTransferProtocols::identityBounded()
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Cancelled);
+    const TransferOutcome outcome = f.commands->writeToDevice();
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed >= atLeastMs && elapsed <= atMostMs, qPrintable(QString::number(elapsed)));
-    // The question names the model, not the stream.
-    QCOMPARE(f.ui.texts(), QStringList{u"Detected device "_qs + model +
-                                       u" does not match the selected device D878UV. Are you sure you want "
-                                       u"to continue writing data?"_qs});
+    if (model.isEmpty()) {
+        QCOMPARE(outcome, TransferOutcome::Failed);
+        QCOMPARE(f.ui.texts(),
+                 QStringList{
+                     u"An error occurred during writing. Not all items were written. The radio does not stop "
+                     u"sending, so it cannot "
+                     u"take a request. Switch it off and on again, and check that the right radio "
+                     u"profile is selected."_qs});
+        QVERIFY(portIsFree(radio.portPath()));
+    } else {
+        // The question names the model, not the stream.
+        QCOMPARE(outcome, TransferOutcome::Cancelled);
+        QCOMPARE(f.ui.texts(), QStringList{u"Detected device "_qs + model +
+                                           u" does not match the selected device D878UV. Are you sure you "
+                                           u"want to continue writing data?"_qs});
+        QTRY_VERIFY(!radio.isProgramming());
+        QCOMPARE(radio.frames().size(), 3); // handshake, identity, end
+    }
     QVERIFY(f.unlocked());
-    QTRY_VERIFY(!radio.isProgramming());
-    QCOMPARE(radio.frames().size(), 3); // handshake, identity, end
 }
 
 void TestTransferProtocols::readReplacesListOnlyWhenConfirmed()

@@ -129,6 +129,7 @@ public:
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
     QString writeRefusedMessage; // the address follows
+    QString radioStreamsMessage;
     QString invalidUtf8FromRadioMessage;
     QString skippedRadioIdsMessage;
     QString rt4dTextUnendedMessage;

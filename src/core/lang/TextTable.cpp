@@ -293,6 +293,9 @@ const QList<TextTable::Entry> &TextTable::entries()
              "not have: ")},
         {"Msg", "msgErrWriteRefused", &InterfaceTexts::writeRefusedMessage,
          QStringLiteral("The radio refused the data at address ")},
+        {"Msg", "msgErrRadioStreams", &InterfaceTexts::radioStreamsMessage,
+         QStringLiteral("The radio does not stop sending, so it cannot take a request. Switch it off and on "
+                        "again, and check that the right radio profile is selected.")},
         {"Msg", "msgWarnRadioUtf8", &InterfaceTexts::invalidUtf8FromRadioMessage,
          QStringLiteral(
              "Texts from the radio that are not valid UTF-8 (their faulty bytes were replaced): ")},
