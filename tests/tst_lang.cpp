@@ -158,7 +158,7 @@ void TestLang::tableLayout()
         QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 21 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 17 17"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 13 13"),
-        QStringLiteral("Msg 104 104"),  QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 105 105"),  QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }

@@ -293,7 +293,6 @@ void TestUserList::listsWithoutUsers_data()
     QTest::newRow("header without line end") << header.chopped(1);
     // The first line is never a user, whatever it holds.
     QTest::newRow("user in the header's place") << QByteArray("2300001,OK1ABC,A,B,C,D,E\r\n\r\n");
-    QTest::newRow("empty body") << QByteArray();
 }
 
 void TestUserList::listsWithoutUsers()
@@ -382,6 +381,13 @@ void TestUserList::hostileAnswers_data()
     QTest::newRow("nobody listening")
         << QStringLiteral("https://127.0.0.1:1/user.csv") << true << B::Answer << limits << F::Network
         << QString(failed + "The server cannot be reached: Connection refused");
+    // A name longer than any the system resolves: the look-up fails here, without asking a name server.
+    QString unknownHost;
+    for (char letter = 'a'; letter < 'f'; ++letter)
+        unknownHost += QString(60, QChar::fromLatin1(letter)) + u'.';
+    QTest::newRow("name that no resolver knows")
+        << QString(u"https://"_qs + unknownHost + u"example/user.csv"_qs) << true << B::Answer << limits
+        << F::Network << QString(failed + "The server cannot be reached: Host " + unknownHost);
     QTest::newRow("not a web address")
         << QStringLiteral("ftp://127.0.0.1/user.csv") << true << B::Answer << limits << F::NotWebAddress
         << QString(failed + "This is not an http or https address: ftp://127.0.0.1/user.csv");
@@ -415,6 +421,16 @@ void TestUserList::hostileAnswers_data()
     // The first chunk's length is not what follows it: the list is cut after 16 bytes of its header.
     R chunked{200, "OK", {{"Transfer-Encoding", "chunked"}}, "10\r\n" + mixedList + "\r\n0\r\n\r\n"};
     chunked.length = R::Length::Omitted;
+    // A list has its header even when no user follows.
+    QTest::newRow("empty body") << serve("empty", {200, "OK", {}, {}}) << true << B::Answer << limits
+                                << F::None
+                                << QStringLiteral("The server's answer is empty, not a user list. (");
+    // A chunk length that is no number reads as the end of an empty body.
+    R badChunkLength{200, "OK", {{"Transfer-Encoding", "chunked"}}, "zz\r\n" + mixedList + "\r\n0\r\n\r\n"};
+    badChunkLength.length = R::Length::Omitted;
+    QTest::newRow("chunk length not a number")
+        << serve("badchunk", badChunkLength) << true << B::Answer << limits << F::None
+        << QStringLiteral("The server's answer is empty, not a user list. (");
     QTest::newRow("broken chunks") << serve("chunked", chunked) << true << B::Answer << limits << F::None
                                    << QString(notList + "RADIO_ID,CALLSIG (");
 }

@@ -153,7 +153,8 @@ public:
     QString notWebAddressReason;
     QString decompressionReason;
     QString notUserListMessage; // the answer's first characters follow
-    QString plainHttpMessage;   // the address follows
+    QString emptyAnswerMessage;
+    QString plainHttpMessage; // the address follows
     QString caFileUnusableMessage;
     QString forgetCaFileQuestion;
     QString regionFilterMissingMessage; // the element's name follows

@@ -344,6 +344,8 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral("The answer cannot be unpacked: ")},
         {"Msg", "msgErrNotUserList", &InterfaceTexts::notUserListMessage,
          QStringLiteral("The server's answer is not a user list. It begins: ")},
+        {"Msg", "msgErrEmptyAnswer", &InterfaceTexts::emptyAnswerMessage,
+         QStringLiteral("The server's answer is empty, not a user list.")},
         {"Msg", "msgWarnHttp", &InterfaceTexts::plainHttpMessage,
          QStringLiteral("This address uses http:// without encryption, so nobody can check that the list "
                         "comes from its source unchanged. Use https:// where the server offers it: ")},
