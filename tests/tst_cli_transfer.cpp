@@ -1,8 +1,8 @@
 // velmora-cli read, write and image, run in-process against the radio simulator on a pty: the link's waits
 // run the event loop that the simulator answers from.
 #include "CliRun.h"
-#include "RadioSimulator.h"
 #include "ShippedDataFolder.h"
+#include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
 
@@ -61,12 +61,6 @@ QByteArrayList sortedLines(const QByteArray &text)
     std::sort(lines.begin(), lines.end());
     return lines;
 }
-
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
 
 const QByteArray otherModel = QByteArrayLiteral("ID868UVE\0V100\0\0\x06");
 
