@@ -36,14 +36,16 @@ ProfileOption::Applied ProfileOption::apply(const QCommandLineParser &parser, Co
     }
     if (!ProfileChoice::select(data.config, wanted, data.profile)) {
         const QString offered = ProfileChoice::offered(data.config);
-        const QString text =
-            QStringLiteral("Config.xml has no radio profile %1; it offers: %2.").arg(wanted, offered);
         // No other name would do: the file lacks its profiles.
         if (offered.isEmpty()) {
-            context.ui().showMessage(text, Interaction::MessageKind::Error);
+            context.ui().showMessage(
+                QStringLiteral("Config.xml holds no radio profile, so it offers no radio profile %1.")
+                    .arg(wanted),
+                Interaction::MessageKind::Error);
             return {CliApp::Failure, {}};
         }
-        return {CliApp::UsageError, text};
+        return {CliApp::UsageError,
+                QStringLiteral("Config.xml has no radio profile %1; it offers: %2.").arg(wanted, offered)};
     }
     return {};
 }
