@@ -375,8 +375,7 @@ void TestCli::brokenConfigIsAFailureNotAUsageError_data()
     const QString unusable =
         "velmora-cli: error: Config.xml cannot be used (start-end tags mismatch (line 2, "
         "column 9)), so it offers no radio profile 10.\n";
-    const QString none =
-        "velmora-cli: error: Config.xml holds no radio profile, so it offers no radio profile 10.\n";
+    const QString none = "velmora-cli: error: Config.xml offers no radio profile, so none is named 10.\n";
     const QStringList image{"image", "--profile", "10", "IN", "OUT"};
     const QStringList read{"read", "--profile", "10", "OUT"};
     const QStringList write{"write", "--profile", "10", "IN"};

@@ -39,8 +39,7 @@ ProfileOption::Applied ProfileOption::apply(const QCommandLineParser &parser, Co
         // No other name would do: the file lacks its profiles.
         if (offered.isEmpty()) {
             context.ui().showMessage(
-                QStringLiteral("Config.xml holds no radio profile, so it offers no radio profile %1.")
-                    .arg(wanted),
+                QStringLiteral("Config.xml offers no radio profile, so none is named %1.").arg(wanted),
                 Interaction::MessageKind::Error);
             return {CliApp::Failure, {}};
         }
