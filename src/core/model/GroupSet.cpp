@@ -24,8 +24,9 @@ bool GroupSet::passes(const ContactView &contact) const
 QList<int> GroupSet::passingRows(const ContactTable &table) const
 {
     QList<int> rows;
+    rows.reserve(table.count());
     for (int row = 0; row < table.count(); ++row) {
-        if (passes(table.view(row)))
+        if (passes(table.numberAt(row, ContactField::Group)))
             rows.append(row);
     }
     return rows;
@@ -35,7 +36,7 @@ int GroupSet::removeOthers(ContactTable &table) const
 {
     ContactIds drop;
     for (int row = 0; row < table.count(); ++row) {
-        if (!passes(table.view(row)))
+        if (!passes(table.numberAt(row, ContactField::Group)))
             drop.append(table.idAt(row));
     }
     return table.removeIds(drop);
