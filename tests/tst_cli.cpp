@@ -67,6 +67,26 @@ void TestCli::exitCodesAndOutput_data()
                                   << "";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
                                      << "velmora-cli: unknown command or option: frobnicate";
+    // The opening every command shares: its help, and usage errors that point to its own help.
+    const QList<QStringList> commands = {{"convert", "in.csv", "out.csv", "--to", "at"},
+                                         {"download", "out.csv"},
+                                         {"image", "--profile", "10", "in.csv", "out.txt"},
+                                         {"read", "--profile", "10", "out.csv"},
+                                         {"write", "--profile", "10", "in.csv"}};
+    for (const QStringList &command : commands) {
+        const QString name = command.first();
+        const QString usage = "\nRun 'velmora-cli " + name + " --help' for the usage.\n";
+        QTest::addRow("%s --help", qPrintable(name))
+            << QStringList{name, "--help"} << 0 << "Usage: velmora-cli " + name << "";
+        QTest::addRow("%s, unknown option", qPrintable(name))
+            << command + QStringList{"--bogus"} << 2 << ""
+            << "velmora-cli: Unknown option 'bogus'." + usage;
+        QTest::addRow("%s, a file too many", qPrintable(name)) << command + QStringList{"more.csv"} << 2 << ""
+                                                               << "velmora-cli: " + name + " needs ";
+        QTest::addRow("%s, no data folder", qPrintable(name))
+            << command + QStringList{"--data-dir", "/nonexistent/velmora"} << 2 << ""
+            << "velmora-cli: --data-dir names no folder: /nonexistent/velmora" + usage;
+    }
 }
 
 void TestCli::exitCodesAndOutput()
