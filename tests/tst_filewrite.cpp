@@ -74,6 +74,8 @@ void TestFileWrite::writesOrRefuses()
     });
     QCOMPARE(failure.problem, problem);
     QCOMPARE(calls, written ? 1 : 0);
+    // What a write finds in its way is found as well before there is anything to write.
+    QCOMPARE(FileWrite::problemBefore(path).problem, written ? FileProblem::None : problem);
     if (target == u"folder" || target == u"missing folder")
         return;
     QCOMPARE(QFile::exists(path), !after.isEmpty());

@@ -6,13 +6,11 @@
 #include "cli/InterruptCancel.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
-#include "core/files/FileProblem.h"
+#include "core/files/FileWrite.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -36,17 +34,6 @@ int contactsWithId(const ContactTable &table)
     for (int row = 0; row < table.count(); ++row)
         count += table.idAt(row).has_value() ? 1 : 0;
     return count;
-}
-
-// What would stop OUTPUT from being written, found before a read that may take minutes.
-FileFailure outputProblem(const QString &path)
-{
-    if (FileFailure failure = FileProblems::beforeWriting(path))
-        return failure;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.absoluteDir().exists())
-        return {FileProblem::MissingFolder, {}};
-    return {};
 }
 
 } // namespace
@@ -149,9 +136,10 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
         return exitCode;
     }
 
-    // A tag without a CSV format has no transfer either, and the transfer says so.
+    // A tag without a CSV format has no transfer either, and the transfer says so. What would stop OUTPUT
+    // from being written is found before a read that may take minutes.
     const std::optional<CsvFamily> family = CsvFamilies::fromTag(dm.profile.tag);
-    if (const FileFailure failure = family ? outputProblem(path) : FileFailure{}) {
+    if (const FileFailure failure = family ? FileWrite::problemBefore(path) : FileFailure{}) {
         ui.showMessage(csv.fileFailureText(true, path, failure), Interaction::MessageKind::Error);
         return CliApp::Failure;
     }

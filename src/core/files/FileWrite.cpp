@@ -1,10 +1,21 @@
 #include "core/files/FileWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+
+FileFailure FileWrite::problemBefore(const QString &path)
+{
+    if (FileFailure failure = FileProblems::beforeWriting(path))
+        return failure;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.absoluteDir().exists())
+        return {FileProblem::MissingFolder, {}};
+    return {};
+}
 
 FileFailure FileWrite::toPath(const QString &path, const Writer &write)
 {

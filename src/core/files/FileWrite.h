@@ -19,6 +19,9 @@ public:
     // Gives the content to the device; its failure (from the error number of the failing call), or none.
     using Writer = std::function<FileFailure(QIODevice &out)>;
 
+    // What would stop `path` from being written, found before its content is made: what
+    // FileProblems::beforeWriting finds, and a folder that is not there.
+    static FileFailure problemBefore(const QString &path);
     // Writes `path` through `write`. The failure, or none.
     static FileFailure toPath(const QString &path, const Writer &write);
 };
