@@ -490,9 +490,6 @@ void TestLang::builtInOfUnknownKeyIsNull()
     QVERIFY(TextTable::builtIn(u"Inq", u"inqNewValue").isNull());
     QVERIFY(TextTable::builtIn(u"Msg", u"sbDevice").isNull());
     QVERIFY(TextTable::builtIn(u"Msg", u"").isNull());
-    QCOMPARE(TextTable::defaultUserListAddress, u"https://radioid.net/static/user.csv");
-    QCOMPARE(TextTable::defaultHamDmrAddress, u"http://hamdmr.example/dmr/uzivatele");
-    QCOMPARE(TextTable::defaultOdskaAddress, u"https://odska.example/login.php");
 }
 
 void TestLang::unusableFile_data()

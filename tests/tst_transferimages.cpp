@@ -3,6 +3,7 @@
 #include "TestContacts.h"
 #include "core/config/SelectedProfile.h"
 #include "core/csv/OutputTransform.h"
+#include "core/lang/InterfaceTexts.h"
 #include "core/model/ContactTable.h"
 #include "core/transfer/AtCompatibleIdentity.h"
 #include "core/transfer/AtCompatibleRecordDecoder.h"
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void rt4dReadCases_data();
     void rt4dReadCases();
     void writeImageChecks();
+    void listChecksBeforeAWrite_data();
+    void listChecksBeforeAWrite();
     void imageText();
 };
 
@@ -471,6 +474,36 @@ void TestTransferImages::writeImageChecks()
     QCOMPARE(RadioWriteImage::build(large, rt4d, plain).problem(), RadioWriteImage::Problem::TooLarge);
     QCOMPARE(RadioWriteImage::build(large, rt4d, OutputTransform(true, true, 16)).problem(),
              RadioWriteImage::Problem::None);
+}
+
+void TestTransferImages::listChecksBeforeAWrite_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << 0 << "The database is empty.";
+    QTest::newRow("one") << 1 << QString();
+    QTest::newRow("at the limit") << 500 << QString();
+    QTest::newRow("one too many")
+        << 501
+        << "The number of entries in the database is greater than the limit of 500 for device: D878UV. You "
+           "must delete 1 entries.";
+    // The excess of a list near the largest count is not cut short.
+    QTest::newRow("largest count")
+        << std::numeric_limits<int>::max()
+        << "The number of entries in the database is greater than the limit of 500 for device: D878UV. You "
+           "must delete 2147483147 entries.";
+}
+
+void TestTransferImages::listChecksBeforeAWrite()
+{
+    QFETCH(int, count);
+    QFETCH(QString, message);
+    const InterfaceTexts texts(QStringLiteral("no-such-Languages.xml"));
+    SelectedProfile profile;
+    profile.tag = 10;
+    profile.name = QStringLiteral("D878UV");
+    profile.maxRecords = 500;
+    QCOMPARE(RadioWriteImage::listProblemText(count, texts, profile), message);
 }
 
 void TestTransferImages::imageText()

@@ -563,6 +563,8 @@ void TestUserList::addressFromConfigMissing()
                             "address https://radioid.net/static/user.csv"));
     QCOMPARE(f.dm->webUrl, fallback);
     QCOMPARE(f.dm->userList.count(), 4);
+    // The address the message names is the one the program falls back on.
+    QCOMPARE(UserListCommands::defaultAddress, u"https://radioid.net/static/user.csv");
 }
 
 void TestUserList::importIntoEmptyList()

@@ -4,7 +4,6 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
 #include "TestContacts.h"
-#include "core/lang/TextTable.h"
 #include "core/model/DataModule.h"
 #include "core/online/BrowserEngineCheck.h"
 #include "core/online/WebImportCommands.h"
@@ -363,8 +362,8 @@ void TestWebImport::openSite()
     QCOMPARE(f.dm->webUrl, address);
     QCOMPARE(f.commands->site()->index, site);
     QCOMPARE(WebSite::find(site)->defaultAddress.toString(),
-             site == WebSite::Odska ? TextTable::defaultOdskaAddress.toString()
-                                    : TextTable::defaultHamDmrAddress.toString());
+             site == WebSite::Odska ? QStringLiteral("https://odska.example/login.php")
+                                    : QStringLiteral("http://hamdmr.example/dmr/uzivatele"));
 }
 
 void TestWebImport::questionBeforeAddingToAList()

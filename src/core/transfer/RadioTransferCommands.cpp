@@ -4,6 +4,7 @@
 #include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/AtCompatibleTransfer.h"
+#include "core/transfer/RadioWriteImage.h"
 #include "core/transfer/Rt4dTransfer.h"
 #include "core/transfer/SerialLink.h"
 #include "core/transfer/TransferSession.h"
@@ -38,19 +39,10 @@ TransferOutcome RadioTransferCommands::readFromDevice()
 TransferOutcome RadioTransferCommands::writeToDevice()
 {
     m_identity.clear();
-    const InterfaceTexts &texts = m_data.texts;
-    Interaction &ui = m_data.ui();
-    const int count = m_data.contacts.count();
-    if (count == 0) {
-        ui.showMessage(texts.emptyListMessage, Interaction::MessageKind::Warning);
-        return TransferOutcome::Cancelled;
-    }
-    const qint32 limit = m_data.profile.maxRecords;
-    if (count > limit) {
-        ui.showMessage(texts.overLimitMessage1 + QString::number(limit) + texts.overLimitMessage2 +
-                           m_data.profile.name + texts.overLimitMessage3 +
-                           QString::number(qint64(count) - limit) + texts.overLimitMessage4,
-                       Interaction::MessageKind::Warning);
+    if (const QString problem =
+            RadioWriteImage::listProblemText(m_data.contacts.count(), m_data.texts, m_data.profile);
+        !problem.isEmpty()) {
+        m_data.ui().showMessage(problem, Interaction::MessageKind::Warning);
         return TransferOutcome::Cancelled;
     }
     return run(Direction::Write);
