@@ -6,6 +6,7 @@
 #include "cli/InterruptCancel.h"
 #include "cli/OutputFlags.h"
 #include "cli/ProfileChoice.h"
+#include "cli/TraceOption.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/files/FileProblem.h"
@@ -80,6 +81,7 @@ QString TransferCommand::helpText(Direction direction)
         "                        Without it the question is asked on the terminal; with no terminal the\n"
         "                        answer is no.\n");
     text += OutputFlags::helpLines();
+    text += TraceOption::helpLines();
     text += QStringLiteral(
         "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
         "                        (default: beside the program; ~/.config/velmora when installed).\n"
@@ -129,8 +131,10 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption yes(QStringLiteral("yes"), QString());
     OutputFlags outputFlags;
+    TraceOption trace;
     parser.addOptions({help, profileOption, port, yes});
     outputFlags.addTo(parser);
+    trace.addTo(parser);
     if (!parser.parse(QStringList{word()} + arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
@@ -151,6 +155,8 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
     if (const QString problem = context.selectProfile(parser, profileOption, outputFlags); !problem.isEmpty())
+        return usageError(problem);
+    if (const QString problem = trace.start(parser); !problem.isEmpty())
         return usageError(problem);
 
     ConsoleProgress progress(m_err, m_terminal.errorIsTerminal);

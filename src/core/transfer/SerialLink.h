@@ -71,6 +71,8 @@ private:
     void wake();
 
     QSerialPort m_port;
+    // As the caller named it, for the trace (the port's own name drops the /dev/).
+    QString m_portName;
     QByteArray m_received;
     QString m_errorText;
     bool m_lost = false;
