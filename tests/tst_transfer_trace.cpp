@@ -166,6 +166,17 @@ void TestTransferTrace::tracedTransferShowsTheExchange_data()
         << QStringList{"> 57 04 00 00 00 10 ", "lost the port PORT: ", "-- lost: the port went away",
                        "=== failed"}
         << QString();
+    RadioSimulator::Faults streaming;
+    streaming.identityStreamMs = 2;
+    QTest::newRow("AT write, the radio sends its identity on and on")
+        << atTag << true << streaming << QString() << QStringList{"-- identity",
+                                                                  "> 02",
+                                                                  "< 49 44 38 37 38 55 56 ",
+                                                                  "-- lost: the radio keeps sending",
+                                                                  "-- end command",
+                                                                  "> 45 4E 44",
+                                                                  "=== failed"}
+        << QString();
     QTest::newRow("no such port") << atTag << false << none << QStringLiteral("/dev/velmora-no-such-port")
                                   << QStringList{"-- handshake on PORT", "cannot open PORT: ", "=== failed"}
                                   << QString();

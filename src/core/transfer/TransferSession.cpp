@@ -228,6 +228,7 @@ bool TransferSession::waitUntilQuiet(int maxMs)
 void TransferSession::streaming()
 {
     m_failure = Failure::Streaming;
+    TransferTrace::phase("lost: the radio keeps sending");
     // The end command may still be heard: it is the one chance to take the radio out of programming mode.
     finish();
     unlockInterface(m_phase);
