@@ -3,6 +3,7 @@
 #include "core/transfer/TransferTrace.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 SerialLink::SerialLink()
@@ -95,6 +96,15 @@ std::optional<QSerialPort::StopBits> SerialLink::stopBitsForCode(qint32 code)
     }
 }
 
+QString SerialLink::accessHint(const QString &portName) const
+{
+    // A user who may not open a serial device is usually missing from the group that owns it (dialout, uucp).
+    if (m_port.error() != QSerialPort::PermissionError)
+        return {};
+    const QString group = QFileInfo(portName).group();
+    return group.isEmpty() ? QString() : QStringLiteral(" (the port's group: %1)").arg(group);
+}
+
 bool SerialLink::open(const QString &portName, const LineSettings &settings)
 {
     close();
@@ -107,7 +117,8 @@ bool SerialLink::open(const QString &portName, const LineSettings &settings)
     m_portName = portName;
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_errorText = m_port.errorString();
-        TransferTrace::portError("cannot open", portName, m_errorText);
+        if (TransferTrace::isOn())
+            TransferTrace::portError("cannot open", portName, m_errorText + accessHint(portName));
         m_port.clearError();
         return false;
     }

@@ -59,6 +59,8 @@ public:
 
 private:
     bool applySettings(const LineSettings &settings);
+    // For the trace of a port the user may not open: the group that may.
+    QString accessHint(const QString &portName) const;
     // Waits on the port alone, within the blocking window; true when the bytes are in.
     bool blockBriefly(qsizetype count, QDeadlineTimer deadline);
     void takeArrivedBytes();
