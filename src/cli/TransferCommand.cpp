@@ -51,6 +51,7 @@ TransferCommand::TransferCommand(Direction direction, QTextStream &out, QTextStr
     addOption(m_port);
     addOption(m_yes);
     addOptions(m_outputFlags);
+    addOptions(m_trace);
 }
 
 QString TransferCommand::helpText() const
@@ -80,6 +81,7 @@ QString TransferCommand::helpText() const
         "                        Without it the question is asked on the terminal; with no terminal the\n"
         "                        answer is no.\n");
     text += OutputFlags::helpLines();
+    text += TraceOption::helpLines();
     text += dataDirHelpLines();
     text += QStringLiteral(
         "\n"

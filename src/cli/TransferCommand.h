@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/OutputFlags.h"
 #include "cli/ProfileOption.h"
+#include "cli/TraceOption.h"
 
 // `velmora-cli read` and `velmora-cli write`: the radio's contact list into a CSV file, or a CSV file into
 // the radio, through the serial cable, with the same transfer, checks and questions as the desktop program.
@@ -29,4 +30,5 @@ private:
     QCommandLineOption m_port;
     QCommandLineOption m_yes;
     OutputFlags m_outputFlags;
+    TraceOption m_trace;
 };

@@ -8,8 +8,28 @@
 #include "core/transfer/Rt4dTransfer.h"
 #include "core/transfer/SerialLink.h"
 #include "core/transfer/TransferSession.h"
+#include "core/transfer/TransferTrace.h"
 
 #include <algorithm>
+
+namespace {
+
+const char *outcomeName(TransferOutcome outcome)
+{
+    switch (outcome) {
+    case TransferOutcome::Done:
+        return "done";
+    case TransferOutcome::DoneWithErrors:
+        return "done with errors";
+    case TransferOutcome::Cancelled:
+        return "cancelled";
+    case TransferOutcome::Failed:
+        break;
+    }
+    return "failed";
+}
+
+} // namespace
 
 RadioTransferCommands::RadioTransferCommands(DataModule &data, Link &link, Progress &progress)
     : m_data(data), m_link(link), m_progress(progress)
@@ -63,6 +83,7 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
         return TransferOutcome::Cancelled;
     }
 
+    TransferTrace::begin(direction == Direction::Read ? "read" : "write", profile.name, tag);
     TransferSession session(m_data, m_link, &m_progress);
     if (m_handshakeTimeoutMs)
         session.setHandshakeTimeout(*m_handshakeTimeoutMs);
@@ -83,10 +104,13 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
         if (!transfer.deviceIdentity().isEmpty())
             m_identity = transfer.deviceIdentity();
     }
-    if (session.failure() != TransferSession::Failure::Cancelled)
-        return outcome;
-    reportCancel(direction, session.writtenWhenCancelled());
-    return TransferOutcome::Cancelled;
+    const bool cancelled = session.failure() == TransferSession::Failure::Cancelled;
+    if (cancelled)
+        outcome = TransferOutcome::Cancelled;
+    TransferTrace::end(outcomeName(outcome));
+    if (cancelled)
+        reportCancel(direction, session.writtenWhenCancelled());
+    return outcome;
 }
 
 void RadioTransferCommands::reportCancel(Direction direction,
