@@ -4,6 +4,11 @@
 #include "SmallFileSystem.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
+#include "cli/CommandContext.h"
+#include "cli/CommandInput.h"
+#include "core/config/DataFolder.h"
+#include "core/csv/CsvFileCommands.h"
+#include "core/interaction/NullProgress.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -51,6 +56,12 @@ private Q_SLOTS:
     void storedLimitOutOfRange_data();
     void storedLimitOutOfRange();
     void helpNamesLimitRange();
+    void helpFitsTheTerminal_data();
+    void helpFitsTheTerminal();
+    void standardInputReadsAsTheFile_data();
+    void standardInputReadsAsTheFile();
+    void standardInputIsBounded_data();
+    void standardInputIsBounded();
 };
 
 void TestCli::exitCodesAndOutput_data()
@@ -63,10 +74,13 @@ void TestCli::exitCodesAndOutput_data()
                              << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: velmora-cli"
                           << "";
-    QTest::newRow("no arguments") << QStringList{} << 2 << "Usage: velmora-cli"
-                                  << "";
+    // No command is a usage error like any other: the usage goes where the complaints go.
+    QTest::newRow("no arguments") << QStringList{} << 2 << ""
+                                  << "Usage: velmora-cli";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
                                      << "velmora-cli: unknown command or option: frobnicate";
+    QTest::newRow("unknown option before the command") << QStringList{"--bogus", "convert"} << 2 << ""
+                                                       << "velmora-cli: unknown option: --bogus\n";
     // The opening every command shares: its help, and usage errors that point to its own help.
     const QList<QStringList> commands = {{"convert", "in.csv", "out.csv", "--to", "at"},
                                          {"download", "out.csv"},
@@ -151,8 +165,14 @@ void TestCli::convertFailuresWriteNothing_data()
     QTest::newRow("not UTF-8") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\n1,A,Ji\xF8\xED,B\n")
                                << QStringList{"--to", "at"} << 1
                                << "The selected file does not have UTF-8 text encoding.";
+    // A filter that keeps nothing says so, rather than calling the list empty.
     QTest::newRow("no group left") << radioIdList << QStringList{"--to", "at", "--groups", "505"} << 1
-                                   << "The database is empty.";
+                                   << "velmora-cli: error: No contact belongs to these groups: 505\n";
+    QTest::newRow("no groups left") << radioIdList << QStringList{"--to", "at", "--groups", "999,505"} << 1
+                                    << "velmora-cli: error: No contact belongs to these groups: 505, 999\n";
+    QTest::newRow("header alone") << radioIdList.left(radioIdList.indexOf('\n') + 1)
+                                  << QStringList{"--to", "at"} << 1
+                                  << "velmora-cli: error: The database is empty.\n";
     QTest::newRow("unknown target") << radioIdList << QStringList{"--to", "xyz"} << 2
                                     << "unknown format for --to: xyz";
     QTest::newRow("no target") << radioIdList << QStringList{} << 2 << "--to is required.";
@@ -624,6 +644,127 @@ void TestCli::helpNamesLimitRange()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("--limit N             Cut texts to N characters (8 to 40"),
              qPrintable(run.out));
+}
+
+void TestCli::helpFitsTheTerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the tool") << QStringList{"--help"};
+    for (const char *command : {"convert", "download", "image", "read", "write"})
+        QTest::newRow(command) << QStringList{command, "--help"};
+}
+
+void TestCli::helpFitsTheTerminal()
+{
+    QFETCH(QStringList, arguments);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QStringList lines = run.out.split(u'\n');
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 80, qPrintable(QString::number(line.size()) + u": " + line));
+    // The folder itself, as this run would use it, on a line of its own: a path is never broken.
+    QVERIFY2(lines.contains(QString(24, u' ') + DataFolder::programPath()) ||
+                 lines.contains(QString(22, u' ') + DataFolder::programPath()),
+             qPrintable(run.out));
+}
+
+void TestCli::standardInputReadsAsTheFile_data()
+{
+    // IN stands for the input, a file or -, OUT for a file not there yet.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray duplicate = radioIdList + "2300001,X,Y,Z,,,\n";
+    const QByteArray notUtf8 = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\n1,A,Ji\xF8\xED,B\n";
+    QTest::newRow("convert, recognised")
+        << QStringList{"convert", "IN", "OUT", "--to", "rt4d"} << radioIdList << 0;
+    QTest::newRow("convert, format given")
+        << QStringList{"convert", "IN", "OUT", "--from", "bluedv", "--to", "at", "--groups", "231"}
+        << radioIdList << 0;
+    QTest::newRow("image") << QStringList{"image", "--profile", "10", "IN", "OUT"} << radioIdList << 0;
+    QTest::newRow("unknown header") << QStringList{"convert", "IN", "OUT", "--to", "at"}
+                                    << QByteArray("ID;CALL\n1;A\n") << 1;
+    QTest::newRow("duplicate ID") << QStringList{"convert", "IN", "OUT", "--to", "at"} << duplicate << 1;
+    QTest::newRow("duplicate ID, format given")
+        << QStringList{"convert", "IN", "OUT", "--from", "bluedv", "--to", "at"} << duplicate << 1;
+    QTest::newRow("not UTF-8") << QStringList{"convert", "IN", "OUT", "--to", "at"} << notUtf8 << 1;
+    QTest::newRow("nothing") << QStringList{"convert", "IN", "OUT", "--to", "at"} << QByteArray() << 1;
+    QTest::newRow("image of nothing")
+        << QStringList{"image", "--profile", "10", "IN", "OUT"} << QByteArray() << 1;
+}
+
+void TestCli::standardInputReadsAsTheFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    ShippedDataFolder dir;
+    dir.write("in.csv", input);
+    // The same command on the file and on standard input: the same result, with standard input named
+    // where the file's name was.
+    QList<CliRun> runs;
+    QList<QByteArray> outputs;
+    for (const QString &source : {dir.file("in.csv"), QStringLiteral("-")}) {
+        const QString output = dir.file(source == u"-" ? "from-stdin.out" : "from-file.out");
+        QStringList command{"--data-dir", dir.path()};
+        for (const QString &argument : arguments)
+            command << (argument == u"IN" ? source : argument == u"OUT" ? output : argument);
+        CliSurroundings surroundings;
+        surroundings.standardInput = source == u"-" ? input : QByteArray("not this");
+        runs << runCli(command, surroundings);
+        outputs << (QFile::exists(output) ? TestFiles::read(output) : QByteArray("(none)"));
+        runs.last().out.replace(output, "OUT");
+        runs.last().err.replace(output, "OUT");
+    }
+    QVERIFY2(runs.at(1).exitCode == exitCode, qPrintable(runs.at(1).err));
+    QCOMPARE(runs.at(1).exitCode, runs.at(0).exitCode);
+    QCOMPARE(runs.at(1).out, runs.at(0).out);
+    QCOMPARE(outputs.at(1), outputs.at(0));
+    const QString fileMessages = QString(runs.at(0).err).replace(dir.file("in.csv"), "standard input");
+    QCOMPARE(runs.at(1).err, fileMessages);
+}
+
+void TestCli::standardInputIsBounded_data()
+{
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    const qint64 size = radioIdList.size();
+    QTest::newRow("at the bound") << size << true << QByteArray("0") << QString();
+    QTest::newRow("a byte over")
+        << size - 1 << true << QByteArray("0")
+        << "velmora-cli: error: The file cannot be read: standard input. It is larger "
+           "than the most read from standard input, in MB: 1\n";
+    QTest::newRow("not readable") << size << false << QByteArray("0")
+                                  << "velmora-cli: error: The file cannot be read: standard input\n";
+    QTest::newRow("not readable, Czech")
+        << size << false << QByteArray("1") << "velmora-cli: error: Soubor nelze přečíst: standardní vstup\n";
+}
+
+void TestCli::standardInputIsBounded()
+{
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, readable);
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    QByteArray bytes = radioIdList;
+    QBuffer in(&bytes);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QString errText;
+    QTextStream err(&errText);
+    CommandContext context(err, dir.path());
+    NullProgress progress;
+    CsvFileCommands csv(context.data(), context.ui(), progress);
+    const std::optional<CsvFamily> read = CommandInput::readCsv(
+        csv, context.ui(), context.data().texts, "-", readable ? &in : nullptr, std::nullopt, maxBytes);
+    err.flush();
+    QCOMPARE(errText, message);
+    QCOMPARE(read.has_value(), message.isEmpty());
+    QCOMPARE(context.data().contacts.count(), message.isEmpty() ? 3 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

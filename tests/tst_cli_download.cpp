@@ -197,7 +197,10 @@ void TestCliDownload::failuresWriteNothing_data()
                                      "begins: <!DOCTYPE html> <html><body>Sign in</body></html> (");
     QTest::newRow("no user of the groups")
         << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--groups", "999"}
-        << QStringLiteral("The database is empty.");
+        << QStringLiteral("velmora-cli: error: No contact belongs to these groups: 999\n");
+    QTest::newRow("no user of the region")
+        << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--region", "FJAm"}
+        << QStringLiteral("velmora-cli: error: No contact belongs to these groups: 702, 704, ");
     QTest::newRow("region without groups in Config.xml")
         << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--region", "Africa"}
         << QStringLiteral("This region filter cannot be used: Config.xml holds no group numbers for it, so "

@@ -165,6 +165,9 @@ public:
     QString browserSandboxMessage;
     QString browserEndedMessage;
     QString blockPageDialogsText;
+    QString standardInputName;           // stands where a file's name would in a message
+    QString standardInputTooLargeReason; // the most read, in MB, follows
+    QString noneOfGroupsMessage;         // the groups follow
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;
