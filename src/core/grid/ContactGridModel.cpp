@@ -158,7 +158,7 @@ QString ContactGridModel::groupText(const ContactRowLayout::Group &group) const
     const ContactField field = *m_layout.groupField();
     const int column = columnOf(field);
     const QString caption = column >= 0 ? singleLine(m_captions.at(column)) : ContactFields::name(field);
-    QString text = caption + QStringLiteral(": ") + displayValue(group.value).toString();
+    QString text = caption + QStringLiteral(": ") + displayValue(m_layout.groupValue(group)).toString();
     if (!m_groupFormat.isEmpty())
         text += QStringLiteral(" (") + CountFormat::format(m_groupFormat, qint64(group.count)) + u')';
     return text;
@@ -186,12 +186,12 @@ QVariant ContactGridModel::groupRowData(const ContactRowLayout::Group &group, in
         return column == 0 ? QVariant(groupText(group)) : QVariant();
     case Qt::ToolTipRole:
         if (column == 0 && m_layout.groupField() == ContactField::Group)
-            return groupHint(group.value, displayValue(group.value).toString());
+            return groupHint(m_layout.groupValue(group), displayValue(m_layout.groupValue(group)).toString());
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case RawValueRole:
-        return group.value;
+        return m_layout.groupValue(group);
     case GroupRowRole:
         return true;
     case GroupCountRole:

@@ -65,6 +65,13 @@ const ContactRowLayout::Group *ContactRowLayout::groupRowAt(int row) const
     return group >= 0 && offset == 0 ? &m_groups[size_t(group)] : nullptr;
 }
 
+const QVariant &ContactRowLayout::groupValue(const Group &group) const
+{
+    if (!group.value)
+        group.value = groupValueOf(m_rows[size_t(group.first)]);
+    return *group.value;
+}
+
 int ContactRowLayout::groupRowOf(int row) const
 {
     const int group = groupAt(row).first;
@@ -109,16 +116,19 @@ ContactRowLayout::Place ContactRowLayout::placeOf(int tableRow) const
         const auto found = std::find(m_rows.begin(), m_rows.end(), tableRow);
         return {-1, found == m_rows.end() ? -1 : int(found - m_rows.begin())};
     }
-    // The row's group by its value; a row whose value has just changed is found by looking everywhere.
-    const auto search = [this, tableRow](int group) -> Place {
-        const std::span<const qint32> rows = contactsOf(m_groups[size_t(group)]);
-        const auto found = std::find(rows.begin(), rows.end(), tableRow);
-        return {group, found == rows.end() ? -1 : int(found - rows.begin())};
-    };
+    // The row's group by its value.
     if (const int group = findGroup(groupValueOf(tableRow)).first; group >= 0) {
-        if (const Place place = search(group); place.row >= 0)
-            return place;
+        const std::span<const qint32> rows = contactsOf(m_groups[size_t(group)]);
+        if (const auto found = std::find(rows.begin(), rows.end(), tableRow); found != rows.end())
+            return {group, int(found - rows.begin())};
     }
+    return locate(tableRow);
+}
+
+ContactRowLayout::Place ContactRowLayout::locate(int tableRow) const
+{
+    if (!m_groupField)
+        return placeOf(tableRow);
     const auto found = std::find(m_rows.begin(), m_rows.end(), tableRow);
     if (found == m_rows.end())
         return {};
@@ -231,8 +241,8 @@ std::vector<ContactRowLayout::Anchor> ContactRowLayout::anchorsAt(const std::vec
 std::vector<int> ContactRowLayout::rowsOf(const std::vector<Anchor> &anchors) const
 {
     // The display row of each table row, and the group row of its group, filled only when needed.
-    std::vector<int> rowOf;
-    std::vector<int> groupRowOf;
+    RowList rowOf;
+    RowList groupRowOf;
     const auto fill = [this, &rowOf, &groupRowOf] {
         rowOf.assign(size_t(m_contactCount), -1);
         if (!m_groupField) {
@@ -338,7 +348,7 @@ std::vector<QVariant> ContactRowLayout::openGroupValues() const
     std::vector<QVariant> values;
     for (const Group &group : m_groups) {
         if (group.open)
-            values.push_back(group.value);
+            values.push_back(groupValue(group));
     }
     return values;
 }
@@ -383,13 +393,21 @@ int ContactRowLayout::insertionPoint(std::span<const qint32> rows, int tableRow)
     return int(found - rows.begin());
 }
 
-std::pair<int, int> ContactRowLayout::findGroup(const QVariant &value) const
+std::pair<int, int> ContactRowLayout::findGroup(const QVariant &value, int skip) const
 {
     int low = 0;
     int high = int(m_groups.size());
     while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const int order = compareGroupValues(m_groups[size_t(middle)].value, value);
+        int middle = low + (high - low) / 2;
+        if (middle == skip) {
+            if (middle + 1 < high)
+                ++middle;
+            else if (middle > low)
+                --middle;
+            else
+                break;
+        }
+        const int order = compareGroupValues(groupValue(m_groups[size_t(middle)]), value);
         if (order == 0)
             return {middle, middle};
         if (order < 0)
@@ -500,7 +518,6 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
         while (end < m_rows.size() && ranks.rankOf(m_rows[end]) == rank)
             ++end;
         Group &group = m_groups.emplace_back();
-        group.value = groupValueOf(m_rows[first]);
         group.first = qint32(first);
         group.size = qint32(end - first);
         group.count = group.size;
@@ -545,7 +562,7 @@ void ContactRowLayout::sortBy(std::optional<ContactField> field, Qt::SortOrder o
         // are in the order of their values, so a change of direction turns them round.
         const bool turn = groupsDescending() != wereDescending;
         const int groups = int(m_groups.size());
-        std::vector<qint32> groupOf(size_t(m_contactCount), -1);
+        RowList groupOf(size_t(m_contactCount), -1);
         for (int i = 0; i < groups; ++i) {
             for (qint32 row : contactsOf(m_groups[size_t(i)]))
                 groupOf[size_t(row)] = turn ? groups - 1 - i : i;
@@ -553,7 +570,7 @@ void ContactRowLayout::sortBy(std::optional<ContactField> field, Qt::SortOrder o
         if (turn)
             std::reverse(m_groups.begin(), m_groups.end());
         layoutGroups(0);
-        std::vector<qint32> next(static_cast<size_t>(groups));
+        RowList next(static_cast<size_t>(groups));
         for (int i = 0; i < groups; ++i)
             next[size_t(i)] = m_groups[size_t(i)].first;
         const auto deal = [&](qint32 row) {
@@ -754,7 +771,14 @@ void ContactRowLayout::endRemove(const RowChange &removal, int tableRow)
 
 void ContactRowLayout::changeRow(int tableRow)
 {
-    const Place place = placeOf(tableRow);
+    const Place place = locate(tableRow);
+    if (place.group >= 0) {
+        // The group's value comes from another contact before anything can ask for it: read from this one,
+        // it would already be the new value.
+        const Group &group = m_groups[size_t(place.group)];
+        if (!group.value && group.size > 1)
+            group.value = groupValueOf(contactsOf(group)[place.row == 0 ? 1 : 0]);
+    }
     if (m_rowFilter) {
         const bool passes = passesFilter(tableRow);
         if (place.row < 0 && passes)
@@ -770,12 +794,31 @@ void ContactRowLayout::changeRow(int tableRow)
         reportRowChanged(place.row);
         return;
     }
-    if (place.group >= 0 &&
-        compareGroupValues(groupValueOf(tableRow), m_groups[size_t(place.group)].value) != 0) {
+    if (place.group >= 0 && !staysInGroup(place, tableRow)) {
         moveToOtherGroup(place, tableRow);
         return;
     }
     moveWithinOrder(place, tableRow);
+}
+
+bool ContactRowLayout::staysInGroup(const Place &place, int tableRow)
+{
+    const Group &group = m_groups[size_t(place.group)];
+    const QVariant value = groupValueOf(tableRow);
+    if (group.value)
+        return compareGroupValues(value, *group.value) == 0;
+    // The group's only contact changed before the group's value was ever asked for, so that value is gone.
+    // Where the new value still sorts between the neighbouring groups, a group of it would stand right here:
+    // the group keeps its contact under the new value.
+    const bool afterPrevious =
+        place.group == 0 || compareGroupValues(groupValue(m_groups[size_t(place.group - 1)]), value) < 0;
+    const bool beforeNext = size_t(place.group) + 1 == m_groups.size() ||
+                            compareGroupValues(value, groupValue(m_groups[size_t(place.group + 1)])) < 0;
+    if (!afterPrevious || !beforeNext)
+        return false;
+    group.value = value;
+    reportGroupChanged(place.group);
+    return true;
 }
 
 void ContactRowLayout::moveWithinOrder(const Place &place, int tableRow)
@@ -829,7 +872,8 @@ void ContactRowLayout::moveToOtherGroup(const Place &place, int tableRow)
     const bool shown = m_groups[size_t(source)].open;
     const QVariant value = groupValueOf(tableRow);
     // Plain variables, not a structured binding: the lambda below captures the group (clang 14 refuses that).
-    const std::pair<int, int> found = findGroup(value);
+    // A source whose value is unknown is not asked for it: its first contact already has the new value.
+    const std::pair<int, int> found = findGroup(value, m_groups[size_t(source)].value ? -1 : source);
     int target = found.first;
     const int position = found.second;
     if (target < 0) {

@@ -33,7 +33,9 @@ class ContactRowLayout
 public:
     struct Group
     {
-        QVariant value;
+        // Taken from its first contact when first asked for (groupValue()): grouped by last name, nearly
+        // every contact is a group of its own, and only the groups in sight or searched need their values.
+        mutable std::optional<QVariant> value;
         qint32 first = 0; // where its contacts start among the grouped rows
         qint32 size = 0;  // its contacts
         qint32 start = 0; // display row of the group row
@@ -87,6 +89,7 @@ public:
     int contactCount() const;
     // The group of a group row; null for any other row.
     const Group *groupRowAt(int row) const;
+    const QVariant &groupValue(const Group &group) const;
     // The group row of the group a row belongs to (itself for a group row); -1 when flat.
     int groupRowOf(int row) const;
     // -1 for a group row or a row beyond the end.
@@ -151,9 +154,14 @@ private:
     int compareGroupValues(const QVariant &a, const QVariant &b) const;
     // Where a table row belongs in rows kept in the current sort order.
     int insertionPoint(std::span<const qint32> rows, int tableRow) const;
-    // The group whose value equals `value` (-1 if none), and the position where such a group stands.
-    std::pair<int, int> findGroup(const QVariant &value) const;
+    // The group whose value equals `value` (-1 if none), and the position where such a group stands; the
+    // group `skip` is passed over.
+    std::pair<int, int> findGroup(const QVariant &value, int skip = -1) const;
     Place placeOf(int tableRow) const;
+    // The same without asking any group for its value, for a row whose value has just changed.
+    Place locate(int tableRow) const;
+    // Whether a contact whose value has just changed still belongs to its group.
+    bool staysInGroup(const Place &place, int tableRow);
     void shiftRows(int from, int delta);
 
     // The display order of all rows under the current sort: empty for ID order.
@@ -197,7 +205,8 @@ private:
     // contacts of every group, group after group.
     RowList m_rows;
     bool m_identity = true;
-    // Grouped: the groups in display order, and the number of rows they show.
+    // Grouped: the groups in display order (grouped by last name, about one a contact), and the number of
+    // rows they show.
     std::vector<Group> m_groups;
     int m_groupedRows = 0;
     // Open groups across the table's bulk work, by value.
