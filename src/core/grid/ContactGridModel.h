@@ -11,7 +11,6 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 

@@ -15,6 +15,25 @@ int compareInts(int a, int b)
 
 // Many table rows are placed through one pass over the order rather than a search each.
 constexpr qsizetype fewRows = 16;
+
+void sortOnce(std::vector<int> &values)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+// What `map` holds for these table rows, where it holds something (not -1), ascending and once each.
+std::vector<int> mappedOnce(const std::vector<int> &map, const QList<int> &tableRows)
+{
+    std::vector<int> values;
+    values.reserve(size_t(tableRows.size()));
+    for (int row : tableRows) {
+        if (row >= 0 && size_t(row) < map.size() && map[size_t(row)] >= 0)
+            values.push_back(map[size_t(row)]);
+    }
+    sortOnce(values);
+    return values;
+}
 } // namespace
 
 ContactRowLayout::ContactRowLayout(const ContactTable &table, ContactRowLayoutObserver &observer)
@@ -161,35 +180,29 @@ void ContactRowLayout::layoutGroups(int from)
 
 std::vector<int> ContactRowLayout::displayRowsOf(const QList<int> &tableRows) const
 {
-    std::vector<int> rows;
-    rows.reserve(size_t(tableRows.size()));
     if (isIdentity() || tableRows.size() <= fewRows) {
+        std::vector<int> rows;
         for (int row : tableRows) {
             if (const int shown = displayRowOf(row); shown >= 0)
                 rows.push_back(shown);
         }
-    } else {
-        std::vector<int> rowOf(size_t(m_contactCount), -1);
-        if (m_groupField) {
-            for (const Group &group : m_groups) {
-                if (group.open) {
-                    const std::span<const qint32> contacts = contactsOf(group);
-                    for (size_t i = 0; i < contacts.size(); ++i)
-                        rowOf[size_t(contacts[i])] = group.start + 1 + int(i);
-                }
-            }
-        } else {
-            for (size_t i = 0; i < m_rows.size(); ++i)
-                rowOf[size_t(m_rows[i])] = int(i);
-        }
-        for (int row : tableRows) {
-            if (row >= 0 && row < m_contactCount && rowOf[size_t(row)] >= 0)
-                rows.push_back(rowOf[size_t(row)]);
-        }
+        sortOnce(rows);
+        return rows;
     }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    std::vector<int> rowOf(size_t(m_contactCount), -1);
+    if (m_groupField) {
+        for (const Group &group : m_groups) {
+            if (group.open) {
+                const std::span<const qint32> contacts = contactsOf(group);
+                for (size_t i = 0; i < contacts.size(); ++i)
+                    rowOf[size_t(contacts[i])] = group.start + 1 + int(i);
+            }
+        }
+    } else {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            rowOf[size_t(m_rows[i])] = int(i);
+    }
+    return mappedOnce(rowOf, tableRows);
 }
 
 // --- open and closed groups ---
@@ -300,16 +313,16 @@ void ContactRowLayout::setAllGroupsOpen(bool open)
 
 std::vector<int> ContactRowLayout::closedGroupsOf(const QList<int> &tableRows) const
 {
-    std::vector<int> closed;
     if (tableRows.size() <= fewRows) {
+        std::vector<int> closed;
         for (int row : tableRows) {
             if (row < 0 || row >= m_contactCount)
                 continue;
             const int group = placeOf(row).group;
-            if (group >= 0 && !m_groups[size_t(group)].open &&
-                std::find(closed.begin(), closed.end(), group) == closed.end())
+            if (group >= 0 && !m_groups[size_t(group)].open)
                 closed.push_back(group);
         }
+        sortOnce(closed);
         return closed;
     }
     std::vector<int> groupOfRow(size_t(m_contactCount), -1);
@@ -319,13 +332,7 @@ std::vector<int> ContactRowLayout::closedGroupsOf(const QList<int> &tableRows) c
                 groupOfRow[size_t(row)] = int(i);
         }
     }
-    for (int row : tableRows) {
-        if (row >= 0 && row < m_contactCount && groupOfRow[size_t(row)] >= 0)
-            closed.push_back(groupOfRow[size_t(row)]);
-    }
-    std::sort(closed.begin(), closed.end());
-    closed.erase(std::unique(closed.begin(), closed.end()), closed.end());
-    return closed;
+    return mappedOnce(groupOfRow, tableRows);
 }
 
 void ContactRowLayout::openGroupsOf(const QList<int> &tableRows)
@@ -671,15 +678,23 @@ void ContactRowLayout::placeNewRow(int tableRow)
         return;
     }
     // A new group, closed like every group at first.
+    insertGroup(position, value, false, tableRow);
+}
+
+void ContactRowLayout::insertGroup(int position, const QVariant &value, bool open, int tableRow)
+{
     const bool last = position == int(m_groups.size());
-    const int shown = last ? m_groupedRows : m_groups[size_t(position)].start;
-    m_observer.aboutToInsertRows(shown, shown);
+    const int at = last ? m_groupedRows : m_groups[size_t(position)].start;
+    m_observer.aboutToInsertRows(at, at);
     Group created;
     created.value = value;
     created.first = last ? qint32(m_rows.size()) : m_groups[size_t(position)].first;
-    created.size = 1;
-    created.count = 1;
-    m_rows.insert(m_rows.begin() + created.first, tableRow);
+    created.open = open;
+    if (tableRow >= 0) {
+        m_rows.insert(m_rows.begin() + created.first, tableRow);
+        created.size = 1;
+        created.count = 1;
+    }
     m_groups.insert(m_groups.begin() + position, std::move(created));
     layoutGroups(position);
     m_observer.insertedRows();
@@ -877,19 +892,10 @@ void ContactRowLayout::moveToOtherGroup(const Place &place, int tableRow)
     int target = found.first;
     const int position = found.second;
     if (target < 0) {
-        const bool last = position == int(m_groups.size());
-        const int at = last ? m_groupedRows : m_groups[size_t(position)].start;
-        m_observer.aboutToInsertRows(at, at);
-        Group created;
-        created.value = value;
-        created.first = last ? qint32(m_rows.size()) : m_groups[size_t(position)].first;
-        created.open = shown;
-        m_groups.insert(m_groups.begin() + position, std::move(created));
+        insertGroup(position, value, shown);
         if (position <= source)
             ++source;
         target = position;
-        layoutGroups(position);
-        m_observer.insertedRows();
     } else if (shown) {
         setGroupOpenAt(target, true);
     }

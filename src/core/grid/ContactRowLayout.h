@@ -179,6 +179,8 @@ private:
     RowList filteredRows(const RowList *order) const;
     // Shows a row that has just arrived in the table (or now passes the filter) at its place in the order.
     void placeNewRow(int tableRow);
+    // A group row at `position` among the groups, with the table row as its contact (none for -1).
+    void insertGroup(int position, const QVariant &value, bool open, int tableRow = -1);
     // Takes a shown row out, as when the filter no longer lets it through.
     void hideRow(const Place &place);
     // Tells the observer of the removal of a contact's rows; false when none show.
