@@ -91,6 +91,7 @@ private Q_SLOTS:
     void storedLimitOutOfRange();
     void closeKeepsAListNotSaved();
     void popupMenuInOrder();
+    void navBarInOrder();
     void startupOpen_data();
     void startupOpen();
 };
@@ -586,6 +587,36 @@ void TestMainWindow::popupMenuInOrder()
     for (QAction *action : bulk->actions())
         bulkItems << action->text();
     QCOMPARE(bulkItems, (QStringList{"City", "State*Prov", "Country", "Remarks", "Call Type", "Call Alert"}));
+}
+
+void TestMainWindow::navBarInOrder()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    const NavBar *nav = f.nav();
+    // The tag is what a click reports as the item's group.
+    QStringList groups;
+    for (const QString &group : nav->groupNames())
+        groups
+            << QStringLiteral("%1 %2 %3").arg(group).arg(nav->groupTag(group)).arg(nav->groupCaption(group));
+    QCOMPARE(groups, (QStringList{"grDevice 0 Device", "grLang 1 Language", "grFilter 2 Filters for BM",
+                                  "grSetting 3 Output settings"}));
+    const auto items = [nav](const char *group) {
+        QStringList list;
+        for (const QString &item : nav->itemNames(QLatin1String(group)))
+            list << item + u' ' + nav->itemCaption(item);
+        return list;
+    };
+    QCOMPARE(items("grLang"), (QStringList{"itLangEn English", "itLangCz Česky"}));
+    QCOMPARE(items("grFilter"),
+             (QStringList{"itFSetNone No", "itFSetCzSk CZ + SK", "itFSetEurope Europe", "itFSetUsa USA",
+                          "itFSetNAmerica North America", "itFSetSAmerica South America", "itFSetAsia Asia",
+                          "itFSetAfrica Africa", "itFSetAustralia Australia"}));
+    QCOMPARE(items("grSetting"), (QStringList{"itDclDiacritics Diacritics", "itDclLenStrLimit Length limit",
+                                              "itDclSetLenStrLimitValue Limit value"}));
+    QCOMPARE(nav->itemMark("itLangEn"), NavMark::FlagEnglish);
+    QCOMPARE(nav->itemMark("itLangCz"), NavMark::FlagCzech);
+    QCOMPARE(nav->itemMark("itDclSetLenStrLimitValue"), NavMark::LimitValue);
 }
 
 void TestMainWindow::startupOpen_data()

@@ -80,9 +80,10 @@ public:
     MainWindow(DataModule &dm, Interaction &ui, const QString &startupCsv, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The one action of a command; every menu that offers the command holds this object.
     QAction *commandAction(Command command) const { return m_actions[size_t(command)]; }
 
-    // Settings commands of the navigation bar.
+    // Settings commands of the navigation bar; the output settings run in OutputSettingsCommands.
     void toggleDiacritics();
     void toggleLengthLimit();
     void askLengthLimit();
@@ -160,6 +161,7 @@ public:
     // Applies a language to every text of the window and to the text variables.
     void setLanguage(int language);
 
+    // Object names sbPanel2 to sbPanel6, in the order of StatusPanel.
     QLabel *statusPanel(StatusPanel panel) const { return m_panels[size_t(panel)]; }
     StatusProgress &progress() const { return *m_progress; }
     ContactGrid *contactGrid() const { return m_contactGrid; }
