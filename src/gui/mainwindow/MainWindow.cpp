@@ -387,10 +387,9 @@ void MainWindow::buildLayout()
 
     connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
-    connect(m_contactGrid, &ContactGrid::editRequested, this, [this] {
-        if (QAction *edit = commandAction(Command::EditContact); edit->isEnabled())
-            edit->trigger();
-    });
+    // A double click on a contact edits it as Edit Record does, and waits as it does while an operation runs.
+    connect(m_contactGrid, &ContactGrid::editRequested, commandAction(Command::EditContact),
+            &QAction::trigger);
 }
 
 void MainWindow::buildNavBar()
@@ -440,7 +439,6 @@ void MainWindow::buildStatusBar()
     m_gauge = new QProgressBar(gaugePanel);
     m_gauge->setObjectName(QStringLiteral("Gauge"));
     m_gauge->setTextVisible(false);
-    m_gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(144, 238, 144); }"));
     gaugeLayout->addWidget(m_gauge);
     m_gauge->hide();
     // Shown beside the gauge while the operation under way can be cancelled (StatusProgress).
