@@ -56,19 +56,20 @@ using Command = MainWindow::Command;
 // Sizes are given at 96 dpi; Qt scales them to the screen itself.
 // Tahoma at 13 pixels is the face and size every other size here was chosen for.
 constexpr int WindowFontPixels = 13;
-// The first size of the window, before it remembers the user's own: room for the navigation bar and every
-// column of the grid.
+// The window's size on a first run; later runs restore the user's own (WindowMemory), and a screen smaller
+// than this gets the window maximised.
 constexpr QSize InitialWindowSize(1393, 721);
-// Wide enough for the longest caption of the navigation bar.
+// The navigation bar's first width, room for its captions; the user moves the splitter from there.
 constexpr int NavBarWidth = 201;
 // One line of the panels' smaller font.
 constexpr int StatusBarHeight = 20;
 constexpr int StatusFontPixels = 11;
-// The gauge's panel sits under the navigation bar and keeps its width whether the gauge shows or not.
+// The gauge's panel is about as wide as the navigation bar above it, and keeps its width whether the gauge
+// shows or not, so the panels after it never move.
 constexpr int GaugePanelWidth = 202;
 constexpr QMargins GaugeMargins(1, 2, 1, 2);
-// The least widths of the panels after the gauge's, in the order of MainWindow::StatusPanel: room for
-// their texts in either language. The last panel also takes what is left of the bar.
+// The least widths of the panels after the gauge's, in the order of MainWindow::StatusPanel, so that a
+// panel's changing text does not push the others about. The last panel also takes what is left of the bar.
 constexpr int StatusPanelWidths[MainWindow::StatusPanelCount] = {550, 120, 150, 160, 50};
 
 // Light green of a header whose field the selected radio's formats carry.
