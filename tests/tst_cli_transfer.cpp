@@ -1,8 +1,8 @@
 // velmora-cli read, write and image, run in-process against the radio simulator on a pty: the link's waits
 // run the event loop that the simulator answers from.
 #include "CliRun.h"
-#include "RadioSimulator.h"
 #include "ShippedDataFolder.h"
+#include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
 
@@ -61,12 +61,6 @@ QByteArrayList sortedLines(const QByteArray &text)
     std::sort(lines.begin(), lines.end());
     return lines;
 }
-
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
 
 const QByteArray otherModel = QByteArrayLiteral("ID868UVE\0V100\0\0\x06");
 
@@ -364,6 +358,8 @@ void TestCliTransfer::faultyRadio_data()
     oneBadChecksum.wrongChecksumFrames = {5};
     RadioSimulator::Faults endlessIdentity;
     endlessIdentity.identityStreamMs = 2;
+    RadioSimulator::Faults longIdentity = endlessIdentity;
+    longIdentity.identityStreamForMs = 1000;
     const QString refused = "error: An error occurred during writing. Not all items were written. The radio "
                             "refused the data at address ";
     QTest::newRow("write, a row refused")
@@ -379,13 +375,18 @@ void TestCliTransfer::faultyRadio_data()
         << QByteArray();
     QTest::newRow("read, a checksum right when read again")
         << "read" << oneBadChecksum << 0 << "" << true << QByteArray();
-    // A radio that streams its identity is listened to for 256 bytes; it is then asked for the rows, which
-    // it answers. Streaming another model's identity, it is not confirmed without a terminal.
-    QTest::newRow("identity without end")
-        << "write" << endlessIdentity << 0 << "I am writing to the device: ID878UV V100" << false
+    // A radio that streams its identity is listened to for 256 bytes; once it has fallen quiet it is asked
+    // for the rows, which it answers. Streaming another model's identity, it is not confirmed without a
+    // terminal. One that never falls quiet is given up on.
+    QTest::newRow("identity streamed, then quiet")
+        << "write" << longIdentity << 0 << "I am writing to the device: ID878UV V100" << false
         << QByteArray();
-    QTest::newRow("another model's identity without end")
-        << "write" << endlessIdentity << 3
+    QTest::newRow("identity without end") << "write" << endlessIdentity << 1
+                                          << "error: An error occurred during writing. Not all items were "
+                                             "written. The radio does not stop sending"
+                                          << false << QByteArray();
+    QTest::newRow("another model's identity streamed, then quiet")
+        << "write" << longIdentity << 3
         << "Detected device ID868UVE does not match the selected device D878UV." << false << otherModel;
 }
 

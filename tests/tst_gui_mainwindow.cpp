@@ -12,9 +12,13 @@
 #include "gui/navbar/NavBar.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 using Panel = MainWindow::StatusPanel;
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void headerColoursFollowFamily_data();
     void headerColoursFollowFamily();
     void languageSwitchRewritesTexts();
+    void everyCaptionHasText_data();
+    void everyCaptionHasText();
     void captionWordRules();
     void nameCaptionsFallBackToEnglish_data();
     void nameCaptionsFallBackToEnglish();
@@ -348,6 +354,59 @@ void TestMainWindow::languageSwitchRewritesTexts()
              QStringLiteral("Call\r\nAlert"));
     QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::FirstName), QStringLiteral("First\r\nName"));
     QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestMainWindow::everyCaptionHasText_data()
+{
+    QTest::addColumn<bool>("withLanguagesFile");
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << true << 0;
+    QTest::newRow("Czech") << true << 1;
+    // Then every caption is the built-in text of its key, so a key the table lacks shows up blank.
+    QTest::newRow("no Languages.xml") << false << 0;
+}
+
+void TestMainWindow::everyCaptionHasText()
+{
+    QFETCH(bool, withLanguagesFile);
+    QFETCH(int, language);
+    ShippedDataFolder dir;
+    if (!withLanguagesFile)
+        QVERIFY(QFile::remove(dir.file("Languages.xml")));
+    Fixture f(dir);
+    f.window.setLanguage(language);
+
+    QStringList blank;
+    for (const QAction *action : f.window.findChildren<QAction *>()) {
+        if (!action->property("menuItem").toString().isEmpty() && action->text().trimmed().isEmpty())
+            blank << action->objectName();
+    }
+    for (const QMenu *menu : f.window.findChildren<QMenu *>()) {
+        // A submenu shows its title as an item of the menu that holds it.
+        const QList<QObject *> holders = menu->menuAction()->associatedObjects();
+        const bool isSubmenu = std::any_of(holders.cbegin(), holders.cend(),
+                                           [](QObject *o) { return qobject_cast<QMenu *>(o); });
+        if (isSubmenu && menu->title().trimmed().isEmpty())
+            blank << menu->objectName();
+    }
+    for (const QString &group : f.nav()->groupNames()) {
+        if (f.nav()->groupCaption(group).trimmed().isEmpty())
+            blank << group;
+        for (const QString &item : f.nav()->itemNames(group)) {
+            if (f.nav()->isItemVisible(item) && f.nav()->itemCaption(item).trimmed().isEmpty())
+                blank << item;
+        }
+    }
+    for (const char *gridName : {"gridDCL", "gridBM"}) {
+        const auto *grid = f.window.findChild<ContactGrid *>(QLatin1String(gridName));
+        QVERIFY2(grid, gridName);
+        const QAbstractItemModel *model = grid->view()->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString().trimmed().isEmpty())
+                blank << QStringLiteral("%1 column %2").arg(QLatin1String(gridName)).arg(column);
+        }
+    }
+    QVERIFY2(blank.isEmpty(), qPrintable(blank.join(u", ")));
 }
 
 void TestMainWindow::captionWordRules()

@@ -1,12 +1,12 @@
 // "Read From Device" and "Write To Device" from the main window's menu, against a radio simulator on a pty in
 // this process: what reaches the radio and comes back, the locked window while the radio works, and a radio
 // that stops answering.
-#include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "SimulatedRadio.h"
+#include "TestContacts.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -24,41 +24,25 @@
 
 namespace {
 using Panel = MainWindow::StatusPanel;
-
-// Starts a simulator or fails the test.
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
-
-Contact contact(qint32 id, const QString &first, const QString &last, const QString &city,
-                const QString &callSign, qint32 callType, qint32 callAlert)
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.firstName = first;
-    c.lastName = last;
-    c.city = city;
-    c.callSign = callSign;
-    c.state = QStringLiteral("Praha");
-    c.country = QStringLiteral("Czech Republic");
-    c.remarks = QStringLiteral("club");
-    c.callType = callType;
-    c.callAlert = callAlert;
-    return c;
-}
+using TransferTest::portIsFree;
 
 // Short plain texts, so that the output settings (transliteration, length limit) leave them alone. One
 // contact has no last name: the radio's single name field must not get a trailing blank.
 QList<Contact> sampleContacts()
 {
-    return {contact(91, QStringLiteral("World"), QString(), QStringLiteral("Praha"), QString(), 1, 0),
-            contact(2300001, QStringLiteral("Jan"), QStringLiteral("Novak"), QStringLiteral("Brno"),
-                    QStringLiteral("OK1ABC"), 0, 1),
-            contact(2300002, QStringLiteral("Eva"), QStringLiteral("Kral"), QStringLiteral("Plzen"),
-                    QStringLiteral("OK2XYZ"), 0, 0)};
+    using TestContacts::contact;
+    QList<Contact> list = {
+        contact(91, 1, 0, QStringLiteral("World"), {}, QStringLiteral("Praha")),
+        contact(2300001, 0, 1, QStringLiteral("Jan"), QStringLiteral("Novak"), QStringLiteral("Brno")),
+        contact(2300002, 0, 0, QStringLiteral("Eva"), QStringLiteral("Kral"), QStringLiteral("Plzen"))};
+    list[1].callSign = QStringLiteral("OK1ABC");
+    list[2].callSign = QStringLiteral("OK2XYZ");
+    for (Contact &c : list) {
+        c.state = QStringLiteral("Praha");
+        c.country = QStringLiteral("Czech Republic");
+        c.remarks = QStringLiteral("club");
+    }
+    return list;
 }
 
 // The sample as a radio of this family gives it back: one name field, and the RT-4D keeps no call type or
@@ -85,16 +69,6 @@ QList<Contact> contactsOf(const ContactTable &table)
     for (int row = 0; row < table.count(); ++row)
         result << table.record(row);
     return result;
-}
-
-// Whether the program could take the port now: a transfer that ended has to let go of it.
-bool portIsFree(const QString &path)
-{
-    QSerialPort port;
-    port.setPortName(path);
-    const bool opened = port.open(QIODevice::ReadWrite);
-    port.close();
-    return opened;
 }
 
 // The shipped data folder with the profile of this tag selected.
@@ -240,8 +214,9 @@ void TestGuiTransfer::readOverNonEmptyList()
     QTRY_VERIFY(!radio.isProgramming());
 
     // The list in the window has moved on since the radio got it.
-    const Contact added = contact(2300003, QStringLiteral("Ivo"), QString(), QStringLiteral("Kolin"),
-                                  QStringLiteral("OK1IVO"), 0, 0);
+    const Contact added = TestContacts::user(2300003, QStringLiteral("OK1IVO"), QStringLiteral("Ivo"), {},
+                                             QStringLiteral("Kolin"), QStringLiteral("Praha"),
+                                             QStringLiteral("Czech Republic"), QStringLiteral("club"));
     QVERIFY(f.dm.contacts.appendRecord(added));
     const QList<Contact> before = contactsOf(f.dm.contacts);
     f.window.contactGrid()->setCurrentId(2300003);

@@ -86,8 +86,10 @@ bool UserListCommands::downloadAndLoad()
     if (loader.isNotUserList()) {
         // A web page, a text in another encoding, a broken answer: what it began with tells the user more
         // than the count of lines that were no users.
-        m_lastFailure =
-            m_dm.texts.notUserListMessage + TextExcerpt::of(loader.beginning(), answerExcerptCharacters);
+        m_lastFailure = loader.beginning().isEmpty()
+                            ? m_dm.texts.emptyAnswerMessage
+                            : m_dm.texts.notUserListMessage +
+                                  TextExcerpt::of(loader.beginning(), answerExcerptCharacters);
         emptyUserList(m_dm.userList);
         scope.end();
         m_ui.showMessage(m_lastFailure + QStringLiteral(" (%1)").arg(m_dm.webUrl),

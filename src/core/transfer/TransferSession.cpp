@@ -166,20 +166,64 @@ std::optional<QByteArray> TransferSession::sendAndCollect(QByteArrayView request
     if (!exchange(request, 1))
         return std::nullopt;
     const QDeadlineTimer whole(maxMs, Qt::PreciseTimer);
+    bool quiet = false;
     // A port lost in the gap shows in the next exchange; what has arrived is the reply.
     while (!complete(m_link.received()) && m_link.received().size() < maxBytes && !whole.hasExpired()) {
-        const QDeadlineTimer gap(qMin<qint64>(replyGapMs, whole.remainingTime()), Qt::PreciseTimer);
-        const Link::WaitResult result = m_link.waitForBytes(m_link.received().size() + 1, gap);
+        const bool wholeGap = whole.remainingTime() >= replyGapMs;
+        const Link::WaitResult result = waitForMore(whole);
         if (result == Link::WaitResult::Cancelled) {
             cancel();
             return std::nullopt;
         }
-        if (result != Link::WaitResult::Arrived)
+        if (result != Link::WaitResult::Arrived) {
+            // A gap cut short by the whole limit does not show that the radio has stopped.
+            quiet = wholeGap || result == Link::WaitResult::PortLost;
             break;
+        }
     }
     QByteArray reply = m_link.takeReceived();
     reply.truncate(maxBytes);
-    return reply;
+    if (quiet || complete(reply) || waitUntilQuiet(maxMs))
+        return reply;
+    if (m_connected)
+        streaming();
+    return std::nullopt;
+}
+
+Link::WaitResult TransferSession::waitForMore(const QDeadlineTimer &whole)
+{
+    const QDeadlineTimer gap(qMin<qint64>(replyGapMs, whole.remainingTime()), Qt::PreciseTimer);
+    return m_link.waitForBytes(m_link.received().size() + 1, gap);
+}
+
+bool TransferSession::waitUntilQuiet(int maxMs)
+{
+    // A reply cut at its bound is only usable once the radio has stopped: whatever it sends on would be
+    // taken for the start of the next reply. Quiet means a whole gap without a byte.
+    const QDeadlineTimer whole(maxMs, Qt::PreciseTimer);
+    while (whole.remainingTime() >= replyGapMs) {
+        m_link.takeReceived();
+        const Link::WaitResult result = m_link.waitForBytes(1, QDeadlineTimer(replyGapMs, Qt::PreciseTimer));
+        if (result == Link::WaitResult::Cancelled) {
+            cancel();
+            return false;
+        }
+        // A port lost here shows in the next exchange, as in the collection itself.
+        if (result != Link::WaitResult::Arrived)
+            return true;
+    }
+    return false;
+}
+
+void TransferSession::streaming()
+{
+    m_failure = Failure::Streaming;
+    // The end command may still be heard: it is the one chance to take the radio out of programming mode.
+    finish();
+    unlockInterface(m_phase);
+    m_data.ui().showMessage((m_writing ? m_data.texts.writeErrorMessage : m_data.texts.readErrorMessage) +
+                                u' ' + m_data.texts.radioStreamsMessage,
+                            Interaction::MessageKind::Error);
 }
 
 bool TransferSession::sendAndConfirm(QByteArrayView frame, quint32 address)
