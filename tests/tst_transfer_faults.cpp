@@ -31,8 +31,9 @@ constexpr int handshakeMs = 1000;
 constexpr int answerMs = 400;
 constexpr int cliHandshakeMs = 3000;
 constexpr int cliAnswerMs = 5000;
-// The most a radio may stream its identity before the program stops listening.
-constexpr int identityMs = 2000;
+// The most a radio may stream its identity before the program stops listening, and then the most it waits
+// for the radio to fall quiet.
+constexpr int identityMs = 2000 + 2000;
 // What the machine may add: the tests share it with others.
 constexpr int slackMs = 2000;
 
@@ -88,7 +89,6 @@ struct Row
     QString profile;
     bool write = false;
     RadioSimulator::Faults faults;
-    int identityStreamMs = -1;
     QByteArray memory; // RT-4D block 0 on; empty: the radio holds the forty contacts (for a read)
 };
 
@@ -104,10 +104,7 @@ std::unique_ptr<RadioSimulator> radioFor(const Row &row)
         if (!row.memory.isEmpty())
             radio->setMemory(0, row.memory);
     }
-    RadioSimulator::Faults faults = row.faults;
-    if (row.identityStreamMs >= 0)
-        faults.identityStreamMs = row.identityStreamMs;
-    radio->setFaults(faults);
+    radio->setFaults(row.faults);
     if (!radio->start())
         return nullptr;
     return radio;
@@ -170,6 +167,14 @@ void TestTransferFaults::faultMatrix_data()
             f.pieceSize = size;
         };
     };
+    // Past the identity's bounds: a radio that falls quiet afterwards is talked to, one that does not is not.
+    const auto streamingFor = [](int ms) {
+        return [ms](RadioSimulator::Faults &f) {
+            f.identityStreamMs = 20;
+            f.identityStreamForMs = ms;
+        };
+    };
+    const QString streams = QStringLiteral("The radio does not stop sending");
     const auto add = [](const std::pair<const char *, Row> &r, bool done, const QString &message,
                         bool listFromRadio, int exitCode, Wait wait) {
         QTest::newRow(r.first) << r.second << done << message << listFromRadio << exitCode << wait;
@@ -192,11 +197,10 @@ void TestTransferFaults::faultMatrix_data()
     add(row("AT read, wrong checksum on every reply", at, false,
             [](RadioSimulator::Faults &f) { f.wrongChecksumEvery = 1; }),
         false, QStringLiteral("CRC checksum errors"), true, 1, Wait::Pieces);
-    {
-        std::pair<const char *, Row> r = row("AT read, streaming identity", at, false, {});
-        r.second.identityStreamMs = 20;
-        add(r, true, {}, true, 0, Wait::Identity);
-    }
+    add(row("AT read, identity streamed, then quiet", at, false, streamingFor(1500)), true, {}, true, 0,
+        Wait::Identity);
+    add(row("AT read, identity streamed without end", at, false, streamingFor(-1)), false, streams, false, 1,
+        Wait::Identity);
     add(row("AT write, late handshake", at, true, late), false, at + notFound, false, 1, Wait::Handshake);
     add(row("AT write, silent in the index", at, true, silentFrom(6)), false, writeError, false, 1,
         Wait::Answer);
@@ -210,11 +214,10 @@ void TestTransferFaults::faultMatrix_data()
     add(row("AT write, rows refused from the count row on", at, true,
             [](RadioSimulator::Faults &f) { f.refuseWritesFromFrame = 24; }),
         false, writeError, false, 1, Wait::Quick);
-    {
-        std::pair<const char *, Row> r = row("AT write, streaming identity", at, true, {});
-        r.second.identityStreamMs = 20;
-        add(r, true, {}, false, 0, Wait::Identity);
-    }
+    add(row("AT write, identity streamed, then quiet", at, true, streamingFor(1500)), true, {}, false, 0,
+        Wait::Identity);
+    add(row("AT write, identity streamed without end", at, true, streamingFor(-1)), false, streams, false, 1,
+        Wait::Identity);
 
     // RT-4D frames: 1 handshake, then the blocks (the forty contacts take two).
     add(row("RT-4D read, late handshake", rt4d, false, late), false, rt4d + notFound, false, 1,
@@ -267,7 +270,8 @@ void TestTransferFaults::faultMatrix()
         const std::unique_ptr<RadioSimulator> radio = radioFor(row);
         QVERIFY(radio);
         f.useRadio(radio->portPath());
-        const QList<Contact> before = row.write ? fortyContacts() : QList<Contact>{contact(7, u"Kept"_qs)};
+        const QList<Contact> before =
+            row.write ? fortyContacts() : QList<Contact>{TestContacts::contact(7, 0, 1, u"Kept"_qs)};
         f.fill(before);
         f.ui.yesAnswers << true; // a read may replace the list
 

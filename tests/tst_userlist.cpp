@@ -5,11 +5,11 @@
 #include "RecordingProgress.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "TestContacts.h"
 
 #include "core/interaction/NullProgress.h"
 #include "core/lang/TextTable.h"
 #include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
 #include "core/online/UserListCommands.h"
 
 #include <QtTest>
@@ -110,22 +110,7 @@ struct Fixture
     }
 };
 
-Contact contact(qint32 id, const QString &callSign, const QString &first, const QString &last,
-                const QString &city, const QString &state, const QString &country)
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.callSign = callSign;
-    c.firstName = first;
-    c.lastName = last;
-    c.city = city;
-    c.state = state;
-    c.country = country;
-    c.callType = 0;
-    c.callAlert = 0;
-    return c;
-}
+using TestContacts::user;
 } // namespace
 
 class TestUserList : public QObject
@@ -174,7 +159,7 @@ void TestUserList::initTestCase()
 void TestUserList::loadsUsersAndCountsSkippedLines()
 {
     Fixture f(m_server.url(QStringLiteral("/user.csv")));
-    QVERIFY(f.dm->userList.appendRecord(contact(9999999, "OLD", "", "", "", "", "")));
+    QVERIFY(f.dm->userList.appendRecord(user(9999999, "OLD", "", "", "", "", "")));
 
     QVERIFY(f.commands->downloadAndLoad());
 
@@ -182,12 +167,12 @@ void TestUserList::loadsUsersAndCountsSkippedLines()
     QCOMPARE(users.count(), 4);
     QCOMPARE(users.locate(9999999), std::nullopt); // replaced
     QCOMPARE(users.record(*users.locate(2300001)),
-             contact(2300001, "OK1ABC", "Jiří", "Dvořák", "Praha", "Hlavní město Praha", "Czech Republic"));
+             user(2300001, "OK1ABC", "Jiří", "Dvořák", "Praha", "Hlavní město Praha", "Czech Republic"));
     // A two-digit ID is its own group.
     QCOMPARE(users.record(*users.locate(45)).group, 45);
     // The list is not quoted: a comma in a value moves the values after it along.
     QCOMPARE(users.record(*users.locate(3100003)),
-             contact(3100003, "K1AA", "John", "Smith", " Jr", "Denver", "Colorado"));
+             user(3100003, "K1AA", "John", "Smith", " Jr", "Denver", "Colorado"));
     QCOMPARE(users.record(*users.locate(5050001)).country, QStringLiteral("Australia"));
     QCOMPARE(users.currentRow(), 0);
 
@@ -293,7 +278,6 @@ void TestUserList::listsWithoutUsers_data()
     QTest::newRow("header without line end") << header.chopped(1);
     // The first line is never a user, whatever it holds.
     QTest::newRow("user in the header's place") << QByteArray("2300001,OK1ABC,A,B,C,D,E\r\n\r\n");
-    QTest::newRow("empty body") << QByteArray();
 }
 
 void TestUserList::listsWithoutUsers()
@@ -382,6 +366,13 @@ void TestUserList::hostileAnswers_data()
     QTest::newRow("nobody listening")
         << QStringLiteral("https://127.0.0.1:1/user.csv") << true << B::Answer << limits << F::Network
         << QString(failed + "The server cannot be reached: Connection refused");
+    // A name longer than any the system resolves: the look-up fails here, without asking a name server.
+    QString unknownHost;
+    for (char letter = 'a'; letter < 'f'; ++letter)
+        unknownHost += QString(60, QChar::fromLatin1(letter)) + u'.';
+    QTest::newRow("name that no resolver knows")
+        << QString(u"https://"_qs + unknownHost + u"example/user.csv"_qs) << true << B::Answer << limits
+        << F::Network << QString(failed + "The server cannot be reached: Host " + unknownHost);
     QTest::newRow("not a web address")
         << QStringLiteral("ftp://127.0.0.1/user.csv") << true << B::Answer << limits << F::NotWebAddress
         << QString(failed + "This is not an http or https address: ftp://127.0.0.1/user.csv");
@@ -415,6 +406,16 @@ void TestUserList::hostileAnswers_data()
     // The first chunk's length is not what follows it: the list is cut after 16 bytes of its header.
     R chunked{200, "OK", {{"Transfer-Encoding", "chunked"}}, "10\r\n" + mixedList + "\r\n0\r\n\r\n"};
     chunked.length = R::Length::Omitted;
+    // A list has its header even when no user follows.
+    QTest::newRow("empty body") << serve("empty", {200, "OK", {}, {}}) << true << B::Answer << limits
+                                << F::None
+                                << QStringLiteral("The server's answer is empty, not a user list. (");
+    // A chunk length that is no number reads as the end of an empty body.
+    R badChunkLength{200, "OK", {{"Transfer-Encoding", "chunked"}}, "zz\r\n" + mixedList + "\r\n0\r\n\r\n"};
+    badChunkLength.length = R::Length::Omitted;
+    QTest::newRow("chunk length not a number")
+        << serve("badchunk", badChunkLength) << true << B::Answer << limits << F::None
+        << QStringLiteral("The server's answer is empty, not a user list. (");
     QTest::newRow("broken chunks") << serve("chunked", chunked) << true << B::Answer << limits << F::None
                                    << QString(notList + "RADIO_ID,CALLSIG (");
 }
@@ -429,7 +430,7 @@ void TestUserList::hostileAnswers()
     QFETCH(QString, message);
 
     Fixture f(address);
-    QVERIFY(f.dm->userList.appendRecord(contact(9999999, "OLD", "", "", "", "", "")));
+    QVERIFY(f.dm->userList.appendRecord(user(9999999, "OLD", "", "", "", "", "")));
     if (!trustTestAuthority)
         f.commands->setExtraCaCertificates({});
     f.commands->setLimits(limits);
@@ -465,7 +466,7 @@ void TestUserList::cancelLeavesTheListAsItWas()
     const QString address = m_server.url(QStringLiteral("/slow.csv"));
     m_server.setResponse("/slow.csv", endless(50, 64));
     Fixture f(address);
-    QVERIFY(f.dm->userList.appendRecord(contact(9999999, "OLD", "", "", "", "", "")));
+    QVERIFY(f.dm->userList.appendRecord(user(9999999, "OLD", "", "", "", "", "")));
     bool cancellableWhileRunning = false;
     QTimer::singleShot(300, [&] {
         cancellableWhileRunning = f.progress.isCancellable();
@@ -562,6 +563,8 @@ void TestUserList::addressFromConfigMissing()
                             "address https://radioid.net/static/user.csv"));
     QCOMPARE(f.dm->webUrl, fallback);
     QCOMPARE(f.dm->userList.count(), 4);
+    // The address the message names is the one the program falls back on.
+    QCOMPARE(UserListCommands::defaultAddress, u"https://radioid.net/static/user.csv");
 }
 
 void TestUserList::importIntoEmptyList()
@@ -593,7 +596,7 @@ void TestUserList::importKeepsExistingContacts()
 {
     Fixture f(m_server.url(QStringLiteral("/user.csv")));
     QVERIFY(f.commands->downloadAndLoad());
-    Contact edited = contact(2300001, "OK1ABC", "Edited", "By Hand", "", "", "");
+    Contact edited = user(2300001, "OK1ABC", "Edited", "By Hand", "", "", "");
     edited.remarks = QStringLiteral("keep me");
     QVERIFY(f.dm->contacts.appendRecord(edited));
     f.ui.yesAnswers.enqueue(true);
@@ -614,7 +617,7 @@ void TestUserList::importDeclinedChangesNothing()
 {
     Fixture f(m_server.url(QStringLiteral("/user.csv")));
     QVERIFY(f.commands->downloadAndLoad());
-    QVERIFY(f.dm->contacts.appendRecord(contact(1234567, "OK9ZZ", "", "", "", "", "")));
+    QVERIFY(f.dm->contacts.appendRecord(user(1234567, "OK9ZZ", "", "", "", "", "")));
     f.ui.yesAnswers.enqueue(false);
     f.progress.calls.clear();
 

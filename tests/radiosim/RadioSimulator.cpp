@@ -505,4 +505,6 @@ void RadioSimulator::streamIdentity()
         });
     }
     m_identityStream->start(m_faults.identityStreamMs);
+    if (m_faults.identityStreamForMs >= 0)
+        QTimer::singleShot(m_faults.identityStreamForMs, m_identityStream, &QTimer::stop);
 }

@@ -68,6 +68,8 @@ public:
         // An AT-compatible radio answers the identity request with its identity's words over and over, one
         // round this often, never with the closing bytes, until the next frame arrives (-1: once, whole).
         int identityStreamMs = -1;
+        // And falls quiet of itself this long after the stream began (-1: it streams until the next frame).
+        int identityStreamForMs = -1;
     };
 
     static constexpr char acknowledge = 0x06;

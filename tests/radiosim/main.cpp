@@ -106,6 +106,10 @@ int main(int argc, char *argv[])
         QStringLiteral("Answer the identity request with its words over and over, one round this often, "
                        "never closing the reply, until the next frame."),
         QStringLiteral("ms"), QStringLiteral("-1"));
+    const QCommandLineOption identityStreamFor(
+        QStringLiteral("identity-stream-for"),
+        QStringLiteral("With --endless-identity: fall quiet of itself this long after the stream began."),
+        QStringLiteral("ms"), QStringLiteral("-1"));
     const QCommandLineOption load(
         QStringLiteral("load"), QStringLiteral("Preload memory from an image text."), QStringLiteral("file"));
     const QCommandLineOption dump(
@@ -114,7 +118,7 @@ int main(int argc, char *argv[])
         QStringLiteral("file"));
     parser.addOptions({rt4d, identity, handshakeDelay, answered, closeAt, pieces, pieceSize, badChecksum,
                        badChecksumEvery, refuseWriteAt, refuseWritesFrom, load, dump});
-    parser.addOption(endlessIdentity);
+    parser.addOptions({endlessIdentity, identityStreamFor});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -154,6 +158,7 @@ int main(int argc, char *argv[])
     faults.refusedWriteFrames = *refusedWrites;
     faults.refuseWritesFromFrame = refusedFrom->value(0, -1);
     faults.identityStreamMs = parser.value(endlessIdentity).toInt();
+    faults.identityStreamForMs = parser.value(identityStreamFor).toInt();
     radio.setFaults(faults);
 
     QString error;

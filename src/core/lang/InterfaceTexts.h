@@ -129,6 +129,7 @@ public:
     QString badCountRowMessage;
     QString leftOutOfWriteMessage;
     QString writeRefusedMessage; // the address follows
+    QString radioStreamsMessage;
     QString invalidUtf8FromRadioMessage;
     QString skippedRadioIdsMessage;
     QString rt4dTextUnendedMessage;
@@ -152,7 +153,8 @@ public:
     QString notWebAddressReason;
     QString decompressionReason;
     QString notUserListMessage; // the answer's first characters follow
-    QString plainHttpMessage;   // the address follows
+    QString emptyAnswerMessage;
+    QString plainHttpMessage; // the address follows
     QString caFileUnusableMessage;
     QString forgetCaFileQuestion;
     QString regionFilterMissingMessage; // the element's name follows

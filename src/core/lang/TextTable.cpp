@@ -1,6 +1,8 @@
 #include "core/lang/TextTable.h"
 
 #include "core/lang/InterfaceTexts.h"
+#include "core/online/UserListCommands.h"
+#include "core/online/WebSite.h"
 
 namespace {
 
@@ -195,11 +197,11 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "msgErrCsv", &InterfaceTexts::unsupportedCsvMessage,
          QStringLiteral("The file being opened is not a supported csv type for the device ")},
         {"Msg", "msgTryBm", &InterfaceTexts::tryUserListAddressMessage,
-         tryAddress(TextTable::defaultUserListAddress)},
+         tryAddress(UserListCommands::defaultAddress)},
         {"Msg", "msgTryHam", &InterfaceTexts::tryHamDmrAddressMessage,
-         tryAddress(TextTable::defaultHamDmrAddress)},
+         tryAddress(WebSite::defaultHamDmrAddress)},
         {"Msg", "msgTryOds", &InterfaceTexts::tryOdskaAddressMessage,
-         tryAddress(TextTable::defaultOdskaAddress)},
+         tryAddress(WebSite::defaultOdskaAddress)},
         {"Msg", "msgErrDia", &InterfaceTexts::diacriticsNotSavedMessage,
          QStringLiteral("Diacritic information cannot be saved.")},
         {"Msg", "msgErrLang", &InterfaceTexts::languageNotSavedMessage,
@@ -293,6 +295,9 @@ const QList<TextTable::Entry> &TextTable::entries()
              "not have: ")},
         {"Msg", "msgErrWriteRefused", &InterfaceTexts::writeRefusedMessage,
          QStringLiteral("The radio refused the data at address ")},
+        {"Msg", "msgErrRadioStreams", &InterfaceTexts::radioStreamsMessage,
+         QStringLiteral("The radio does not stop sending, so it cannot take a request. Switch it off and on "
+                        "again, and check that the right radio profile is selected.")},
         {"Msg", "msgWarnRadioUtf8", &InterfaceTexts::invalidUtf8FromRadioMessage,
          QStringLiteral(
              "Texts from the radio that are not valid UTF-8 (their faulty bytes were replaced): ")},
@@ -341,6 +346,8 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral("The answer cannot be unpacked: ")},
         {"Msg", "msgErrNotUserList", &InterfaceTexts::notUserListMessage,
          QStringLiteral("The server's answer is not a user list. It begins: ")},
+        {"Msg", "msgErrEmptyAnswer", &InterfaceTexts::emptyAnswerMessage,
+         QStringLiteral("The server's answer is empty, not a user list.")},
         {"Msg", "msgWarnHttp", &InterfaceTexts::plainHttpMessage,
          QStringLiteral("This address uses http:// without encryption, so nobody can check that the list "
                         "comes from its source unchanged. Use https:// where the server offers it: ")},

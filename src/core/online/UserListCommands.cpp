@@ -4,7 +4,6 @@
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
 #include "core/interaction/TextExcerpt.h"
-#include "core/lang/TextTable.h"
 #include "core/model/ContactBulkLoad.h"
 #include "core/model/ContactTable.h"
 #include "core/model/DataModule.h"
@@ -30,7 +29,7 @@ void emptyUserList(ContactTable &users)
 } // namespace
 
 UserListCommands::UserListCommands(DataModule &dm, Interaction &ui, Progress &progress)
-    : m_dm(dm), m_ui(ui), m_progress(progress), m_defaultAddress(TextTable::defaultUserListAddress.toString())
+    : m_dm(dm), m_ui(ui), m_progress(progress), m_defaultAddress(defaultAddress.toString())
 {
 }
 
@@ -86,8 +85,10 @@ bool UserListCommands::downloadAndLoad()
     if (loader.isNotUserList()) {
         // A web page, a text in another encoding, a broken answer: what it began with tells the user more
         // than the count of lines that were no users.
-        m_lastFailure =
-            m_dm.texts.notUserListMessage + TextExcerpt::of(loader.beginning(), answerExcerptCharacters);
+        m_lastFailure = loader.beginning().isEmpty()
+                            ? m_dm.texts.emptyAnswerMessage
+                            : m_dm.texts.notUserListMessage +
+                                  TextExcerpt::of(loader.beginning(), answerExcerptCharacters);
         emptyUserList(m_dm.userList);
         scope.end();
         m_ui.showMessage(m_lastFailure + QStringLiteral(" (%1)").arg(m_dm.webUrl),

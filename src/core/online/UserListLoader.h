@@ -45,11 +45,9 @@ public:
 
     // What came instead of a list: no user, and lines that are none or a first line that is no list's
     // header (fewer than seven values). A web page, a text in another encoding, an answer cut short. An
-    // empty answer, or a header alone, is an empty list.
-    bool isNotUserList() const
-    {
-        return m_result.loaded == 0 && (m_result.skipped > 0 || (m_lineNumber > 0 && !m_headerSeen));
-    }
+    // empty answer is none either: a list has its header even when no user follows, so a header alone is
+    // an empty list.
+    bool isNotUserList() const { return m_result.loaded == 0 && (m_result.skipped > 0 || !m_headerSeen); }
     // The first bytes given, for a message that shows what came instead of a list.
     QByteArrayView beginning() const { return m_beginning; }
 

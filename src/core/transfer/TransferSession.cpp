@@ -4,6 +4,7 @@
 #include "core/interaction/Progress.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/Link.h"
+#include "core/transfer/TransferTrace.h"
 
 TransferSession::TransferSession(DataModule &data, Link &link, Progress *progress)
     : m_data(data), m_link(link), m_progress(progress)
@@ -23,6 +24,7 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
     m_portName.clear();
     Interaction &ui = m_data.ui();
     if (portNames.isEmpty()) {
+        TransferTrace::phase("no serial port to try");
         m_failure = Failure::NoPorts;
         ui.showMessage(m_data.texts.noSerialPortsMessage, Interaction::MessageKind::Error);
         return false;
@@ -40,6 +42,7 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
     for (const QString &name : portNames) {
         if (cancelRequested())
             break;
+        TransferTrace::phase("handshake on", name);
         if (!m_link.open(name, settings))
             continue;
         m_link.takeReceived();
@@ -53,16 +56,19 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
                    Link::WaitResult::Arrived) {
         }
         if (protocol.acceptsHandshakeReply(m_link.received())) {
+            TransferTrace::phase("radio answered on", name);
             m_link.takeReceived();
             m_protocol = protocol;
             m_portName = name;
             m_connected = true;
             return true;
         }
+        TransferTrace::phase("no radio on", name);
         m_link.close();
     }
 
     if (cancelRequested()) {
+        TransferTrace::phase("cancelled by the user");
         m_failure = Failure::Cancelled;
         release();
         return false;
@@ -104,6 +110,7 @@ bool TransferSession::cancelRequested() const
 
 void TransferSession::cancel()
 {
+    TransferTrace::phase("cancelled by the user");
     m_failure = Failure::Cancelled;
     m_writtenWhenCancelled.clear();
     if (m_writeImage) {
@@ -130,6 +137,8 @@ void TransferSession::lose(Link::WaitResult result)
 {
     // No end command: the radio either is gone or no longer listens.
     m_failure = result == Link::WaitResult::TimedOut ? Failure::NoAnswer : Failure::PortLost;
+    TransferTrace::phase(m_failure == Failure::NoAnswer ? "lost: the radio stopped answering"
+                                                        : "lost: the port went away");
     release();
     unlockInterface(m_phase);
     m_data.ui().showMessage(m_writing ? m_data.texts.writeErrorMessage : m_data.texts.readErrorMessage,
@@ -155,6 +164,7 @@ TransferSession::sendAndWaitChecked(QByteArrayView request, qsizetype minimumRep
         passed = valid(*reply);
         if (passed || cancelRequested())
             break;
+        TransferTrace::phase("wrong checksum, asked again");
     }
     return reply;
 }
@@ -166,20 +176,65 @@ std::optional<QByteArray> TransferSession::sendAndCollect(QByteArrayView request
     if (!exchange(request, 1))
         return std::nullopt;
     const QDeadlineTimer whole(maxMs, Qt::PreciseTimer);
+    bool quiet = false;
     // A port lost in the gap shows in the next exchange; what has arrived is the reply.
     while (!complete(m_link.received()) && m_link.received().size() < maxBytes && !whole.hasExpired()) {
-        const QDeadlineTimer gap(qMin<qint64>(replyGapMs, whole.remainingTime()), Qt::PreciseTimer);
-        const Link::WaitResult result = m_link.waitForBytes(m_link.received().size() + 1, gap);
+        const bool wholeGap = whole.remainingTime() >= replyGapMs;
+        const Link::WaitResult result = waitForMore(whole);
         if (result == Link::WaitResult::Cancelled) {
             cancel();
             return std::nullopt;
         }
-        if (result != Link::WaitResult::Arrived)
+        if (result != Link::WaitResult::Arrived) {
+            // A gap cut short by the whole limit does not show that the radio has stopped.
+            quiet = wholeGap || result == Link::WaitResult::PortLost;
             break;
+        }
     }
     QByteArray reply = m_link.takeReceived();
     reply.truncate(maxBytes);
-    return reply;
+    if (quiet || complete(reply) || waitUntilQuiet(maxMs))
+        return reply;
+    if (m_connected)
+        streaming();
+    return std::nullopt;
+}
+
+Link::WaitResult TransferSession::waitForMore(const QDeadlineTimer &whole)
+{
+    const QDeadlineTimer gap(qMin<qint64>(replyGapMs, whole.remainingTime()), Qt::PreciseTimer);
+    return m_link.waitForBytes(m_link.received().size() + 1, gap);
+}
+
+bool TransferSession::waitUntilQuiet(int maxMs)
+{
+    // A reply cut at its bound is only usable once the radio has stopped: whatever it sends on would be
+    // taken for the start of the next reply. Quiet means a whole gap without a byte.
+    const QDeadlineTimer whole(maxMs, Qt::PreciseTimer);
+    while (whole.remainingTime() >= replyGapMs) {
+        m_link.takeReceived();
+        const Link::WaitResult result = m_link.waitForBytes(1, QDeadlineTimer(replyGapMs, Qt::PreciseTimer));
+        if (result == Link::WaitResult::Cancelled) {
+            cancel();
+            return false;
+        }
+        // A port lost here shows in the next exchange, as in the collection itself.
+        if (result != Link::WaitResult::Arrived)
+            return true;
+    }
+    return false;
+}
+
+void TransferSession::streaming()
+{
+    m_failure = Failure::Streaming;
+    TransferTrace::phase("lost: the radio keeps sending");
+    // The end command may still be heard: it is the one chance to take the radio out of programming mode.
+    finish();
+    unlockInterface(m_phase);
+    m_data.ui().showMessage((m_writing ? m_data.texts.writeErrorMessage : m_data.texts.readErrorMessage) +
+                                u' ' + m_data.texts.radioStreamsMessage,
+                            Interaction::MessageKind::Error);
 }
 
 bool TransferSession::sendAndConfirm(QByteArrayView frame, quint32 address)
@@ -190,6 +245,9 @@ bool TransferSession::sendAndConfirm(QByteArrayView frame, quint32 address)
     if (reply->at(0) == RadioProtocol::writeAcknowledge)
         return true;
     m_failure = Failure::Refused;
+    if (TransferTrace::isOn())
+        TransferTrace::phase("write refused at",
+                             QString::number(address, 16).toUpper().rightJustified(8, u'0'));
     finish();
     unlockInterface(m_data.texts.contactListStatus);
     const InterfaceTexts &texts = m_data.texts;
@@ -201,8 +259,11 @@ bool TransferSession::sendAndConfirm(QByteArrayView frame, quint32 address)
 
 void TransferSession::finish()
 {
-    if (m_connected && m_protocol && m_link.send(m_protocol->endCommand()))
-        m_link.waitUntilSent(QDeadlineTimer(endCommandTimeoutMs));
+    if (m_connected && m_protocol) {
+        TransferTrace::phase("end command");
+        if (m_link.send(m_protocol->endCommand()))
+            m_link.waitUntilSent(QDeadlineTimer(endCommandTimeoutMs));
+    }
     release();
 }
 

@@ -58,7 +58,8 @@ public:
         NotFound,
         PortLost,
         NoAnswer,
-        Refused, // the radio refused a written row or block
+        Refused,   // the radio refused a written row or block
+        Streaming, // the radio sent on past a reply's bound and did not stop
         Cancelled
     };
 
@@ -101,7 +102,8 @@ public:
     // The same for a reply of no fixed length: once its first byte is in, waits on until `complete` holds
     // for what has arrived, the radio has been quiet for replyGapMs, `maxBytes` have arrived or `maxMs` have
     // passed since the first byte, so a radio that keeps sending cannot hold the program. The reply is cut
-    // to `maxBytes`.
+    // to `maxBytes`. A reply cut at `maxBytes` or `maxMs` is taken only once the radio then falls quiet
+    // for replyGapMs within another `maxMs`; a radio that sends on ends the transfer with msgErrRadioStreams.
     std::optional<QByteArray> sendAndCollect(QByteArrayView request,
                                              const std::function<bool(QByteArrayView)> &complete,
                                              qsizetype maxBytes, int maxMs);
@@ -146,6 +148,10 @@ private:
     void release();
     bool exchange(QByteArrayView request, qsizetype minimumReplyLength);
     void lose(Link::WaitResult result);
+    // Waits for one more byte of a reply being collected, at most replyGapMs and never past `whole`.
+    Link::WaitResult waitForMore(const QDeadlineTimer &whole);
+    bool waitUntilQuiet(int maxMs);
+    void streaming();
     bool cancelRequested() const;
     // Ends a transfer the user cancelled: the end command while the radio listens, the port closed, the
     // interface unlocked.
