@@ -58,16 +58,35 @@ std::optional<CsvFamily> CsvFileCommands::familyOfTag(qint32 tag)
     return family;
 }
 
-std::optional<CsvFamily> CsvFileCommands::recogniseFamily(const QString &path, HeaderOrder order)
+std::unique_ptr<QFile> CsvFileCommands::openForReading(const QString &path)
 {
     FileFailure failure = FileProblems::beforeReading(path);
-    QFile file(path);
-    if (!failure && !file.open(QIODevice::ReadOnly))
-        failure = FileProblems::fromDevice(file);
+    auto file = std::make_unique<QFile>(path);
+    if (!failure && !file->open(QIODevice::ReadOnly))
+        failure = FileProblems::fromDevice(*file);
     if (failure) {
         m_ui.showMessage(fileFailureText(false, path, failure), Interaction::MessageKind::Error);
-        return std::nullopt;
+        return nullptr;
     }
+    return file;
+}
+
+std::optional<CsvFamily> CsvFileCommands::readRecognised(const QString &path, HeaderOrder order)
+{
+    const std::unique_ptr<QFile> file = openForReading(path);
+    if (!file)
+        return std::nullopt;
+    const std::optional<CsvFamily> family = recogniseFamily(*file, order);
+    if (!family ||
+        !takeRead(CsvReader::readFile(*family, codeNames(), *file, m_dm.contacts, m_progress,
+                                      m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus),
+                  path))
+        return std::nullopt;
+    return family;
+}
+
+std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QFile &file, HeaderOrder order)
+{
     const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(file);
     if (!header) {
         m_ui.showMessage(m_dm.texts.notUtf8Message, Interaction::MessageKind::Error);
@@ -113,16 +132,19 @@ std::optional<CsvFamily> CsvFileCommands::recogniseFamily(const QString &path, H
 
 void CsvFileCommands::openFile(const QString &path)
 {
-    if (const std::optional<CsvFamily> family = recogniseFamily(path);
-        family && readFile(*family, path) && fileUsed)
+    if (readRecognised(path) && fileUsed)
         fileUsed(path, true);
 }
 
 bool CsvFileCommands::readFile(CsvFamily family, const QString &path)
 {
-    const CsvReadResult result =
-        CsvReader::readFile(family, codeNames(), path, m_dm.contacts, m_progress,
-                            m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus);
+    return takeRead(CsvReader::readFile(family, codeNames(), path, m_dm.contacts, m_progress,
+                                        m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus),
+                    path);
+}
+
+bool CsvFileCommands::takeRead(const CsvReadResult &result, const QString &path)
+{
     if (!result.ok) {
         m_ui.showMessage(readFailureText(result, path), Interaction::MessageKind::Error);
         return false;

@@ -8,11 +8,13 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Interaction;
 class OutputTransform;
 class Progress;
 class DataModule;
+class QFile;
 class QIODevice;
 struct CsvWriteResult;
 
@@ -60,10 +62,11 @@ public:
     // Writes to an open device, such as standard output; `name` stands for it in messages.
     std::optional<int> writeTo(CsvFamily family, QIODevice &out, const QString &name);
 
-    // The family a file's header names, trying the headers in `order`. No value when the file cannot be read,
-    // the user declined, or the header is unknown (the user has been told).
-    std::optional<CsvFamily> recogniseFamily(const QString &path,
-                                             HeaderOrder order = HeaderOrder::SelectedProfileFirst);
+    // Reads a file in the family its header names, trying the headers in `order`; the file is checked and
+    // opened once for both. The family, or no value when the file cannot be read, the user declined, or the
+    // header is unknown (the user has been told).
+    std::optional<CsvFamily> readRecognised(const QString &path,
+                                            HeaderOrder order = HeaderOrder::SelectedProfileFirst);
 
     // The messages in the current language: a failed read with its line and reason, and a file that cannot
     // be read or written, named, with the reason.
@@ -87,6 +90,11 @@ public:
 
 private:
     void openFile(const QString &path);
+    // The file opened for reading, or null once the user has been told why it cannot be.
+    std::unique_ptr<QFile> openForReading(const QString &path);
+    std::optional<CsvFamily> recogniseFamily(QFile &file, HeaderOrder order);
+    // Tells the user what stopped a read; whether it went through.
+    bool takeRead(const CsvReadResult &result, const QString &path);
     std::optional<CsvFamily> familyOfTag(qint32 tag);
     // Whether every contact of the list would be left out of the family's format for want of an ID (the user
     // has been told, with their count): nothing is written then.

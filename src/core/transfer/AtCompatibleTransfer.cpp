@@ -10,6 +10,7 @@
 #include "core/transfer/AtCompatibleWriteImage.h"
 #include "core/transfer/RadioWriteImage.h"
 #include "core/transfer/TransferSession.h"
+#include "core/transfer/TransferTrace.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void AtCompatibleTransfer::endRegularly()
 bool AtCompatibleTransfer::checkIdentity(const QString &question, TransferOutcome &outcome)
 {
     outcome = TransferOutcome::Failed;
+    TransferTrace::phase("identity");
     const std::optional<QByteArray> reply = m_session.sendAndCollect(
         QByteArray(1, AtCompatibleFrames::identityRequest),
         [](QByteArrayView received) { return received.endsWith(AtCompatibleFrames::acknowledge); },
@@ -73,6 +75,7 @@ TransferOutcome AtCompatibleTransfer::read()
         return outcome;
     m_session.setPhase(texts.readingDeviceStatus + m_identity);
 
+    TransferTrace::area("reading", profile.recordCountAddress, 1, "count row");
     const std::optional<QByteArray> countReply = m_session.sendAndWait(
         AtCompatibleFrames::readRequest(profile.recordCountAddress), RadioProtocol::atReadReplyLength);
     if (!countReply)
@@ -99,6 +102,7 @@ TransferOutcome AtCompatibleTransfer::read()
         return TransferOutcome::Failed;
     }
 
+    TransferTrace::area("reading", profile.dataAddress, *rows, "rows");
     m_session.setGauge(*rows);
     QByteArray image;
     image.reserve(qsizetype(*rows) * AtCompatibleFrames::rowSize);
@@ -186,12 +190,14 @@ TransferOutcome AtCompatibleTransfer::write()
         OutputTransform(m_data.keepDiacritics, m_data.limitLength, m_data.lengthLimit), m_session.progress());
 
     m_session.setPhase(texts.writingDeviceStatus + m_identity);
+    TransferTrace::area("reading", preliminaryReadAddress, 1, "row before writing");
     if (!m_session.sendAndWait(AtCompatibleFrames::readRequest(preliminaryReadAddress),
                                RadioProtocol::atReadReplyLength))
         return TransferOutcome::Failed;
     m_session.setWriteImage(image.image());
     for (const MemoryImage::Area &area : image.image().areas()) {
         const qsizetype rows = area.pieceCount();
+        TransferTrace::area("writing", area.start, rows, "rows");
         m_session.setGauge(rows);
         for (qsizetype row = 0; row < rows; ++row) {
             m_session.step(row);

@@ -8,6 +8,7 @@
 #include "core/transfer/Rt4dContactText.h"
 #include "core/transfer/Rt4dFrames.h"
 #include "core/transfer/TransferSession.h"
+#include "core/transfer/TransferTrace.h"
 
 Rt4dTransfer::Rt4dTransfer(DataModule &data, TransferSession &session, const QStringList &portNames)
     : m_data(data), m_session(session), m_portNames(portNames)
@@ -46,6 +47,7 @@ TransferOutcome Rt4dTransfer::read()
     m_session.lockInterface(texts.readingDeviceStatus + u' ' + profile.name);
 
     quint16 block = quint16(profile.dataAddress & 0xffff);
+    TransferTrace::area("reading", quint32(block) * Rt4dFrames::blockSize, 1, "block with the stored length");
     std::optional<QByteArray> stored = readBlock(block);
     if (!stored)
         return TransferOutcome::Failed;
@@ -67,6 +69,7 @@ TransferOutcome Rt4dTransfer::read()
     }
     const quint32 blocks =
         (storedLength + quint32(Rt4dFrames::blockSize) - 1) / quint32(Rt4dFrames::blockSize);
+    TransferTrace::area("reading", (quint32(block) + 1) * Rt4dFrames::blockSize, blocks - 1, "more blocks");
     m_session.setGauge(blocks - 1);
     stored->reserve(qsizetype(blocks) * Rt4dFrames::blockSize);
     for (quint32 index = 1; index < blocks; ++index) {
@@ -132,6 +135,7 @@ TransferOutcome Rt4dTransfer::write()
     m_session.setPhase(texts.writingDeviceStatus + profile.name);
     const MemoryImage::Area &blocks = image.image().areas().constFirst();
     const qsizetype count = blocks.pieceCount();
+    TransferTrace::area("writing", blocks.start, count, "blocks");
     m_session.setGauge(count);
     m_session.setWriteImage(image.image());
     for (qsizetype index = 0; index < count; ++index) {
