@@ -23,6 +23,7 @@
 #include <QtTest>
 
 namespace {
+using Panel = MainWindow::StatusPanel;
 using TransferTest::portIsFree;
 
 // Short plain texts, so that the output settings (transliteration, length limit) leave them alone. One
@@ -106,7 +107,7 @@ struct Fixture
 
     QProgressBar *gauge() const { return window.findChild<QProgressBar *>(QStringLiteral("Gauge")); }
     NavBar *nav() const { return window.findChild<NavBar *>(QStringLiteral("dxNavBar1")); }
-    QString panel(int number) const { return window.statusPanel(number)->text(); }
+    QString panel(Panel panel) const { return window.statusPanel(panel)->text(); }
 
     // Nothing locked, no gauge, and the activity panel back at the contact list.
     void verifyUnlocked() const
@@ -167,7 +168,7 @@ void TestGuiTransfer::writeThenReadBack()
         QCOMPARE(writer.ui.texts(), QStringList());
         QCOMPARE(contactsOf(writer.dm.contacts), sampleContacts());
         writer.verifyUnlocked();
-        QCOMPARE(writer.panel(2), writer.dm.texts.contactListStatus);
+        QCOMPARE(writer.panel(Panel::Activity), writer.dm.texts.contactListStatus);
     }
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
@@ -179,7 +180,7 @@ void TestGuiTransfer::writeThenReadBack()
     const QList<Contact> expected = readBack(sampleContacts(), family);
     QCOMPARE(contactsOf(reader.dm.contacts), expected);
     reader.verifyUnlocked();
-    QCOMPARE(reader.panel(2), reader.dm.texts.contactListStatus);
+    QCOMPARE(reader.panel(Panel::Activity), reader.dm.texts.contactListStatus);
 
     // The grid shows the new list, its first contact current.
     ContactGrid *grid = reader.window.contactGrid();
@@ -267,7 +268,7 @@ void TestGuiTransfer::writeLocksTheWindow()
         seen.navEnabled = f.nav()->isEnabled();
         seen.gaugeVisible = f.gauge()->isVisible();
         seen.running = f.window.progress().isRunning();
-        seen.activity = f.panel(2);
+        seen.activity = f.panel(Panel::Activity);
     });
 
     f.run("actDclWriteDevice");
@@ -280,7 +281,7 @@ void TestGuiTransfer::writeLocksTheWindow()
     QCOMPARE(seen.activity, f.dm.texts.writingDeviceStatus + QStringLiteral("ID878UV V100"));
 
     f.verifyUnlocked();
-    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
 }
@@ -338,14 +339,14 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     START_RADIO(radio);
     Fixture f(dir, radio);
     f.fill(sampleContacts());
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV"));
 
     f.run("actDclWriteDevice");
     QCOMPARE(f.ui.texts(), QStringList());
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: ID878UV V100"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: ID878UV V100"));
     // The radio stays named in another language.
     f.window.switchToCzech();
-    QCOMPARE(f.panel(3), QStringLiteral(" Zařízení: ID878UV V100"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Zařízení: ID878UV V100"));
     f.window.switchToEnglish();
 
     // Another profile: the panel names it again.
@@ -353,14 +354,14 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     auto *item = f.window.findChild<QWidget *>(QStringLiteral("itSelDevice2"));
     QVERIFY(item);
     QTest::mouseClick(item, Qt::LeftButton);
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV2"));
 
     // A transfer that finds no radio names none.
     QTemporaryDir nowhere;
     f.window.transferCommands().setPortNames(QStringList{nowhere.filePath(QStringLiteral("ttyNone"))});
     f.run("actDclWriteDevice");
     QCOMPARE(f.ui.messages(), QStringList{QStringLiteral("Device D878UV2 not found.")});
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV2"));
     f.verifyUnlocked();
 }
 
@@ -448,7 +449,7 @@ void TestGuiTransfer::cancelStopsTheTransfer()
     QCOMPARE(f.window.contactGrid()->model()->rowCount(), before.size());
     f.verifyUnlocked();
     QVERIFY(!cancel->isVisible());
-    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
     // The end command went out and nothing after the cancelled frame.
     QTRY_VERIFY(!radio.isProgramming());
     QCOMPARE(radio.frames().size(), atFrame + 1);
