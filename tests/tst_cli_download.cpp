@@ -5,6 +5,7 @@
 #include "ShippedDataFolder.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
+#include "cli/ConsoleProgress.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -53,6 +54,10 @@ private Q_SLOTS:
     void failuresWriteNothing();
     void usageErrors_data();
     void usageErrors();
+    void byteCountOnATerminal_data();
+    void byteCountOnATerminal();
+    void byteCountOfARun_data();
+    void byteCountOfARun();
 
 private:
     LoopbackHttpsServer m_server;
@@ -253,6 +258,89 @@ void TestCliDownload::usageErrors()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(complaint), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(QStringLiteral("x.csv")));
+}
+
+void TestCliDownload::byteCountOnATerminal_data()
+{
+    // Each step is the time in milliseconds, the bytes so far and the total (0 when unknown).
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<QList<qint64>>>("steps");
+    QTest::addColumn<QString>("written");
+    constexpr qint64 mib = 1024 * 1024;
+    const QString start = QStringLiteral("\rDownloading x\x1b[K");
+    // A new activity drops the count of the one before.
+    const QString loading = QStringLiteral("\rLoading\x1b[K\n");
+    QTest::newRow("length known") << true << 0
+                                  << QList<QList<qint64>>{{0, 0, 2 * mib}, {120, 2 * mib, 2 * mib}}
+                                  << start + "\rDownloading x 0 B / 2.0 MiB 0%\x1b[K" +
+                                         "\rDownloading x 2.0 MiB / 2.0 MiB 100%\x1b[K" + loading;
+    QTest::newRow("length unknown") << true << 0
+                                    << QList<QList<qint64>>{{0, 900, 0},
+                                                            {100, 512 * 1024, 0},
+                                                            {250, 3 * mib + 300 * 1024, 0}}
+                                    << start + "\rDownloading x 900 B\x1b[K\rDownloading x 512 KiB\x1b[K" +
+                                           "\rDownloading x 3.3 MiB\x1b[K" + loading;
+    QList<QList<qint64>> quick;
+    for (qint64 time = 0; time <= 100; time += 10)
+        quick.append({time, time * 1024, 200 * 1024});
+    QTest::newRow("at most ten a second") << true << 0 << quick
+                                          << start + "\rDownloading x 0 B / 200 KiB 0%\x1b[K" +
+                                                 "\rDownloading x 100 KiB / 200 KiB 50%\x1b[K" + loading;
+    // The figures stay whole; the activity gives way, and the last column stays free.
+    QTest::newRow("narrow terminal") << true << 20 << QList<QList<qint64>>{{0, 1024, 2048}}
+                                     << "\rDownloading x\x1b[K\rD 1 KiB / 2 KiB 50%\x1b[K" + loading;
+    QTest::newRow("not a terminal") << false << 0
+                                    << QList<QList<qint64>>{{0, 0, 2 * mib}, {120, 2 * mib, 2 * mib}}
+                                    << "velmora-cli: Downloading x\nvelmora-cli: Loading\n";
+}
+
+void TestCliDownload::byteCountOnATerminal()
+{
+    QFETCH(bool, terminal);
+    QFETCH(int, columns);
+    QFETCH(QList<QList<qint64>>, steps);
+    QFETCH(QString, written);
+    QString text;
+    QTextStream err(&text);
+    qint64 time = 0;
+    {
+        ConsoleProgress progress(err, terminal, columns);
+        progress.setClock([&time] { return time; });
+        progress.begin("Downloading x", 0);
+        for (const QList<qint64> &step : std::as_const(steps)) {
+            time = step.at(0);
+            progress.setBytes(step.at(1), step.at(2));
+        }
+        progress.setActivity("Loading");
+        progress.end(QString());
+    }
+    err.flush();
+    QCOMPARE(text, written);
+}
+
+void TestCliDownload::byteCountOfARun_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("terminal") << true;
+    QTest::newRow("no terminal") << false;
+}
+
+void TestCliDownload::byteCountOfARun()
+{
+    QFETCH(bool, terminal);
+    ShippedDataFolder folder;
+    CliSurroundings surroundings;
+    surroundings.errorIsTerminal = terminal;
+    const CliRun run = runCli({"download", "--url", m_server.url("/user.csv"), "--ca-file", caFile,
+                               "--data-dir", folder.path(), folder.file("out.csv")},
+                              surroundings);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // The server announces the length, so a terminal sees it; a log sees no count at all.
+    const QString total = QStringLiteral(" / %1 B ").arg(userList.size());
+    QVERIFY2(run.err.contains(total) == terminal, qPrintable(run.err));
+    QVERIFY2(run.err.contains(u'\r') == terminal, qPrintable(run.err));
+    QVERIFY(run.out.startsWith("4 users downloaded"));
 }
 
 QTEST_GUILESS_MAIN(TestCliDownload)

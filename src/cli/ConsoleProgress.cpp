@@ -2,11 +2,13 @@
 
 namespace {
 
-// A byte count as a person reads it at a glance: whole kibibytes, then mebibytes with one decimal.
+// A byte count as a person reads it at a glance: bytes, whole kibibytes, then mebibytes with one decimal.
 QString amount(qint64 bytes)
 {
     constexpr qint64 kibibyte = 1024;
     constexpr qint64 mebibyte = 1024 * kibibyte;
+    if (bytes < kibibyte)
+        return QStringLiteral("%1 B").arg(bytes);
     if (bytes < mebibyte)
         return QStringLiteral("%1 KiB").arg(bytes / kibibyte);
     return QStringLiteral("%1 MiB").arg(double(bytes) / double(mebibyte), 0, 'f', 1);
