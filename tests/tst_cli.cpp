@@ -6,6 +6,7 @@
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandInput.h"
+#include "cli/HelpText.h"
 #include "core/config/DataFolder.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/interaction/NullProgress.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void helpNamesLimitRange();
     void helpFitsTheTerminal_data();
     void helpFitsTheTerminal();
+    void helpTextWraps_data();
+    void helpTextWraps();
     void standardInputReadsAsTheFile_data();
     void standardInputReadsAsTheFile();
     void standardInputIsBounded_data();
@@ -667,6 +670,45 @@ void TestCli::helpFitsTheTerminal()
     QVERIFY2(lines.contains(QString(24, u' ') + DataFolder::programPath()) ||
                  lines.contains(QString(22, u' ') + DataFolder::programPath()),
              qPrintable(run.out));
+}
+
+void TestCli::helpTextWraps_data()
+{
+    // An empty `names` stands for a paragraph.
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("wrapped");
+    const QString word9 = QStringLiteral("abcdefghi");
+    const QString seven = QStringList(7, word9).join(u' '); // 69 columns
+    QTest::newRow("a line of exactly 80") << QString() << seven + " abcdefghij" << seven + " abcdefghij\n";
+    QTest::newRow("one column more") << QString() << seven + " abcdefghijk" << seven + "\nabcdefghijk\n";
+    const QString path = u'/' + QString(90, u'p');
+    QTest::newRow("a word longer than a line") << QString() << "in " + path + " here"
+                                               << "in\n" + path + "\nhere\n";
+    QTest::newRow("a line feed in the text") << QString() << "one\ntwo"
+                                             << "one\ntwo\n";
+    QTest::newRow("item") << "--to FORMAT"
+                          << "Format of OUTPUT."
+                          << "  --to FORMAT" + QString(11, u' ') + "Format of OUTPUT.\n";
+    QTest::newRow("item that wraps in its column")
+        << "--x" << QStringList(6, word9).join(u' ')
+        << "  --x" + QString(19, u' ') + QStringList(5, word9).join(u' ') + u'\n' + QString(24, u' ') +
+               word9 + u'\n';
+    // Names that leave fewer than two blanks before the column take a line of their own.
+    QTest::newRow("names that just fit") << "--a-long-option-name"
+                                         << "Text."
+                                         << "  --a-long-option-name  Text.\n";
+    QTest::newRow("long names") << "--a-longer-option-name"
+                                << "Text."
+                                << "  --a-longer-option-name\n" + QString(24, u' ') + "Text.\n";
+}
+
+void TestCli::helpTextWraps()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, text);
+    QFETCH(QString, wrapped);
+    QCOMPARE(names.isEmpty() ? HelpText::paragraph(text) : HelpText::item(names, text), wrapped);
 }
 
 void TestCli::standardInputReadsAsTheFile_data()
