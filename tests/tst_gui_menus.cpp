@@ -110,6 +110,11 @@ void TestMenus::menuBarHoldsTheGridMenusActions()
                             "actHelpAboutQt", "actRadioProfile1"})
         QVERIFY2(inBar.contains(f.find(own)), own);
 
+    // Ctrl+W is what desktops close a window or tab with: no action takes it.
+    for (const QAction *any : f.window.findChildren<QAction *>())
+        QVERIFY2(!any->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)),
+                 qPrintable(any->objectName()));
+
     // The toolbar offers commands of the menus, each with an icon, bundled where the theme has none.
     auto *toolBar = f.find<QToolBar>("tbMain");
     QVERIFY(toolBar);
@@ -141,10 +146,6 @@ void TestMenus::keys()
     QAction *command = f.window.findChild<QAction *>(action);
     QVERIFY(command);
     QCOMPARE(command->shortcut(), keys);
-    // Ctrl+W is what desktops close a window or tab with: no command takes it.
-    for (const QAction *any : f.window.findChildren<QAction *>())
-        QVERIFY2(!any->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)),
-                 qPrintable(any->objectName()));
     if (keys.isEmpty())
         return;
 

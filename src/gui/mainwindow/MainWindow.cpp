@@ -663,8 +663,9 @@ void MainWindow::loadProfiles()
 
 void MainWindow::showProfileInMenu()
 {
+    // Two profiles of one tag are marked together; the menu can check only one, the first.
     int marked = -1;
-    for (int i = ProfileSelection::MaxOffered - 1; i >= 0; --i) {
+    for (int i = 0; i < ProfileSelection::MaxOffered && marked < 0; ++i) {
         if (m_navBar->itemMark(profileItemName(i)) == NavMark::Selected)
             marked = i;
     }
