@@ -12,6 +12,8 @@
 #include "core/interaction/NullProgress.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void standardInputReadsAsTheFile();
     void standardInputIsBounded_data();
     void standardInputIsBounded();
+    void theProgramUsesItsStreams_data();
+    void theProgramUsesItsStreams();
 };
 
 void TestCli::exitCodesAndOutput_data()
@@ -807,6 +811,60 @@ void TestCli::standardInputIsBounded()
     QCOMPARE(errText, message);
     QCOMPARE(read.has_value(), message.isEmpty());
     QCOMPARE(context.data().contacts.count(), message.isEmpty() ? 3 : 0);
+}
+
+void TestCli::theProgramUsesItsStreams_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("outStart");
+    QTest::addColumn<QByteArray>("errStart");
+    QTest::newRow("no command") << QStringList{} << QByteArray() << 2 << QByteArray()
+                                << QByteArray("Usage: velmora-cli [--data-dir DIR] COMMAND");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0
+                          << QByteArray("Usage: velmora-cli [--data-dir DIR] COMMAND") << QByteArray();
+    QTest::newRow("usage error") << QStringList{"convert", "-"} << radioIdList << 2 << QByteArray()
+                                 << QByteArray("velmora-cli: convert needs ");
+    QTest::newRow("standard input to standard output")
+        << QStringList{"convert", "-", "-", "--to", "rt4d", "--diacritics"} << radioIdList << 0
+        << QByteArray("\xEF\xBB\xBFRadio ID,Callsign,Name,City,State,Country,Remarks\r\n"
+                      "2300001,OK1ABC,Jiří Dvořák,")
+        << QByteArray("3 contacts converted from BlueDV to RT4D: -\n");
+    QTest::newRow("standard input not a list")
+        << QStringList{"convert", "-", "-", "--to", "rt4d"} << QByteArray("\xFF\xFE\x00") << 1 << QByteArray()
+        << QByteArray("velmora-cli: error: ");
+}
+
+void TestCli::theProgramUsesItsStreams()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, outStart);
+    QFETCH(QByteArray, errStart);
+    ShippedDataFolder dir;
+    QTemporaryDir home;
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    cli.setProcessEnvironment(environment);
+    cli.start(VELMORA_CLI, arguments.isEmpty() || arguments.first() == u"--help"
+                               ? arguments
+                               : QStringList{"--data-dir", dir.path()} + arguments);
+    QVERIFY(cli.waitForStarted());
+    cli.write(input);
+    cli.closeWriteChannel();
+    QVERIFY(cli.waitForFinished(30000));
+    const QByteArray out = cli.readAllStandardOutput();
+    const QByteArray err = cli.readAllStandardError();
+    QVERIFY2(cli.exitCode() == exitCode, err.constData());
+    QVERIFY2(out.startsWith(outStart), out.left(200).constData());
+    QVERIFY2(err.startsWith(errStart), err.constData());
+    if (outStart.isEmpty())
+        QCOMPARE(out, QByteArray());
+    if (errStart.isEmpty())
+        QCOMPARE(err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -9,8 +9,14 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 const QString tls = QStringLiteral(VELMORA_TEST_FIXTURES "/tls/");
@@ -58,6 +64,7 @@ private Q_SLOTS:
     void byteCountOnATerminal();
     void byteCountOfARun_data();
     void byteCountOfARun();
+    void byteCountOnARealTerminal();
 
 private:
     LoopbackHttpsServer m_server;
@@ -341,6 +348,54 @@ void TestCliDownload::byteCountOfARun()
     QVERIFY2(run.err.contains(total) == terminal, qPrintable(run.err));
     QVERIFY2(run.err.contains(u'\r') == terminal, qPrintable(run.err));
     QVERIFY(run.out.startsWith("4 users downloaded"));
+}
+
+void TestCliDownload::byteCountOnARealTerminal()
+{
+    // The tool itself with standard error on a terminal of 60 columns, as a user at a terminal runs it.
+    constexpr int columns = 60;
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    int controller = -1;
+    int terminal = -1;
+    QVERIFY(::openpty(&controller, &terminal, nullptr, nullptr, &size) == 0);
+    ::fcntl(controller, F_SETFL, ::fcntl(controller, F_GETFL) | O_NONBLOCK);
+    ShippedDataFolder folder;
+    QTemporaryDir home;
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    cli.setProcessEnvironment(environment);
+    cli.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+    cli.start(VELMORA_CLI, {"download", "--url", m_server.url("/user.csv"), "--ca-file", caFile, "--data-dir",
+                            folder.path(), folder.file("out.csv")});
+    QVERIFY(cli.waitForStarted());
+    ::close(terminal);
+    // The server answers from this thread's events, so the wait lets them run.
+    QByteArray shown;
+    const auto take = [&] {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(controller, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, got);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((take(), cli.state() == QProcess::NotRunning), 30000);
+    take();
+    ::close(controller);
+    QCOMPARE(cli.exitCode(), 0);
+    QVERIFY2(shown.contains(QStringLiteral(" / %1 B ").arg(userList.size()).toUtf8()), shown.constData());
+    // Each redrawn line (the one that erases what follows it) leaves the terminal's last column free, so it
+    // never wraps; messages between them take lines of their own.
+    int redrawn = 0;
+    for (const QByteArray &piece : shown.split('\r')) {
+        const qsizetype end = piece.indexOf("\x1b[K");
+        if (end < 0)
+            continue;
+        ++redrawn;
+        QVERIFY2(QString::fromUtf8(piece.left(end)).size() < columns, piece.constData());
+    }
+    QVERIFY2(redrawn >= 2, shown.constData());
+    QVERIFY(cli.readAllStandardOutput().startsWith("4 users downloaded"));
 }
 
 QTEST_GUILESS_MAIN(TestCliDownload)
