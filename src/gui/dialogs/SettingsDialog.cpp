@@ -40,6 +40,8 @@ SettingsDialog::SettingsDialog(DataModule &dm, Interaction &ui, ConnectionSettin
         auto *editor = new QLineEdit(m_before.at(i), this);
         editor->setObjectName(field.editorName);
         editor->setMinimumWidth(EditorMinimumWidth);
+        // A long region list shows its first groups, not its last.
+        editor->setCursorPosition(0);
         m_editors.append(editor);
         const QString caption = commands.caption(field) + u':';
         if (field.kind == Kind::RegionList) {
