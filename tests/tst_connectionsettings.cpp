@@ -122,6 +122,10 @@ void TestConnectionSettings::fieldRules_data()
         << K::Address << "HTTPS://radioid.net/static/user.csv" << P::None << "";
     QTest::newRow("blanks around") << K::Address << "  https://radioid.net/static/user.csv\t" << P::None
                                    << "";
+    QTest::newRow("letters with accents") << K::Address << "https://hamdmr.cz/uživatelé" << P::None << "";
+    QTest::newRow("international host") << K::Address << "https://háj.example/" << P::None << "";
+    QTest::newRow("percent-encoded path")
+        << K::Address << "https://hamdmr.cz/u%C5%BEivatel%C3%A9" << P::None << "";
     QTest::newRow("address empty") << K::Address << "" << P::Empty << "";
     QTest::newRow("address of blanks") << K::Address << "   " << P::Empty << "";
     QTest::newRow("no scheme") << K::Address << "odska.example/login.php" << P::NotWebScheme << "";
@@ -272,6 +276,9 @@ void TestConnectionSettings::unsavedChangesAreReportedAndStillUsed_data()
                                       << false << QByteArrayList{"Odska"};
     QTest::newRow("no Filter section") << Replacements{{"<Filter>", "<Filters>"}, {"</Filter>", "</Filters>"}}
                                        << false << QByteArrayList{"FCzSk"};
+    // The program then never replaces the file, which it could not read.
+    QTest::newRow("Config.xml broken")
+        << Replacements{{"</Config>", ""}} << false << QByteArrayList{"Odska", "HamDmrCz", "FCzSk"};
     QTest::newRow("file write-protected")
         << Replacements{} << true << QByteArrayList{"Odska", "HamDmrCz", "FCzSk"};
 }
@@ -293,6 +300,7 @@ void TestConnectionSettings::unsavedChangesAreReportedAndStillUsed()
         QVERIFY(QFile::setPermissions(f.dir.file(QStringLiteral("Config.xml")),
                                       QFile::ReadOwner | QFile::ReadGroup));
 
+    f.ui.shown.clear(); // what the start said about a broken file
     QVERIFY(f.apply(edits).accepted);
 
     QStringList captions;
@@ -307,7 +315,7 @@ void TestConnectionSettings::unsavedChangesAreReportedAndStillUsed()
         QCOMPARE(f.stored(element), notSaved.contains(element) ? storedBefore.value(element) : text);
     }
     QCOMPARE(RegionFilter::groups(f.dm->config, "FCzSk"), QList<qint32>{231});
-    if (readOnly)
+    if (readOnly || !f.dm->config.hasConfig())
         QCOMPARE(f.config(), f.original);
 }
 
