@@ -165,6 +165,17 @@ public:
     QString browserSandboxMessage;
     QString browserEndedMessage;
     QString blockPageDialogsText;
+    // The settings dialog's checks: the fields follow, each with its caption and one of the reasons.
+    QString settingsWrongMessage;
+    QString settingEmptyReason;
+    QString settingNoAddressReason;
+    QString settingSchemeReason;
+    QString settingNoHostReason;
+    QString settingNotGroupReason;   // the piece follows
+    QString settingGroupRangeReason; // the number follows
+    QString settingNoFileReason;
+    QString settingNoCertificateReason;
+    QString settingsNotSavedMessage; // the captions follow
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;
