@@ -25,6 +25,7 @@
 #include <QtTest>
 
 namespace {
+using Panel = MainWindow::StatusPanel;
 using TransferTest::portIsFree;
 
 // Short plain texts, so that the output settings (transliteration, length limit) leave them alone. One
@@ -108,7 +109,7 @@ struct Fixture
 
     QProgressBar *gauge() const { return window.findChild<QProgressBar *>(QStringLiteral("Gauge")); }
     NavBar *nav() const { return window.findChild<NavBar *>(QStringLiteral("dxNavBar1")); }
-    QString panel(int number) const { return window.statusPanel(number)->text(); }
+    QString panel(Panel panel) const { return window.statusPanel(panel)->text(); }
 
     // Nothing locked, no gauge, and the activity panel back at the contact list.
     void verifyUnlocked() const
@@ -172,7 +173,7 @@ void TestGuiTransfer::writeThenReadBack()
         QCOMPARE(writer.ui.texts(), QStringList());
         QCOMPARE(contactsOf(writer.dm.contacts), sampleContacts());
         writer.verifyUnlocked();
-        QCOMPARE(writer.panel(2), writer.dm.texts.contactListStatus);
+        QCOMPARE(writer.panel(Panel::Activity), writer.dm.texts.contactListStatus);
     }
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
@@ -184,7 +185,7 @@ void TestGuiTransfer::writeThenReadBack()
     const QList<Contact> expected = readBack(sampleContacts(), family);
     QCOMPARE(contactsOf(reader.dm.contacts), expected);
     reader.verifyUnlocked();
-    QCOMPARE(reader.panel(2), reader.dm.texts.contactListStatus);
+    QCOMPARE(reader.panel(Panel::Activity), reader.dm.texts.contactListStatus);
 
     // The grid shows the new list, its first contact current.
     ContactGrid *grid = reader.window.contactGrid();
@@ -272,7 +273,7 @@ void TestGuiTransfer::writeLocksTheWindow()
         seen.navEnabled = f.nav()->isEnabled();
         seen.gaugeVisible = f.gauge()->isVisible();
         seen.running = f.window.progress().isRunning();
-        seen.activity = f.panel(2);
+        seen.activity = f.panel(Panel::Activity);
     });
 
     f.run("actDclWriteDevice");
@@ -285,7 +286,7 @@ void TestGuiTransfer::writeLocksTheWindow()
     QCOMPARE(seen.activity, f.dm.texts.writingDeviceStatus + QStringLiteral("ID878UV V100"));
 
     f.verifyUnlocked();
-    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
 }
@@ -343,14 +344,14 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     START_RADIO(radio);
     Fixture f(dir, radio);
     f.fill(sampleContacts());
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV"));
 
     f.run("actDclWriteDevice");
     QCOMPARE(f.ui.texts(), QStringList());
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: ID878UV V100"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: ID878UV V100"));
     // The radio stays named in another language.
     f.window.switchToCzech();
-    QCOMPARE(f.panel(3), QStringLiteral(" Zařízení: ID878UV V100"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Zařízení: ID878UV V100"));
     f.window.switchToEnglish();
 
     // Another profile: the panel names it again.
@@ -358,7 +359,7 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     auto *item = f.window.findChild<QWidget *>(QStringLiteral("itSelDevice2"));
     QVERIFY(item);
     QTest::mouseClick(item, Qt::LeftButton);
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV2"));
 
     // A transfer that finds no radio names none.
     QTemporaryDir nowhere;
@@ -368,7 +369,7 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     QCOMPARE(f.ui.messages(), QStringList{u"Failed to open port "_qs + missing +
                                           u": no such port. Check that the cable is plugged in and that the "
                                           "port's name is right."_qs});
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV2"));
     f.verifyUnlocked();
 }
 
@@ -451,7 +452,7 @@ void TestGuiTransfer::portProblemsAreShown()
     }
     QCOMPARE(f.ui.messages(), QStringList{message});
     QCOMPARE(contactsOf(f.dm.contacts), sampleContacts());
-    QCOMPARE(f.panel(3), czech ? u" Zařízení: D878UV"_qs : u" Device: D878UV"_qs);
+    QCOMPARE(f.panel(Panel::Device), czech ? u" Zařízení: D878UV"_qs : u" Device: D878UV"_qs);
     f.verifyUnlocked();
     QVERIFY(radio.frames().isEmpty() || silent);
 }
@@ -540,7 +541,7 @@ void TestGuiTransfer::cancelStopsTheTransfer()
     QCOMPARE(f.window.contactGrid()->model()->rowCount(), before.size());
     f.verifyUnlocked();
     QVERIFY(!cancel->isVisible());
-    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
     // The end command went out and nothing after the cancelled frame.
     QTRY_VERIFY(!radio.isProgramming());
     QCOMPARE(radio.frames().size(), atFrame + 1);

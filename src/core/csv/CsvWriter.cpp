@@ -278,7 +278,8 @@ private:
         const char16_t separator = m_separator.unicode();
         for (qsizetype i = start; i < m_size; ++i) {
             const char16_t c = text[i];
-            text[i] = (c == separator) | (c == u'\r') | (c == u'\n') ? u' ' : c;
+            // Non-short-circuit or: no branch per character.
+            text[i] = ((c == separator) | (c == u'\r') | (c == u'\n')) ? u' ' : c;
         }
     }
 

@@ -28,12 +28,6 @@ AtCompatibleTransfer::AtCompatibleTransfer(DataModule &data, TransferSession &se
 {
 }
 
-void AtCompatibleTransfer::endRegularly()
-{
-    m_session.finish();
-    m_session.unlockInterface(m_data.texts.contactListStatus);
-}
-
 bool AtCompatibleTransfer::checkIdentity(const QString &question, TransferOutcome &outcome)
 {
     outcome = TransferOutcome::Failed;
@@ -50,7 +44,7 @@ bool AtCompatibleTransfer::checkIdentity(const QString &question, TransferOutcom
     if (!identity.matches(m_data.profile.name) &&
         !m_data.ui().askYesNo(texts.detectedDeviceText + identity.model() + texts.notSelectedDeviceText +
                               m_data.profile.name + question)) {
-        endRegularly();
+        m_session.endRegularly();
         outcome = TransferOutcome::Cancelled;
         return false;
     }
@@ -83,7 +77,7 @@ TransferOutcome AtCompatibleTransfer::read()
     const quint32 recordCount = littleEndian32(QByteArrayView(*countReply).sliced(6, 4));
     const quint32 endAddress = littleEndian32(QByteArrayView(*countReply).sliced(10, 4));
     if (recordCount == 0) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.deviceMessage + profile.name + texts.noContactListMessage,
                        Interaction::MessageKind::Warning);
         return TransferOutcome::Done;
@@ -97,7 +91,7 @@ TransferOutcome AtCompatibleTransfer::read()
     const qint64 maxRows =
         qint64(qMax(profile.maxRecords, 1)) * maxRecordBytes / AtCompatibleFrames::rowSize + 1;
     if (!rows || !runLength || qint64(*rows) > maxRows) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.badCountRowMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
     }
@@ -207,10 +201,6 @@ TransferOutcome AtCompatibleTransfer::write()
             m_session.pieceWritten();
         }
     }
-    endRegularly();
-    if (image.leftOut() > 0) {
-        ui.showMessage(texts.leftOutOfWriteMessage + QString::number(image.leftOut()),
-                       Interaction::MessageKind::Warning);
-    }
+    m_session.endWrite(image.leftOut());
     return TransferOutcome::Done;
 }

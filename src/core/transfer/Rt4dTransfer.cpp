@@ -15,12 +15,6 @@ Rt4dTransfer::Rt4dTransfer(DataModule &data, TransferSession &session, const QSt
 {
 }
 
-void Rt4dTransfer::endRegularly()
-{
-    m_session.finish();
-    m_session.unlockInterface(m_data.texts.contactListStatus);
-}
-
 std::optional<QByteArray> Rt4dTransfer::readBlock(quint16 block)
 {
     for (int attempt = 0; attempt <= checksumRereads; ++attempt) {
@@ -31,7 +25,7 @@ std::optional<QByteArray> Rt4dTransfer::readBlock(quint16 block)
         if (Rt4dFrames::replyChecksumMatches(*reply))
             return Rt4dFrames::replyBlock(*reply).toByteArray();
     }
-    endRegularly();
+    m_session.endRegularly();
     m_data.ui().showMessage(m_data.texts.rt4dChecksumMessage + QString::number(block),
                             Interaction::MessageKind::Error);
     return std::nullopt;
@@ -55,7 +49,7 @@ TransferOutcome Rt4dTransfer::read()
     // A length that covers no more than the length field is a list of no contacts (a radio that never had
     // one reads 0): there is nothing to take, and the list stays.
     if (storedLength <= quint32(Rt4dContactText::lengthFieldSize)) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.deviceMessage + profile.name + texts.noContactListMessage,
                        Interaction::MessageKind::Warning);
         return TransferOutcome::Done;
@@ -63,7 +57,7 @@ TransferOutcome Rt4dTransfer::read()
     // More than the radio can hold is no contact list (erased memory reads FF FF FF FF); reading on would
     // take hours.
     if (storedLength > quint32(Rt4dContactText::maxTextSize + Rt4dContactText::lengthFieldSize)) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.badCountRowMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
     }
@@ -127,7 +121,7 @@ TransferOutcome Rt4dTransfer::write()
         m_data.contacts, profile,
         OutputTransform(m_data.keepDiacritics, m_data.limitLength, m_data.lengthLimit), m_session.progress());
     if (image.problem() == RadioWriteImage::Problem::TooLarge) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.imageTooLargeMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Cancelled;
     }
@@ -146,10 +140,6 @@ TransferOutcome Rt4dTransfer::write()
             return TransferOutcome::Failed;
         m_session.pieceWritten();
     }
-    endRegularly();
-    if (image.leftOut() > 0) {
-        ui.showMessage(texts.leftOutOfWriteMessage + QString::number(image.leftOut()),
-                       Interaction::MessageKind::Warning);
-    }
+    m_session.endWrite(image.leftOut());
     return TransferOutcome::Done;
 }

@@ -273,6 +273,20 @@ void TransferSession::finish()
     release();
 }
 
+void TransferSession::endRegularly()
+{
+    finish();
+    unlockInterface(m_data.texts.contactListStatus);
+}
+
+void TransferSession::endWrite(qsizetype leftOut)
+{
+    endRegularly();
+    if (leftOut > 0)
+        m_data.ui().showMessage(m_data.texts.leftOutOfWriteMessage + QString::number(leftOut),
+                                Interaction::MessageKind::Warning);
+}
+
 void TransferSession::lockInterface(const QString &phase)
 {
     m_phase = phase;
