@@ -458,12 +458,11 @@ void TestCliTransfer::portProblems_data()
     QTest::newRow("radio does not answer")
         << QStringList{"SILENT"}
         << "error: Device D878UV not found. Ports tried: SILENT: no answer. " + silentAdvice;
-    QTest::newRow("several ports") << QStringList{"MISSING", "REFUSED", "LOCKED", "SILENT"}
-                                   << "error: Device D878UV not found. Ports tried: MISSING: no such port; "
-                                      "REFUSED: permission denied; LOCKED: "
-                                      "in use by another program; SILENT: no answer. " +
-                                          missingAdvice + u' ' + dialout + u' ' + busyAdvice + u' ' +
-                                          silentAdvice;
+    QTest::newRow("several ports")
+        << QStringList{"MISSING", "REFUSED", "LOCKED", "SILENT"}
+        << "error: Device D878UV not found. Ports tried:\nMISSING: no such port\nREFUSED: permission denied\n"
+           "LOCKED: in use by another program\nSILENT: no answer\n\n" +
+               missingAdvice + u' ' + dialout + u' ' + busyAdvice + u' ' + silentAdvice;
 }
 
 void TestCliTransfer::portProblems()
@@ -508,7 +507,7 @@ void TestCliTransfer::portProblems()
         run = runCli(arguments);
     }
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err.trimmed().section(u'\n', -1), "velmora-cli: " + message); // after "Loading file"
+    QCOMPARE(run.err.section(u'\n', 1).trimmed(), "velmora-cli: " + message); // after "Loading file"
     QCOMPARE(run.out, QString());
     QVERIFY(refused.frames().isEmpty() && locked.frames().isEmpty() && exclusive.frames().isEmpty());
 }

@@ -408,9 +408,9 @@ void TestGuiTransfer::portProblemsAreShown_data()
         << false << PortHold::Kind::Refused << false << true << false
         << u"Nepodařilo se otevřít port PORT: přístup odepřen. "_qs + dialoutCs;
     QTest::newRow("two ports, in Czech") << false << PortHold::Kind::Exclusive << false << true << true
-                                         << u"Zařízení D878UV nebylo nalezeno. Vyzkoušené porty: PORT: "
-                                            u"používá jej jiný program; SECOND: takový "
-                                            "port neexistuje. Zkontrolujte, že je kabel zapojený a že je "
+                                         << u"Zařízení D878UV nebylo nalezeno. Vyzkoušené porty:\nPORT: "
+                                            u"používá jej jiný program\nSECOND: takový "
+                                            "port neexistuje\n\nZkontrolujte, že je kabel zapojený a že je "
                                             "název portu správný. Ukončete program, "
                                             "který port drží, a zkuste to znovu."_qs;
 }

@@ -370,18 +370,22 @@ void TestTransferLink::failedSearchSaysWhatEachPortDid()
     QVERIFY(!found);
     QCOMPARE(f.session->failure(), TransferSession::Failure::NotFound);
     // Every port with its reason, in the order tried; each piece of advice once.
-    QCOMPARE(
-        f.ui.messages(),
-        QStringList{f.notFound() + u" Ports tried: "_qs + missing + u": no such port; "_qs +
-                    refused.portPath() + u": permission denied; "_qs + alsoRefused.portPath() +
-                    u": permission denied; "_qs + held.portPath() + u": in use by another program; "_qs +
-                    silent.portPath() + u": no answer; "_qs + other.portPath() +
-                    u": answered, but not as the selected radio does. Check that the cable is plugged in and "
-                    "that the port's name is right. On Linux only members of the dialout group may open "
-                    "serial ports: run sudo adduser $USER dialout, then log out and log in again. Close the "
-                    "program that holds the port and try again. Check that the radio is switched on and that "
-                    "its programming cable is plugged in firmly at both ends. Check that the selected radio "
-                    "profile is the model of the radio on the cable."_qs});
+    const QStringList lines{
+        f.notFound() + u" Ports tried:"_qs,
+        missing + u": no such port"_qs,
+        refused.portPath() + u": permission denied"_qs,
+        alsoRefused.portPath() + u": permission denied"_qs,
+        held.portPath() + u": in use by another program"_qs,
+        silent.portPath() + u": no answer"_qs,
+        other.portPath() + u": answered, but not as the selected radio does"_qs,
+        QString(),
+        u"Check that the cable is plugged in and that the port's name is right. On Linux only members of the "
+        "dialout group may open serial ports: run sudo adduser $USER dialout, then log out and log in again. "
+        "Close the program that holds the port and try again. Check that the radio is switched on and that "
+        "its "
+        "programming cable is plugged in firmly at both ends. Check that the selected radio profile is the "
+        "model of the radio on the cable."_qs};
+    QCOMPARE(f.ui.messages(), QStringList{lines.join(u'\n')});
     QCOMPARE(f.ui.busyDepth, 0);
     QVERIFY(portIsFree(silent.portPath()));
 }

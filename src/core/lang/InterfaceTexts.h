@@ -71,8 +71,8 @@ public:
     QString deviceMessage;
     QString selectedDeviceMessage;
     QString notFoundMessage;
-    // A port that led to no radio: why, in a few words (after the port's name), what to do, and the lead of
-    // the list of ports a search tried.
+    // A port that led to no radio: why, in a few words (after the port's name), what to do, and the heading
+    // of the list of ports a search tried.
     QString portMissingReason;
     QString portDeniedReason;
     QString portBusyReason;

@@ -195,7 +195,7 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "msgPortDialout", &InterfaceTexts::portDialoutAdvice,
          QStringLiteral("On Linux only members of the dialout group may open serial ports: run sudo adduser "
                         "$USER dialout, then log out and log in again.")},
-        {"Msg", "msgPortsTried", &InterfaceTexts::portsTriedMessage, QStringLiteral(" Ports tried: ")},
+        {"Msg", "msgPortsTried", &InterfaceTexts::portsTriedMessage, QStringLiteral("Ports tried:")},
         {"Msg", "msgPortNoAnswerHint", &InterfaceTexts::portNoAnswerAdvice,
          QStringLiteral(
              "Check that the radio is switched on and that its programming cable is plugged in firmly "

@@ -90,29 +90,36 @@ QString PortProblem::searchFailedText(const QList<Attempt> &attempts, const Inte
     const auto opened = [](const Attempt &attempt) {
         return attempt.kind == Kind::NoAnswer || attempt.kind == Kind::OtherAnswer;
     };
-    QString text;
-    if (attempts.size() == 1 && !opened(attempts.first())) {
-        const Attempt &attempt = attempts.first();
-        text = texts.portOpenFailedMessage + attempt.port + QStringLiteral(": ") +
-               reasonText(attempt, texts) + u'.';
-    } else {
-        text = texts.deviceMessage + deviceName + texts.notFoundMessage;
-        QStringList ports;
-        for (const Attempt &attempt : attempts)
-            ports << attempt.port + QStringLiteral(": ") + reasonText(attempt, texts);
-        if (!ports.isEmpty())
-            text += texts.portsTriedMessage + ports.join(QStringLiteral("; ")) + u'.';
-    }
-
+    const auto portText = [&texts](const Attempt &attempt) -> QString {
+        return attempt.port + QStringLiteral(": ") + reasonText(attempt, texts);
+    };
     // Each piece of advice once, however many ports needed it.
+    QStringList advice;
     for (const Kind kind :
          {Kind::Missing, Kind::AccessDenied, Kind::Busy, Kind::NoAnswer, Kind::OtherAnswer}) {
         const bool met = std::any_of(attempts.cbegin(), attempts.cend(),
                                      [kind](const Attempt &attempt) { return attempt.kind == kind; });
         if (met)
-            text += u' ' + adviceText(kind, texts);
+            advice << adviceText(kind, texts);
     }
-    return text;
+
+    const QString notFound = texts.deviceMessage + deviceName + texts.notFoundMessage;
+    if (attempts.isEmpty())
+        return notFound;
+    // One port: a sentence. Several: a line each, so that the ports stand apart, then what to do.
+    if (attempts.size() == 1) {
+        const Attempt &attempt = attempts.first();
+        QString lead = texts.portOpenFailedMessage;
+        if (opened(attempt))
+            lead = notFound + u' ' + texts.portsTriedMessage + u' ';
+        return (QStringList{lead + portText(attempt) + u'.'} + advice).join(u' ');
+    }
+    QStringList lines{notFound + u' ' + texts.portsTriedMessage};
+    for (const Attempt &attempt : attempts)
+        lines << portText(attempt);
+    if (!advice.isEmpty())
+        lines << QString() << advice.join(u' ');
+    return lines.join(u'\n');
 }
 
 const char *PortProblem::traceName(Kind kind)

@@ -37,9 +37,10 @@ public:
     // open succeeded, so only the lock file of another program refused; -1: not known).
     static Kind classify(QSerialPort::SerialPortError error, int systemError);
 
-    // What the user is told when no port of the search had the radio: a single port that could not be
-    // opened says why; otherwise the profile's device was not found, with what happened on each port tried.
-    // Then what to do, once for each kind of problem met.
+    // What the user is told when no port of the search had the radio, and what to do, once for each kind of
+    // problem met. One port is a sentence: why it could not be opened, or that the device was not found and
+    // what the port did. Several are a line each under "Device <name> not found.", the advice after a blank
+    // line.
     static QString searchFailedText(const QList<Attempt> &attempts, const InterfaceTexts &texts,
                                     const QString &deviceName);
 
