@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
@@ -147,12 +149,18 @@ void TestScreenshots::mainWindow_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("footer");
     QTest::addColumn<bool>("grouped");
+    // A menu of the bar to open; then only the bar, the toolbar and the menu are kept.
+    QTest::addColumn<QString>("menu");
     QTest::newRow("English") << QByteArray("0") << "main-window-en.png"
-                             << "Count: 320" << false;
+                             << "Count: 320" << false << QString();
     QTest::newRow("Czech") << QByteArray("1") << "main-window-cs.png"
-                           << "Počet: 320" << false;
+                           << "Počet: 320" << false << QString();
     QTest::newRow("English, grouped by city") << QByteArray("0") << "main-window-grouped-en.png"
-                                              << "Count: 320" << true;
+                                              << "Count: 320" << true << QString();
+    QTest::newRow("English, File menu") << QByteArray("0") << "menu-bar-en.png"
+                                        << "Count: 320" << false << "mnuFile";
+    QTest::newRow("Czech, File menu") << QByteArray("1") << "menu-bar-cs.png"
+                                      << "Počet: 320" << false << "mnuFile";
 }
 
 void TestScreenshots::mainWindow()
@@ -161,6 +169,7 @@ void TestScreenshots::mainWindow()
     QFETCH(QString, file);
     QFETCH(QString, footer);
     QFETCH(bool, grouped);
+    QFETCH(QString, menu);
     ShippedDataFolder dir;
     dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
 
@@ -169,6 +178,8 @@ void TestScreenshots::mainWindow()
     MainWindow window(dm, ui, QString());
     fillContacts(dm.contacts);
     window.resize(1393, 721);
+    // Where the screen holds the window's left edge: a menu is kept on the screen.
+    window.move(0, 0);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.contactGrid()->setCurrentId(2300011 + 37 * 5);
@@ -180,7 +191,15 @@ void TestScreenshots::mainWindow()
     QCOMPARE(window.contactGrid()->footerText(), footer);
     QCOMPARE(ui.texts(), QStringList());
 
-    const QImage picture = window.grab().toImage();
+    QImage picture = window.grab().toImage();
+    if (auto *opened = menu.isEmpty() ? nullptr : window.findChild<QMenu *>(menu)) {
+        window.menuBar()->setActiveAction(opened->menuAction());
+        QTRY_VERIFY(opened->isVisible());
+        const QRect place(window.mapFromGlobal(opened->mapToGlobal(QPoint(0, 0))), opened->size());
+        picture = windowWithPopups(window).copy(
+            QRect(0, 0, std::max(560, place.right() + 40), place.bottom() + 24));
+        opened->close();
+    }
     QVERIFY(!picture.isNull());
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())

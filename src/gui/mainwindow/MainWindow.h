@@ -15,6 +15,7 @@ class Interaction;
 class NavBar;
 class OutputSettingsCommands;
 class QAction;
+class MainMenus;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -24,6 +25,7 @@ class QSplitter;
 class QStackedWidget;
 class QWidget;
 class RadioTransferCommands;
+class RecentFilesMenu;
 class SerialLink;
 class StatusProgress;
 class BrowserProfileFolder;
@@ -156,7 +158,9 @@ public:
     // What the window remembers between runs (size, place, splitter, recent files, the dialogs' folder). The
     // program gives one; without it (tests) nothing is read or written.
     void setMemory(WindowMemory *memory);
-    QMenu *recentFilesMenu() const { return m_recentMenu; }
+    RecentFilesMenu *recentFilesMenu() const { return m_recentMenu; }
+    // The menu bar and the toolbar.
+    MainMenus *menus() const { return m_menus; }
 
     // Applies a language to every text of the window and to the text variables.
     void setLanguage(int language);
@@ -179,13 +183,16 @@ private:
     // Whether a command may start now: the contact page shows and no long operation holds the window.
     bool commandsAvailable() const;
     void rebuildRecentFilesMenu();
-    void rememberFile(const QString &path, bool opened);
+    void rememberFile(const QString &path);
+    void clearRecentFiles();
 
     void applyStoredSettings();
     void openStartupFile();
 
     void selectProfile(int clickedTag);
     void showDevicePanel();
+    // Checks the menu bar's entry of the profile the navigation bar marks.
+    void showProfileInMenu();
     void showAttachedDevice();
     // The marks of the output settings' items and their panels.
     void showOutputSettings();
@@ -235,7 +242,8 @@ private:
     std::array<QAction *, CommandCount> m_actions{};
     QMenu *m_popupMenu = nullptr;
     QMenu *m_bulkWriteMenu = nullptr;
-    QMenu *m_recentMenu = nullptr;
+    RecentFilesMenu *m_recentMenu = nullptr;
+    MainMenus *m_menus = nullptr;
     WindowMemory *m_memory = nullptr;
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
