@@ -71,6 +71,19 @@ public:
     QString deviceMessage;
     QString selectedDeviceMessage;
     QString notFoundMessage;
+    // A port that led to no radio: why, in a few words (after the port's name), what to do, and the heading
+    // of the list of ports a search tried.
+    QString portMissingReason;
+    QString portDeniedReason;
+    QString portBusyReason;
+    QString portNoAnswerReason;
+    QString portOtherAnswerReason;
+    QString portMissingAdvice;
+    QString portBusyAdvice;
+    QString portNoAnswerAdvice;
+    QString portOtherAnswerAdvice;
+    QString portDialoutAdvice;
+    QString portsTriedMessage;
     QString notAnIdMessage;
     QString limitRangeMessage;
     QString storedLimitOutOfRangeMessage;
