@@ -101,16 +101,19 @@ QString TransferCommand::helpText() const
     text += HelpText::paragraph(
         read
             ? QStringLiteral(
-                  "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the "
-                  "radio "
-                  "holds no list or a damaged one, OUTPUT could not be written, or the read had errors (rows "
-                  "whose checksum stayed wrong, a record count that disagrees, texts that are not UTF-8; "
+                  "Exit codes: 0 read and written, 1 the port could not be opened (no such port, permission "
+                  "denied, in use by another program), the radio was not found, the transfer broke off, the "
+                  "radio holds no list or a damaged one, OUTPUT could not be written, or the read had errors "
+                  "(rows whose checksum stayed wrong, a record count that disagrees, texts that are not "
+                  "UTF-8; "
                   "OUTPUT is then written with what was read, and the errors are counted on standard error), "
                   "2 wrong arguments, 3 cancelled (Ctrl+C, the radio's model was not confirmed, or the "
                   "profile "
                   "has no cable transfer; OUTPUT is then left as it was).")
             : QStringLiteral(
-                  "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found, the transfer "
+                  "Exit codes: 0 written, 1 INPUT could not be read, the port could not be opened (no such "
+                  "port, permission denied, in use by another program), the radio was not found, the "
+                  "transfer "
                   "broke off or the radio refused a row (the message names its address), 2 wrong arguments, "
                   "3 cancelled: by Ctrl+C (the message names the areas of the radio's memory already "
                   "written), or before the radio was written (the radio's model was not confirmed, an empty "

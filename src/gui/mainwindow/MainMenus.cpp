@@ -73,7 +73,8 @@ const MenuRow menuRows[] = {
     // Saving to the list's own file: {Menu::File, "actFileSave"}, {Menu::File, "actFileSaveAs"},
     {Menu::File, Command::SaveCsv},
     {Menu::File, Part::Separator},
-    // The settings window: {Menu::File, "actFileSettings"}, {Menu::File, Part::Separator},
+    {Menu::File, "actFileSettings"},
+    {Menu::File, Part::Separator},
     {Menu::File, "actFileQuit"},
 
     // Undo and redo: {Menu::Edit, "actEditUndo"}, {Menu::Edit, "actEditRedo"}, {Menu::Edit, Part::Separator},

@@ -15,12 +15,14 @@
 #include "core/online/UserListCommands.h"
 #include "core/online/WebImportCommands.h"
 #include "core/online/WebSite.h"
+#include "core/settings/ConnectionSettingsCommands.h"
 #include "core/settings/OutputSettingsCommands.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
+#include "gui/dialogs/SettingsDialog.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/ProfileMenu.h"
@@ -365,6 +367,12 @@ void MainWindow::buildLayout()
 
     buildStatusBar();
     buildPopupMenu();
+    // Made before the menu bar, which takes it by its name.
+    m_settingsAction = new QAction(this);
+    m_settingsAction->setObjectName(QStringLiteral("actFileSettings"));
+    m_settingsAction->setShortcuts(QKeySequence::Preferences);
+    addAction(m_settingsAction);
+    connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openSettings);
     m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu);
 
     m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
@@ -387,6 +395,7 @@ void MainWindow::buildLayout()
     m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
     m_webCommands = std::make_unique<WebImportCommands>(m_dm, m_ui);
+    m_connectionSettings = std::make_unique<ConnectionSettingsCommands>(m_dm, m_ui, *m_userListCommands);
     m_browserFolder = new BrowserProfileFolder(m_dm.dataFolder(), this);
     // A web window's logins left behind by a run that ended without cleaning up.
     m_browserFolder->removeNow();
@@ -754,6 +763,19 @@ void MainWindow::chooseCertificateAuthority()
     m_memory->save();
 }
 
+void MainWindow::openSettings()
+{
+    // The web window reads its start address once; a long operation may be reading the others.
+    if (m_progress->isRunning() || m_webWindow)
+        return;
+    SettingsDialog dialog(m_dm, m_ui, *m_connectionSettings, m_memory ? m_memory->extraCaFile() : QString(),
+                          this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.authorityFile() || !m_memory)
+        return;
+    m_memory->setExtraCaFile(*dialog.authorityFile());
+    m_memory->save();
+}
+
 void MainWindow::openOdskaWebsite()
 {
     openWebSite(WebSite::Odska);
@@ -921,6 +943,7 @@ void MainWindow::applyMenuTexts()
         commandAction(row.command)->setText(m_dm.texts.text(u"Menu", QString::fromLatin1(row.textKey)));
     m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(BulkWriteMenu.textKey)));
     m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesSubMenu.textKey)));
+    m_settingsAction->setText(m_dm.texts.text(u"Menu", u"setMnuSettings"));
     m_menus->applyTexts(m_dm.texts);
 }
 

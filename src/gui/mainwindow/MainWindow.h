@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class ConnectionSettingsCommands;
 class ContactGrid;
 class ContactEditCommands;
 class CsvFileCommands;
@@ -146,6 +147,10 @@ public:
     WebImportCommands &webImportCommands() const { return *m_webCommands; }
     BrowserProfileFolder &browserProfileFolder() const { return *m_browserFolder; }
 
+    // File → Settings: the addresses, region lists and extra authority in their dialog (actFileSettings).
+    void openSettings();
+    QAction *settingsAction() const { return m_settingsAction; }
+
     // Radio profiles.
     void loadProfiles();
     void navBarLinkClicked(const QString &itemName, int groupTag, int itemTag);
@@ -253,6 +258,8 @@ private:
     std::unique_ptr<RadioTransferCommands> m_transfer;
     std::unique_ptr<UserListCommands> m_userListCommands;
     std::unique_ptr<WebImportCommands> m_webCommands;
+    std::unique_ptr<ConnectionSettingsCommands> m_connectionSettings;
+    QAction *m_settingsAction = nullptr;
     QPointer<WebBrowserWindow> m_webWindow;
     BrowserProfileFolder *m_browserFolder = nullptr;
 };
