@@ -230,14 +230,21 @@ void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("shownAnswer");
-    QTest::newRow("no terminal") << QStringList{} << false << QString() << 3 << " [no]";
-    QTest::newRow("--yes") << QStringList{"--yes"} << false << QString() << 0 << " [yes]";
-    QTest::newRow("--yes at a terminal") << QStringList{"--yes"} << true << QString("n\n") << 0 << " [yes]";
-    QTest::newRow("typed y") << QStringList{} << true << QString("y\n") << 0 << " [y/N] ";
-    QTest::newRow("typed Yes") << QStringList{} << true << QString(" Yes \n") << 0 << " [y/N] ";
-    QTest::newRow("typed n") << QStringList{} << true << QString("n\n") << 3 << " [y/N] ";
-    QTest::newRow("just Enter") << QStringList{} << true << QString("\n") << 3 << " [y/N] ";
-    QTest::newRow("end of input") << QStringList{} << true << QString("") << 3 << " [y/N] ";
+    QTest::addColumn<bool>("fromStandardInput");
+    QTest::newRow("no terminal") << QStringList{} << false << QString() << 3 << " [no]" << false;
+    QTest::newRow("--yes") << QStringList{"--yes"} << false << QString() << 0 << " [yes]" << false;
+    QTest::newRow("--yes at a terminal")
+        << QStringList{"--yes"} << true << QString("n\n") << 0 << " [yes]" << false;
+    QTest::newRow("typed y") << QStringList{} << true << QString("y\n") << 0 << " [y/N] " << false;
+    QTest::newRow("typed Yes") << QStringList{} << true << QString(" Yes \n") << 0 << " [y/N] " << false;
+    QTest::newRow("typed n") << QStringList{} << true << QString("n\n") << 3 << " [y/N] " << false;
+    QTest::newRow("just Enter") << QStringList{} << true << QString("\n") << 3 << " [y/N] " << false;
+    QTest::newRow("end of input") << QStringList{} << true << QString("") << 3 << " [y/N] " << false;
+    // Standard input that held the list has no answer left in it, even at a terminal.
+    QTest::newRow("list from standard input, --yes")
+        << QStringList{"--yes"} << false << QString() << 0 << " [yes]" << true;
+    QTest::newRow("list from standard input at a terminal")
+        << QStringList{} << true << QString("y\n") << 3 << " [no]" << true;
 }
 
 void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed()
@@ -247,16 +254,22 @@ void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed()
     QFETCH(QString, typed);
     QFETCH(int, exitCode);
     QFETCH(QString, shownAnswer);
+    QFETCH(bool, fromStandardInput);
     ShippedDataFolder dir;
     dir.write("in.csv", atList);
     RadioSimulator radio;
     START_RADIO(radio);
     radio.setIdentityReply(otherModel);
 
+    CliSurroundings surroundings;
+    if (atTerminal)
+        surroundings.terminalAnswer = typed;
+    if (fromStandardInput)
+        surroundings.standardInput = atList;
     const CliRun run = runCli(QStringList{"--data-dir", dir.path(), "write", "--profile", "D878UV", "--port",
-                                          radio.portPath(), dir.file("in.csv")} +
+                                          radio.portPath(), fromStandardInput ? "-" : dir.file("in.csv")} +
                                   options,
-                              atTerminal ? std::optional<QString>(typed) : std::nullopt);
+                              surroundings);
     QCOMPARE(run.exitCode, exitCode);
     const QString question = "Detected device ID868UVE does not match the selected device D878UV. Are you "
                              "sure you want to continue writing data?" +

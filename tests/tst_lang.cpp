@@ -358,6 +358,9 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrWebSandbox", browserSandboxMessage);
     TEXT_VARIABLE("msgErrWebEnded", browserEndedMessage);
     TEXT_VARIABLE("msgWebBlockDialogs", blockPageDialogsText);
+    TEXT_VARIABLE("msgStdinName", standardInputName);
+    TEXT_VARIABLE("msgErrStdinLarge", standardInputTooLargeReason);
+    TEXT_VARIABLE("msgErrNoneOfGroups", noneOfGroupsMessage);
     TEXT_VARIABLE("setMsgWrong", settingsWrongMessage);
     TEXT_VARIABLE("setErrEmpty", settingEmptyReason);
     TEXT_VARIABLE("setErrAddress", settingNoAddressReason);

@@ -178,6 +178,9 @@ public:
     QString browserSandboxMessage;
     QString browserEndedMessage;
     QString blockPageDialogsText;
+    QString standardInputName;           // stands where a file's name would in a message
+    QString standardInputTooLargeReason; // the most read, in MB, follows
+    QString noneOfGroupsMessage;         // the groups follow
     // The settings dialog's checks: the fields follow, each with its caption and one of the reasons.
     QString settingsWrongMessage;
     QString settingEmptyReason;
