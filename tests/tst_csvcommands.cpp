@@ -226,6 +226,10 @@ void TestCsvCommands::openRecognisesTheFamily_data()
     QTest::addColumn<int>("contacts");
     QTest::addColumn<QString>("firstName");
 
+    const QString unsupportedText =
+        "The file being opened is not a supported csv type for the device D878UV. Known headers: "
+        "AT No.,Radio ID,Callsign,Name,…; BlueDV RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,…; "
+        "RT4D Radio ID,Callsign,Name,City,…; Baofeng Radio ID,CallSign,Name,NickName,…";
     const QByteArray atLine =
         "\"1\",\"2300001\",\"OK1AB\",\"Jan Novák\",\"Praha\",\"\",\"Czech Republic\",\"\","
         "\"Private Call\",\"None\"\r\n";
@@ -239,15 +243,47 @@ void TestCsvCommands::openRecognisesTheFamily_data()
                                           << QList<bool>{true} << QStringList{question} << 1 << "Jan";
     QTest::newRow("another profile, Cancel") << blueDvHeader + "2300001,OK1AB,Jan,Novák,Praha,,CZ\r\n"
                                              << QList<bool>{false} << QStringList{question} << 2 << "Old 1";
-    QTest::newRow("unknown header")
-        << QByteArray("ID;Call;Name;Town\r\n") << QList<bool>{}
-        << QStringList{"The file being opened is not a supported csv type for the "
-                       "device D878UV"}
-        << 2 << "Old 1";
-    QTest::newRow("not UTF-8") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\r\n1,A,Ji\xF8\xED,B\r\n")
-                               << QList<bool>{}
-                               << QStringList{"The selected file does not have UTF-8 text encoding."} << 2
-                               << "Old 1";
+    QTest::newRow("unknown header") << QByteArray("ID;Call;Name;Town\r\n") << QList<bool>{}
+                                    << QStringList{unsupportedText} << 2 << "Old 1";
+    QTest::newRow("header of semicolons")
+        << QByteArray("No.;Radio ID;Callsign;Name;City\r\n1;2300001;OK1AB;"
+                      "Jan Novák;Praha;;Czech Republic;;Private Call;None\r\n")
+        << QList<bool>{} << QStringList{} << 1 << "Jan Novák";
+
+    // Ji\xF8\xED is "Jiří" in windows-1250.
+    const QByteArray notUtf8 = blueDvHeader + "2300001,A,Ji\xF8\xED,B,,,\r\n";
+    const auto asked = [](int line, const char *encoding) -> QString {
+        return "The file is not in UTF-8 text encoding: FILE. The first line that is not UTF-8: " +
+               QString::number(line) + ". Read the whole file as " + encoding + '?';
+    };
+    const auto as1250 = [&asked](int line) -> QString {
+        return asked(line, "windows-1250 (Central European)");
+    };
+    const auto asLatin1 = [&asked](int line) -> QString {
+        return asked(line, "ISO-8859-1 (Western European)");
+    };
+    QTest::newRow("not UTF-8, no encoding")
+        << notUtf8 << QList<bool>{false, false}
+        << QStringList{as1250(2), asLatin1(2), "The selected file does not have UTF-8 text encoding."} << 2
+        << "Old 1";
+    // The BlueDV header is another profile's: asked about after the encoding.
+    QTest::newRow("not UTF-8, windows-1250")
+        << notUtf8 << QList<bool>{true, true} << QStringList{as1250(2), question} << 1
+        << QString::fromUtf8("Jiří");
+    QTest::newRow("not UTF-8, ISO-8859-1")
+        << notUtf8 << QList<bool>{false, true, true} << QStringList{as1250(2), asLatin1(2), question} << 1
+        << QString::fromUtf8("Jiøí");
+    // Past the bytes the header check reads: found by the reader, then the whole file is read again.
+    const QByteArray below = blueDvHeader + "2300002,B,Jan,,,,," + QByteArray(5000, 'x') + "\r\n" +
+                             "2300001,A,Ji\xF8\xED,B,,,\r\n";
+    QTest::newRow("not UTF-8 below the header, windows-1250")
+        << below << QList<bool>{true, true} << QStringList{question, as1250(3)} << 2
+        << QString::fromUtf8("Jiří");
+    QTest::newRow("not UTF-8 below the header, no encoding")
+        << below << QList<bool>{true, false, false}
+        << QStringList{question, as1250(3), asLatin1(3),
+                       "An error occurred while reading. Not all items were loaded. Line 3: invalid UTF-8"}
+        << 1 << "Jan";
 }
 
 void TestCsvCommands::openRecognisesTheFamily()
@@ -273,6 +309,8 @@ void TestCsvCommands::openRecognisesTheFamily()
 
     QStringList expected{"The table is not empty. Delete all existing items?",
                          "DAReri *.csv|*.csv|Všechno *.*|*.*"};
+    for (QString &text : texts)
+        text.replace("FILE", QDir::toNativeSeparators(f.path("file.csv")));
     QCOMPARE(f.ui.texts(), expected + texts);
     QCOMPARE(f.ui.unanswered, QStringList());
     QCOMPARE(f.dm->contacts.count(), contacts);
@@ -431,8 +469,8 @@ void TestCsvCommands::longFirstLineIsReadOnlyToTheBound()
     Fixture f;
     writeFile(f.path("line.csv"), line);
     f.commands->startupOpen(f.path("line.csv"));
-    QCOMPARE(f.ui.messages(),
-             QStringList{"The file being opened is not a supported csv type for the device D878UV"});
+    QVERIFY(f.ui.messages().value(0).startsWith(
+        "The file being opened is not a supported csv type for the device D878UV. Known headers: "));
 }
 
 void TestCsvCommands::startupOpenAsksNothingFirst()

@@ -155,10 +155,10 @@ void TestLang::tableLayout()
         layout.last() = parts.join(u' ');
     }
     const QStringList expected = {
-        QStringLiteral("Window 4 4"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 21 0"),
+        QStringLiteral("Window 5 5"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 21 0"),
         QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 17 17"),
         QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 13 13"),
-        QStringLiteral("Msg 105 105"),  QStringLiteral("Inq 12 12"),
+        QStringLiteral("Msg 116 116"),  QStringLiteral("Inq 12 12"),
     };
     QCOMPARE(layout, expected);
 }
@@ -180,6 +180,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 {
     QTest::addColumn<TextMember>("member");
     TEXT_VARIABLE("wndEdit", editWindowTitle);
+    TEXT_VARIABLE("wndInsert", insertWindowTitle);
     TEXT_VARIABLE("wndWeb", webWindowTitle);
     TEXT_VARIABLE("wndCType", callTypeWindowTitle);
     TEXT_VARIABLE("wndCAlert", callAlertWindowTitle);
@@ -211,6 +212,17 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("dlgSelDev", notSelectedDeviceText);
     TEXT_VARIABLE("dlgReadDev", continueReadingQuestion);
     TEXT_VARIABLE("dlgWriteDev", continueWritingQuestion);
+    TEXT_VARIABLE("msgQstEncFile", encodingFileQuestion);
+    TEXT_VARIABLE("msgQstEncLine", encodingLineQuestion);
+    TEXT_VARIABLE("msgQstEncRead", encodingReadQuestion);
+    TEXT_VARIABLE("msgEnc1250", windows1250Name);
+    TEXT_VARIABLE("msgEncLatin1", latin1Name);
+    TEXT_VARIABLE("msgErrCsvKnown", knownHeadersMessage);
+    TEXT_VARIABLE("msgErrCsvNotFormat", notFormatMessage);
+    TEXT_VARIABLE("msgErrCsvIsFormat", isFormatMessage);
+    TEXT_VARIABLE("msgErrCsvForce", forceFormatHint);
+    TEXT_VARIABLE("msgErrIdTaken1", idTakenMessage1);
+    TEXT_VARIABLE("msgErrIdTaken2", idTakenMessage2);
     TEXT_VARIABLE("msgErrReady", notAvailableMessage);
     TEXT_VARIABLE("msgErrSerial", noSerialPortsMessage);
     TEXT_VARIABLE("msgErrPort", portOpenFailedMessage);
@@ -308,7 +320,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 119 keyed rows and unique keys, this also proves no two keys share a variable.
+    // With tableLayout's 163 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");

@@ -3,6 +3,7 @@
 #include "core/csv/CsvCodeNames.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReadResult.h"
+#include "core/csv/TextEncoding.h"
 #include "core/files/FileProblem.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@ class Interaction;
 class OutputTransform;
 class Progress;
 class DataModule;
+class QFile;
 class QIODevice;
 struct CsvWriteResult;
 
@@ -65,6 +67,11 @@ public:
     std::optional<CsvFamily> recogniseFamily(const QString &path,
                                              HeaderOrder order = HeaderOrder::SelectedProfileFirst);
 
+    // Why a file of `family` is not what its header says, in the current language: the header names no
+    // format or another one (named). No value when the header is that of `family` (its own or a profile's of
+    // that family), and when no header can be read (the read says why).
+    std::optional<QString> familyMismatchText(CsvFamily family, const QString &path);
+
     // The messages in the current language: a failed read with its line and reason, and a file that cannot
     // be read or written, named, with the reason.
     QString readFailureText(const CsvReadResult &result, const QString &path) const;
@@ -73,6 +80,10 @@ public:
     // What the readers and writers take from the data module.
     CsvCodeNames codeNames() const;
     OutputTransform outputTransform() const;
+
+    // The encoding files are read in. None, as in the window: UTF-8, and a file that is not is offered to be
+    // read as windows-1250 or ISO-8859-1 (asked, No by default). The command line sets it and asks nothing.
+    std::optional<TextEncoding> encoding;
 
     // Where the file dialogs start (empty: wherever the dialog likes); the window keeps it between runs.
     QString startFolder;
@@ -87,6 +98,19 @@ public:
 
 private:
     void openFile(const QString &path);
+    // The encoding `path` is read in: the one the user chose for it, else `encoding`, else UTF-8.
+    TextEncoding encodingOf(const QString &path) const;
+    // Asks whether the file, not UTF-8 from line `line` on, is read in another encoding; true once the user
+    // chose one (kept for the path). Never asked when `encoding` is set or an encoding was chosen already.
+    bool offerEncoding(const QString &path, qsizetype line);
+    // The header line, asking for another encoding when it is not UTF-8; the user has been told when none.
+    std::optional<QString> headerOf(QFile &file, const QString &path);
+    // The family of the four formats' own headers and the profiles' that `values` name; no question, no
+    // message. The outer value is empty when nothing matches, the inner when a profile without a CSV
+    // format matches.
+    std::optional<std::optional<CsvFamily>> formatOfHeader(const QStringList &values) const;
+    // The known headers, briefly, for the message about a header that is none of them.
+    QString knownHeadersText() const;
     std::optional<CsvFamily> familyOfTag(qint32 tag);
     // Whether every contact of the list would be left out of the family's format for want of an ID (the user
     // has been told, with their count): nothing is written then.
@@ -97,4 +121,6 @@ private:
     DataModule &m_dm;
     Interaction &m_ui;
     Progress &m_progress;
+    QString m_chosenPath;
+    TextEncoding m_chosenEncoding = TextEncoding::Utf8;
 };

@@ -48,6 +48,7 @@ public:
 
     // Window titles (section Window).
     QString editWindowTitle;
+    QString insertWindowTitle;
     QString webWindowTitle;
     QString callTypeWindowTitle;
     QString callAlertWindowTitle;
@@ -165,6 +166,17 @@ public:
     QString browserSandboxMessage;
     QString browserEndedMessage;
     QString blockPageDialogsText;
+    QString encodingFileQuestion;
+    QString encodingLineQuestion;
+    QString encodingReadQuestion;
+    QString windows1250Name;
+    QString latin1Name;
+    QString knownHeadersMessage;
+    QString notFormatMessage;
+    QString isFormatMessage;
+    QString forceFormatHint;
+    QString idTakenMessage1;
+    QString idTakenMessage2;
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;
