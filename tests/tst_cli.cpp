@@ -27,6 +27,8 @@ private Q_SLOTS:
     void convertFailuresWriteNothing();
     void recognitionTriesFormatHeadersFirst_data();
     void recognitionTriesFormatHeadersFirst();
+    void encodingAndForcedFormat_data();
+    void encodingAndForcedFormat();
     void dashWritesStandardOutput();
     void writesDevicesAndPipesInPlace_data();
     void writesDevicesAndPipesInPlace();
@@ -129,6 +131,15 @@ void TestCli::convertFailuresWriteNothing_data()
     QTest::newRow("not UTF-8") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\n1,A,Ji\xF8\xED,B\n")
                                << QStringList{"--to", "at"} << 1
                                << "The selected file does not have UTF-8 text encoding.";
+    QTest::newRow("given format is not the header's")
+        << radioIdList << QStringList{"--to", "at", "--from", "at"} << 1
+        << "in.csv: The header of the file is not that of the format AT; it is the header of the format "
+           "BlueDV. --force-format reads it as the format given.";
+    QTest::newRow("given format, header of none")
+        << QByteArray("ID,CALL,NAME,NICK\n1,A,B,C\n") << QStringList{"--to", "at", "--from", "bluedv"} << 1
+        << "in.csv: The header of the file is not that of the format BlueDV. --force-format";
+    QTest::newRow("unknown encoding") << radioIdList << QStringList{"--to", "at", "--encoding", "cp852"} << 2
+                                      << "unknown encoding for --encoding: cp852";
     QTest::newRow("no group left") << radioIdList << QStringList{"--to", "at", "--groups", "505"} << 1
                                    << "The database is empty.";
     QTest::newRow("unknown target") << radioIdList << QStringList{"--to", "xyz"} << 2
@@ -201,6 +212,39 @@ void TestCli::recognitionTriesFormatHeadersFirst()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(" converted from " + from + " to RT4D"), qPrintable(run.out));
+}
+
+void TestCli::encodingAndForcedFormat_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("line");
+    // Ji\xF8\xED Dvo\xF8\xE1k is "Jiří Dvořák" in windows-1250.
+    const QByteArray notUtf8 = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                               "2300001,OK1ABC,Ji\xF8\xED,Dvo\xF8\xE1k,,,\n";
+    QTest::newRow("windows-1250") << notUtf8 << QStringList{"--encoding", "windows-1250"}
+                                  << QByteArray("2300001,OK1ABC,Jiří Dvořák,");
+    QTest::newRow("ISO-8859-1") << notUtf8 << QStringList{"--encoding", "ISO-8859-1"}
+                                << QByteArray("2300001,OK1ABC,Jiøí Dvoøák,");
+    // The BlueDV columns read as RT-4D ones: the last name lands in the city.
+    QTest::newRow("forced format") << radioIdList << QStringList{"--from", "rt4d", "--force-format"}
+                                   << QByteArray("2300001,OK1ABC,Jiří,Dvořák,");
+}
+
+void TestCli::encodingAndForcedFormat()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, line);
+    ShippedDataFolder dir;
+    dir.write("in.csv", input);
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path(), "convert", dir.file("in.csv"),
+                                          dir.file("out.csv"), "--to", "rt4d", "--diacritics"} +
+                              options);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray written = TestFiles::read(dir.file("out.csv"));
+    QVERIFY2(written.contains(line), written.constData());
 }
 
 void TestCli::dashWritesStandardOutput()

@@ -9,6 +9,7 @@
 #include "core/config/LengthLimitRange.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
+#include "core/csv/TextEncoding.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 
@@ -50,6 +51,10 @@ QString ConvertCommand::helpText()
         "  --to FORMAT           Format of OUTPUT (required).\n"
         "  --from FORMAT|auto    Format of INPUT. auto (the default) recognises it from the header line:\n"
         "                        the four formats' own headers, then the radio profiles of Config.xml.\n"
+        "                        A given format must match the header unless --force-format is set.\n"
+        "  --force-format        Read INPUT in the --from format whatever its header says.\n"
+        "  --encoding ENCODING   Text encoding of INPUT: utf-8 (the default), windows-1250 or\n"
+        "                        iso-8859-1.\n"
         "%4"
         "  --groups LIST         Keep only the contacts of these groups (the first three digits of a\n"
         "                        seven-digit ID, the DMR country code), e.g. --groups 230,231.\n"
@@ -86,9 +91,12 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("FORMAT"));
     const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("FORMAT"),
                                   QStringLiteral("auto"));
+    const QCommandLineOption forceFormat(QStringLiteral("force-format"), QString());
+    const QCommandLineOption encoding(QStringLiteral("encoding"), QString(), QStringLiteral("ENCODING"),
+                                      TextEncodings::name(TextEncoding::Utf8));
     const QCommandLineOption groups(QStringLiteral("groups"), QString(), QStringLiteral("LIST"));
     OutputFlags outputFlags;
-    parser.addOptions({help, to, from, groups});
+    parser.addOptions({help, to, from, forceFormat, encoding, groups});
     outputFlags.addTo(parser);
     if (!parser.parse(QStringList{QStringLiteral("convert")} + arguments))
         return usageError(parser.errorText());
@@ -112,6 +120,9 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
         if (!source)
             return usageError(QStringLiteral("unknown format for --from: ") + parser.value(from));
     }
+    const std::optional<TextEncoding> inputEncoding = TextEncodings::byName(parser.value(encoding));
+    if (!inputEncoding)
+        return usageError(QStringLiteral("unknown encoding for --encoding: ") + parser.value(encoding));
     if (const QString problem = outputFlags.check(parser); !problem.isEmpty())
         return usageError(problem);
     QSet<qint32> keptGroups;
@@ -135,6 +146,14 @@ int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
     const QString &output = files.at(1);
     NullProgress progress;
     CsvFileCommands commands(dm, ui, progress);
+    commands.encoding = *inputEncoding;
+    if (source && !parser.isSet(forceFormat)) {
+        // Read by another format's columns, every value would land in the wrong field.
+        if (const std::optional<QString> mismatch = commands.familyMismatchText(*source, input)) {
+            ui.showMessage(*mismatch + dm.texts.forceFormatHint, Interaction::MessageKind::Error);
+            return CliApp::Failure;
+        }
+    }
     if (!source) {
         // The formats' own headers first: a file of a known format is read as that format, whichever radio
         // profiles Config.xml lists.

@@ -188,8 +188,9 @@ std::optional<CsvFamily> CsvFileCommands::recogniseFamily(const QString &path, H
 
 std::optional<QString> CsvFileCommands::familyMismatchText(CsvFamily family, const QString &path)
 {
+    // A pipe would block the open; the read names what is wrong with such a path.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (FileProblems::beforeReading(path) || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(file, encodingOf(path));
     if (!header)
