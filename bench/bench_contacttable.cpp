@@ -113,7 +113,8 @@ int main()
         qint64 sum = 0;
         for (int row = 0; row < table.count(); ++row)
             sum += table.value(row, ContactField::LastName).toString().size();
-        out << "read one text column of every row: " << timer.nsecsElapsed() / 1e6 << " ms\n";
+        out << "read one text column of every row: " << timer.nsecsElapsed() / 1e6 << " ms (" << sum
+            << " characters)\n";
     }
     return 0;
 }

@@ -148,12 +148,8 @@ int main(int argc, char *argv[])
 
         timer.restart();
         cpuStart = threadCpuMs();
-        const std::optional<QSet<qint32>> europe = RegionFilter::groupSet(dm.config, "FEurope");
-        int kept = 0;
-        for (int row = 0; row < dm.userList.count(); ++row) {
-            const QVariant group = dm.userList.value(row, ContactField::Group);
-            kept += !group.isNull() && europe->contains(group.toInt());
-        }
+        const std::optional<GroupSet> europe = RegionFilter::groupSet(dm.config, "FEurope");
+        const qsizetype kept = europe->passingRows(dm.userList).size();
         out << "run " << run << ": Europe filter over " << dm.userList.count() << " rows "
             << timer.nsecsElapsed() / 1e6 << " ms, " << threadCpuMs() - cpuStart << " ms CPU, " << kept
             << " kept (target <= 50 ms)" << Qt::endl;

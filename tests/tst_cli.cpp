@@ -38,6 +38,8 @@ private Q_SLOTS:
     void listWithoutAnyIdIsRefused_data();
     void listWithoutAnyIdIsRefused();
     void brokenConfigIsNamedNotItsProfiles();
+    void brokenConfigIsAFailureNotAUsageError_data();
+    void brokenConfigIsAFailureNotAUsageError();
     void endlessLineIsNamed();
     void refusesWriteProtectedOutput();
     void inputThatIsNoFileIsNamed_data();
@@ -67,6 +69,26 @@ void TestCli::exitCodesAndOutput_data()
                                   << "";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
                                      << "velmora-cli: unknown command or option: frobnicate";
+    // The opening every command shares: its help, and usage errors that point to its own help.
+    const QList<QStringList> commands = {{"convert", "in.csv", "out.csv", "--to", "at"},
+                                         {"download", "out.csv"},
+                                         {"image", "--profile", "10", "in.csv", "out.txt"},
+                                         {"read", "--profile", "10", "out.csv"},
+                                         {"write", "--profile", "10", "in.csv"}};
+    for (const QStringList &command : commands) {
+        const QString name = command.first();
+        const QString usage = "\nRun 'velmora-cli " + name + " --help' for the usage.\n";
+        QTest::addRow("%s --help", qPrintable(name))
+            << QStringList{name, "--help"} << 0 << "Usage: velmora-cli " + name << "";
+        QTest::addRow("%s, unknown option", qPrintable(name))
+            << command + QStringList{"--bogus"} << 2 << ""
+            << "velmora-cli: Unknown option 'bogus'." + usage;
+        QTest::addRow("%s, a file too many", qPrintable(name)) << command + QStringList{"more.csv"} << 2 << ""
+                                                               << "velmora-cli: " + name + " needs ";
+        QTest::addRow("%s, no data folder", qPrintable(name))
+            << command + QStringList{"--data-dir", "/nonexistent/velmora"} << 2 << ""
+            << "velmora-cli: --data-dir names no folder: /nonexistent/velmora" + usage;
+    }
 }
 
 void TestCli::exitCodesAndOutput()
@@ -398,12 +420,62 @@ void TestCli::brokenConfigIsNamedNotItsProfiles()
     dir.write("Config.xml", "<Config>\n<Global>\n");
     const CliRun run = runCli({"--data-dir", dir.path(), "image", "--profile", "D878UV", dir.file("user.csv"),
                                dir.file("image.txt")});
-    QVERIFY(run.exitCode != 0);
+    QCOMPARE(run.exitCode, 1);
     // Said instead of "Config.xml has no radio profile D878UV; it offers: ."
     QVERIFY2(run.err.contains("Config.xml cannot be used (start-end tags mismatch (line 2, column 9)), so it "
                               "offers no radio profile D878UV."),
              qPrintable(run.err));
     QVERIFY(!run.err.contains("it offers: ."));
+}
+
+void TestCli::brokenConfigIsAFailureNotAUsageError_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // IN and OUT stand for user.csv and a file not there yet
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QByteArray malformed = "<Config>\n<Global>\n";
+    const QByteArray noProfiles = "<Config><Global/></Config>\n";
+    const QString unusable =
+        "velmora-cli: error: Config.xml cannot be used (start-end tags mismatch (line 2, "
+        "column 9)), so it offers no radio profile 10.\n";
+    const QString none = "velmora-cli: error: Config.xml offers no radio profile, so none is named 10.\n";
+    const QStringList image{"image", "--profile", "10", "IN", "OUT"};
+    const QStringList read{"read", "--profile", "10", "OUT"};
+    const QStringList write{"write", "--profile", "10", "IN"};
+    QTest::newRow("image, malformed") << image << malformed << 1 << unusable;
+    QTest::newRow("read, malformed") << read << malformed << 1 << unusable;
+    QTest::newRow("write, malformed") << write << malformed << 1 << unusable;
+    QTest::newRow("image, no profiles") << image << noProfiles << 1 << none;
+    QTest::newRow("read, no profiles") << read << noProfiles << 1 << none;
+    QTest::newRow("write, no profiles") << write << noProfiles << 1 << none;
+    // The commands that need no profile go as far as the file lets them.
+    QTest::newRow("download of a region, malformed")
+        << QStringList{"download", "--region", "FEurope", "OUT"} << malformed << 1
+        << "velmora-cli: error: This region filter cannot be used: Config.xml holds no group numbers for it, "
+           "so the list stays as it was. Check the element Config/Filter/FEurope\n";
+    QTest::newRow("convert, malformed") << QStringList{"convert", "IN", "OUT", "--to", "at"} << malformed << 0
+                                        << "Config.xml: start-end tags mismatch (line 2, column 9)\n";
+}
+
+void TestCli::brokenConfigIsAFailureNotAUsageError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, config);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.write("user.csv", radioIdList);
+    dir.write("Config.xml", config);
+    for (QString &argument : arguments) {
+        if (argument == u"IN" || argument == u"OUT")
+            argument = dir.file(argument == u"IN" ? "user.csv" : "out.txt");
+    }
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path()} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.endsWith(message), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("for the usage"), qPrintable(run.err));
+    QCOMPARE(QFile::exists(dir.file("out.txt")), exitCode == 0);
 }
 
 void TestCli::endlessLineIsNamed()

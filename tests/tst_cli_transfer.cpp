@@ -1,10 +1,11 @@
 // velmora-cli read, write and image, run in-process against the radio simulator on a pty: the link's waits
 // run the event loop that the simulator answers from.
 #include "CliRun.h"
-#include "RadioSimulator.h"
 #include "ShippedDataFolder.h"
+#include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
+#include "core/transfer/TransferTrace.h"
 
 #include <QSerialPort>
 #include <QtTest>
@@ -62,12 +63,6 @@ QByteArrayList sortedLines(const QByteArray &text)
     return lines;
 }
 
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
-
 const QByteArray otherModel = QByteArrayLiteral("ID868UVE\0V100\0\0\x06");
 
 } // namespace
@@ -95,6 +90,8 @@ private Q_SLOTS:
     void faultyRadio();
     void ctrlCStopsTheTransfer_data();
     void ctrlCStopsTheTransfer();
+    void traceOption_data();
+    void traceOption();
 };
 
 void TestCliTransfer::imageIsWhatTheRadioGets_data()
@@ -491,6 +488,68 @@ void TestCliTransfer::ctrlCStopsTheTransfer()
     struct sigaction after = {};
     QCOMPARE(::sigaction(SIGINT, nullptr, &after), 0);
     QVERIFY(after.sa_handler == before.sa_handler);
+}
+
+void TestCliTransfer::traceOption_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("trace"); // in the data folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("expected"); // lines of the trace that hold these, in this order
+    QTest::addColumn<QString>("message");
+    // The row of atImage that holds "Jan Novak", as its write frame and its read reply begin.
+    const QString nameRow = "57 04 50 00 10 10 00 00 02 30 00 01 01 4A 61 6E 20 4E 6F 76 61 6B ";
+    QTest::newRow("write") << "write"
+                           << "trace.txt" << 0
+                           << QStringList{"=== write, profile D878UV (tag 10)", "> 50 52 4F 47 52 41 4D",
+                                          "> " + nameRow, "> 45 4E 44", "=== done"}
+                           << QString();
+    QTest::newRow("read") << "read"
+                          << "trace.txt" << 0
+                          << QStringList{"=== read, profile D878UV (tag 10)", "> 50 52 4F 47 52 41 4D",
+                                         "< " + nameRow, "> 45 4E 44", "=== done"}
+                          << QString();
+    QTest::newRow("into a missing folder")
+        << "read"
+        << "nowhere/trace.txt" << 2 << QStringList{}
+        << "velmora-cli: --trace cannot write its file: DIR/nowhere/trace.txt: No such file or directory\n"
+           "Run 'velmora-cli read --help' for the usage.";
+}
+
+void TestCliTransfer::traceOption()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, trace);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.write("in.csv", atList);
+    dir.write("out.csv", "earlier list");
+    RadioSimulator radio;
+    START_RADIO(radio);
+    if (command == u"read")
+        QVERIFY(radio.loadImageText(atImage));
+
+    const CliRun run =
+        runCli({"--data-dir", dir.path(), command, "--profile", "D878UV", "--port", radio.portPath(),
+                "--trace", dir.file(trace), dir.file(command == u"read" ? "out.csv" : "in.csv")});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message.replace("DIR", dir.path())), qPrintable(run.err));
+    // The trace ends with the command.
+    QVERIFY(!TransferTrace::isOn());
+    if (exitCode != 0) {
+        QVERIFY(radio.frames().isEmpty());
+        QCOMPARE(TestFiles::read(dir.file("out.csv")), QByteArray("earlier list"));
+        return;
+    }
+    QStringList lines = QString::fromUtf8(TestFiles::read(dir.file(trace))).split(u'\n');
+    for (const QString &fragment : expected) {
+        while (!lines.isEmpty() && !lines.constFirst().contains(fragment))
+            lines.removeFirst();
+        QVERIFY2(!lines.isEmpty(), qPrintable(fragment));
+    }
+    QVERIFY(runCli({command, "--help"}).out.contains("  --trace FILE "));
 }
 
 QTEST_GUILESS_MAIN(TestCliTransfer)

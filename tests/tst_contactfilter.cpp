@@ -1,5 +1,6 @@
 // The rules behind the user list's filters: a column's header filter, the region and the header filters
 // together, the distinct values a header filter offers, and the region lists of Config.xml.
+#include "TestContacts.h"
 #include "core/config/AppConfig.h"
 #include "core/grid/ColumnFilter.h"
 #include "core/grid/ColumnValueCounts.h"
@@ -19,16 +20,6 @@ Q_DECLARE_METATYPE(std::optional<QStringList>)
 Q_DECLARE_METATYPE(std::optional<QList<qint32>>)
 
 namespace {
-Contact user(qint32 id, std::optional<qint32> group, const QString &first, const QString &last)
-{
-    Contact c;
-    c.id = id;
-    c.group = group;
-    c.firstName = first;
-    c.lastName = last;
-    return c;
-}
-
 // A small user list: three countries, a user without a group, repeated and empty names.
 struct UserList
 {
@@ -37,14 +28,16 @@ struct UserList
     UserList()
     {
         table.open();
-        const QList<Contact> users = {
-            user(2300001, 230, "Jan", QString::fromUtf8("Novák")),
-            user(2300002, 230, "Petr", "Novak"),
-            user(2310001, 231, "Jan", "Kral"),
-            user(2620001, 262, "Hans", QString::fromUtf8("Müller")),
-            user(3100001, 310, "", "Smith"),
-            user(3100002, std::nullopt, "Jane", ""),
+        using TestContacts::contact;
+        QList<Contact> users = {
+            contact(2300001, "Jan", QString::fromUtf8("Novák")),
+            contact(2300002, "Petr", "Novak"),
+            contact(2310001, "Jan", "Kral"),
+            contact(2620001, "Hans", QString::fromUtf8("Müller")),
+            contact(3100001, "", "Smith"),
+            contact(3100002, "Jane", ""),
         };
+        users.last().group.reset();
         for (const Contact &c : users) {
             if (!table.appendRecord(c))
                 qFatal("duplicate in the fixture");

@@ -1,3 +1,4 @@
+#include "TestContacts.h"
 #include "core/memory/LargeMemory.h"
 #include "core/model/CodeNameTable.h"
 #include "core/model/ContactTable.h"
@@ -27,14 +28,7 @@ public:
     void currentChanged(int) override {}
 };
 
-Contact contact(qint32 id, const QString &name = {})
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.firstName = name;
-    return c;
-}
+using TestContacts::contact;
 
 QList<qint32> idsOf(const ContactTable &table)
 {

@@ -1,4 +1,5 @@
 #include "RecordingProgress.h"
+#include "TestContacts.h"
 #include "TestFiles.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvLineReader.h"
@@ -14,34 +15,7 @@
 #include <QtTest>
 
 namespace {
-QString number(std::optional<qint32> value)
-{
-    return value ? QString::number(*value) : QStringLiteral("-");
-}
-
-// A contact as one line, "-" for a number without a value, so a failing case shows every field.
-QString describe(const Contact &c)
-{
-    return QStringList{
-        number(c.id), number(c.group), c.callSign, c.firstName,        c.lastName,         c.city,
-        c.state,      c.country,       c.remarks,  number(c.callType), number(c.callAlert)}
-        .join(u'|');
-}
-
-QStringList describeAll(const ContactTable &table)
-{
-    QStringList rows;
-    for (int row = 0; row < table.count(); ++row)
-        rows << describe(table.record(row));
-    return rows;
-}
-
-Contact withId(qint32 id)
-{
-    Contact c;
-    c.id = id;
-    return c;
-}
+using TestContacts::toText;
 
 QByteArray withHeader(CsvFamily family, const QByteArray &lines)
 {
@@ -196,7 +170,7 @@ void TestCsvReader::lineGivesContact()
         CsvReader::read(family, codes(), withHeader(family, line + "\r\n"), table, progress);
     QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(result.contacts, 1);
-    QCOMPARE(describeAll(table), QStringList{contact});
+    QCOMPARE(toText(table), QStringList{contact});
 }
 
 void TestCsvReader::spreadsheetLineGivesContact_data()
@@ -257,7 +231,7 @@ void TestCsvReader::spreadsheetLineGivesContact()
     const CsvReadResult result = CsvReader::read(family, codes(), bytes, table, progress);
     QCOMPARE(result.failedLine, 3); // the same ID twice
     QCOMPARE(result.lineFailure, CsvReadResult::LineFailure::DuplicateId);
-    QCOMPARE(describeAll(table), QStringList{contact});
+    QCOMPARE(toText(table), QStringList{contact});
 }
 
 void TestCsvReader::singleByteEncodings_data()
@@ -375,7 +349,7 @@ void TestCsvReader::failureKeepsRowsAbove()
 
     ContactTable table(&m_types, &m_alerts);
     NullProgress progress;
-    QVERIFY(table.appendRecord(withId(999)));
+    QVERIFY(table.appendRecord(TestContacts::contact(999)));
     const CsvReadResult result = CsvReader::read(family, codes(), bytes, table, progress);
     QVERIFY(!result.ok);
     QCOMPARE(result.failedLine, failedLine);
@@ -415,11 +389,11 @@ void TestCsvReader::lineEndsAndByteOrderMark()
     NullProgress progress;
     const CsvReadResult result = CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress);
     QVERIFY2(result.ok, qPrintable(result.reason + u" at line " + QString::number(result.failedLine)));
-    QCOMPARE(describeAll(table), QStringList({
-                                     "2300001|230|OK1ABC|Jan|Novák|Praha||Czech Republic||0|0",
-                                     "2620001|262|DL1XYZ|Jürgen||Köln|NRW|Germany||0|0",
-                                     "3100001|310|K1AB|Bob||||||0|0",
-                                 }));
+    QCOMPARE(toText(table), QStringList({
+                                "2300001|230|OK1ABC|Jan|Novák|Praha||Czech Republic||0|0",
+                                "2620001|262|DL1XYZ|Jürgen||Köln|NRW|Germany||0|0",
+                                "3100001|310|K1AB|Bob||||||0|0",
+                            }));
 }
 
 void TestCsvReader::largeFiles_data()
@@ -558,7 +532,7 @@ void TestCsvReader::loadIsOneResetWithFirstContactCurrent()
 
     ContactTable table(&m_types, &m_alerts);
     for (qint32 id : {5, 6, 7})
-        QVERIFY(table.appendRecord(withId(id)));
+        QVERIFY(table.appendRecord(TestContacts::contact(id)));
     table.setCurrentRow(2);
     ResetCounter listener;
     table.addListener(&listener);
@@ -616,7 +590,7 @@ void TestCsvReader::deviceAndFile()
     file.close();
     ContactTable fromFile(&m_types, &m_alerts);
     QVERIFY(CsvReader::readFile(CsvFamily::BlueDV, codes(), file.fileName(), fromFile, progress).ok);
-    QCOMPARE(describeAll(fromFile), describeAll(fromDevice));
+    QCOMPARE(toText(fromFile), toText(fromDevice));
 
     // A file that cannot be opened is not a load: the list stays as it was.
     const CsvReadResult missing =

@@ -1,3 +1,4 @@
+#include "TestContacts.h"
 #include "TestFiles.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
@@ -19,53 +20,8 @@
 #include <unistd.h>
 
 namespace {
-QString number(std::optional<qint32> value)
-{
-    return value ? QString::number(*value) : QStringLiteral("-");
-}
-
-std::optional<qint32> numberFrom(const QString &text)
-{
-    return text == u"-" ? std::nullopt : std::optional<qint32>(text.toInt());
-}
-
-// A contact as one line: ID|group|call sign|name1|name2|city|state|country|remarks|type|alert, "-" for a
-// number without a value.
-QString describe(const Contact &c)
-{
-    return QStringList{
-        number(c.id), number(c.group), c.callSign, c.firstName,        c.lastName,         c.city,
-        c.state,      c.country,       c.remarks,  number(c.callType), number(c.callAlert)}
-        .join(u'|');
-}
-
-Contact contactFrom(const QString &description)
-{
-    const QStringList v = description.split(u'|');
-    if (v.size() != 11)
-        qFatal("not a contact: %s", qPrintable(description));
-    Contact c;
-    c.id = numberFrom(v[0]);
-    c.group = numberFrom(v[1]);
-    c.callSign = v[2];
-    c.firstName = v[3];
-    c.lastName = v[4];
-    c.city = v[5];
-    c.state = v[6];
-    c.country = v[7];
-    c.remarks = v[8];
-    c.callType = numberFrom(v[9]);
-    c.callAlert = numberFrom(v[10]);
-    return c;
-}
-
-QStringList describeAll(const ContactTable &table)
-{
-    QStringList rows;
-    for (int row = 0; row < table.count(); ++row)
-        rows << describe(table.record(row));
-    return rows;
-}
+using TestContacts::fromText;
+using TestContacts::toText;
 
 // Takes `room` bytes, then fails like a full disk.
 class FailingDevice : public QIODevice
@@ -160,7 +116,7 @@ private:
     void fill(ContactTable &table, const QStringList &contacts)
     {
         for (const QString &description : contacts)
-            QVERIFY(table.appendRecord(contactFrom(description)));
+            QVERIFY(table.appendRecord(fromText(description)));
     }
 
     CsvCodeNames codes() const { return {m_types, m_alerts}; }
@@ -386,13 +342,13 @@ void TestCsvWriter::roundTripLosesOnlyWhatTheFormatCannotHold()
     ContactTable again(&m_types, &m_alerts);
     const CsvReadResult result = CsvReader::read(family, codes(), bytes, again, progress);
     QVERIFY2(result.ok, qPrintable(result.reason));
-    QCOMPARE(describeAll(again), readBack);
+    QCOMPARE(toText(again), readBack);
     // A second trip loses nothing more.
     ContactTable third(&m_types, &m_alerts);
     QVERIFY(CsvReader::read(family, codes(), write(family, again, OutputTransform(true, false, 16)), third,
                             progress)
                 .ok);
-    QCOMPARE(describeAll(third), readBack);
+    QCOMPARE(toText(third), readBack);
 }
 
 void TestCsvWriter::currentContactStays()
@@ -410,7 +366,7 @@ void TestCsvWriter::deviceFailureIsReported()
     table.suspendListeners();
     for (int i = 0; i < 5000; ++i)
         QVERIFY(table.appendRecord(
-            contactFrom(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
+            fromText(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
     table.resumeListeners();
 
     FailingDevice device(100 * 1024);
@@ -453,7 +409,7 @@ void TestCsvWriter::failedReplaceKeepsEarlierFile()
     table.suspendListeners();
     for (int i = 0; i < 5000; ++i)
         QVERIFY(table.appendRecord(
-            contactFrom(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
+            fromText(QStringLiteral("%1|230|OK1ABC|Jan|Novák|Praha||CZ||0|0").arg(2300000 + i))));
     table.resumeListeners();
 
     NullProgress progress;
@@ -502,12 +458,12 @@ void TestCsvWriter::largeListKeepsOrderAndNumbers()
     constexpr int contacts = 30000;
     ContactTable table(&m_types, &m_alerts);
     table.suspendListeners();
-    QVERIFY(table.appendRecord(contactFrom(QStringLiteral("-|-|NOID|Without|Id|||||-|-"))));
+    QVERIFY(table.appendRecord(fromText(QStringLiteral("-|-|NOID|Without|Id|||||-|-"))));
     for (int i = 0; i < contacts; ++i) {
         // In descending order, so the written order comes from the table and not from the appends.
         const int id = 9000000 - 7 * i;
         QVERIFY(table.appendRecord(
-            contactFrom(QStringLiteral("%1|900|C%2|Jméno %2|Příjmení|||||1|2").arg(id).arg(i % 1000))));
+            fromText(QStringLiteral("%1|900|C%2|Jméno %2|Příjmení|||||1|2").arg(id).arg(i % 1000))));
     }
     table.resumeListeners();
 

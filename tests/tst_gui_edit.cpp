@@ -1,8 +1,8 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "TestContacts.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
 #include "gui/dialogs/BulkChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
 #include "gui/grid/ContactGrid.h"
@@ -22,16 +22,12 @@
 #include <functional>
 
 namespace {
-Contact contact(qint32 id, const QString &name, const QString &remarks = {})
+// Each contact has a city and remarks of its own, so a command that writes the wrong field or the wrong row
+// shows.
+Contact contact(qint32 id, const QString &name)
 {
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.firstName = name;
-    c.city = QStringLiteral("City %1").arg(id);
-    c.remarks = remarks.isNull() ? QStringLiteral("note %1").arg(id) : remarks;
-    c.callType = 1;
-    c.callAlert = 0;
+    Contact c = TestContacts::contact(id, 1, 0, name, {}, QStringLiteral("City %1").arg(id));
+    c.remarks = QStringLiteral("note %1").arg(id);
     return c;
 }
 

@@ -12,11 +12,17 @@
 #include "gui/navbar/NavBar.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
+using Panel = MainWindow::StatusPanel;
+
 const QColor highlight(0xCA, 0xF7, 0xDC);
 
 QByteArray profile(int tag, const char *name, const QByteArray &serial)
@@ -46,7 +52,7 @@ struct Fixture
     MainWindow window;
 
     NavBar *nav() const { return window.findChild<NavBar *>("dxNavBar1"); }
-    QString panel(int number) const { return window.statusPanel(number)->text(); }
+    QString panel(Panel panel) const { return window.statusPanel(panel)->text(); }
     void click(const char *item)
     {
         if (!window.isVisible())
@@ -79,6 +85,8 @@ private Q_SLOTS:
     void headerColoursFollowFamily_data();
     void headerColoursFollowFamily();
     void languageSwitchRewritesTexts();
+    void everyCaptionHasText_data();
+    void everyCaptionHasText();
     void captionWordRules();
     void nameCaptionsFallBackToEnglish_data();
     void nameCaptionsFallBackToEnglish();
@@ -89,6 +97,7 @@ private Q_SLOTS:
     void storedLimitOutOfRange();
     void closeKeepsAListNotSaved();
     void popupMenuInOrder();
+    void navBarInOrder();
     void startupOpen_data();
     void startupOpen();
 };
@@ -99,11 +108,11 @@ void TestMainWindow::startsWithShippedSettings()
     Fixture f(dir);
     QCOMPARE(f.ui.texts(), QStringList());
     QCOMPARE(f.window.windowTitle(), InterfaceTexts::englishTitle());
-    QCOMPARE(f.panel(2), QStringLiteral(" Digital Contact List Database"));
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
-    QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : No"));
-    QCOMPARE(f.panel(5), QStringLiteral(" Outputs with length limits: Yes"));
-    QCOMPARE(f.panel(6), QStringLiteral(" Letter limit: 16"));
+    QCOMPARE(f.panel(Panel::Activity), QStringLiteral(" Digital Contact List Database"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV"));
+    QCOMPARE(f.panel(Panel::Diacritics), QStringLiteral(" Outputs with diacritics : No"));
+    QCOMPARE(f.panel(Panel::LengthLimitOn), QStringLiteral(" Outputs with length limits: Yes"));
+    QCOMPARE(f.panel(Panel::LengthLimit), QStringLiteral(" Letter limit: 16"));
     QCOMPARE(f.nav()->itemMark("itSelDevice1"), NavMark::Selected);
     QCOMPARE(f.nav()->itemMark("itDclLenStrLimit"), NavMark::SwitchedOn);
     QCOMPARE(f.nav()->itemMark("itDclDiacritics"), NavMark::None);
@@ -124,10 +133,10 @@ void TestMainWindow::switchesAndTheirConfig()
     f.click("itDclDiacritics");
     QCOMPARE(f.dm.keepDiacritics, true);
     QCOMPARE(f.nav()->itemMark("itDclDiacritics"), NavMark::SwitchedOn);
-    QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : Yes"));
+    QCOMPARE(f.panel(Panel::Diacritics), QStringLiteral(" Outputs with diacritics : Yes"));
     f.click("itDclLenStrLimit");
     QCOMPARE(f.dm.limitLength, false);
-    QCOMPARE(f.panel(5), QStringLiteral(" Outputs with length limits: No"));
+    QCOMPARE(f.panel(Panel::LengthLimitOn), QStringLiteral(" Outputs with length limits: No"));
 
     const QByteArray after = TestFiles::read(dir.file("Config.xml"));
     QVERIFY(after.contains("<Diacritics>-1</Diacritics>"));
@@ -159,7 +168,7 @@ void TestMainWindow::readOnlyConfigKeepsNewSettingForTheRun()
     QCOMPARE(f.ui.messages(), QStringList{"Incorrect structure of the Config.xml file. Diacritic information "
                                           "cannot be saved."});
     QCOMPARE(f.dm.keepDiacritics, true);
-    QCOMPARE(f.panel(4), QStringLiteral(" Outputs with diacritics : Yes"));
+    QCOMPARE(f.panel(Panel::Diacritics), QStringLiteral(" Outputs with diacritics : Yes"));
     QCOMPARE(TestFiles::read(dir.file("Config.xml")), before);
 }
 
@@ -190,13 +199,13 @@ void TestMainWindow::limitValue()
     if (accepted) {
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(f.dm.lengthLimit, answer.toInt());
-        QCOMPARE(f.panel(6), " Letter limit: " + answer);
+        QCOMPARE(f.panel(Panel::LengthLimit), " Letter limit: " + answer);
         QVERIFY(written.contains(
             QByteArray("<LenStringLimitValue>" + answer.toLatin1() + "</LenStringLimitValue>")));
     } else {
         QCOMPARE(f.ui.messages(), QStringList{"You must enter a number between 8 and 40."});
         QCOMPARE(f.dm.lengthLimit, 16);
-        QCOMPARE(f.panel(6), QStringLiteral(" Letter limit: 16"));
+        QCOMPARE(f.panel(Panel::LengthLimit), QStringLiteral(" Letter limit: 16"));
         QVERIFY(written.contains("<LenStringLimitValue>16</LenStringLimitValue>"));
     }
     // Cancel changes nothing and says nothing.
@@ -226,7 +235,7 @@ void TestMainWindow::profileSelectionCarriesSerialGroup()
     QCOMPARE(f.dm.profile.stopBits, 1);
     QCOMPARE(f.nav()->itemMark("itSelDevice1"), NavMark::None);
     QCOMPARE(f.nav()->itemMark("itSelDevice2"), NavMark::Selected);
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: NoParity"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: NoParity"));
     QVERIFY(TestFiles::read(dir.file("Config.xml")).contains("<SelDevice>60</SelDevice>"));
     QCOMPARE(f.nav()->itemHint("itSelDevice2"), QStringLiteral("hint NoParity"));
     QCOMPARE(f.ui.texts(), QStringList());
@@ -266,7 +275,7 @@ void TestMainWindow::selDeviceNamingNoProfile()
     for (const QString &item : f.nav()->itemNames("grDevice"))
         QCOMPARE(f.nav()->itemMark(item), NavMark::None);
     QCOMPARE(f.dm.profile.tag, 0);
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: "));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: "));
     QCOMPARE(f.window.contactGrid()->headerColor(ContactField::Id),
              f.window.palette().color(QPalette::Button));
 }
@@ -328,9 +337,9 @@ void TestMainWindow::languageSwitchRewritesTexts()
     QVERIFY(TestFiles::read(dir.file("Config.xml")).contains("<Language>1</Language>"));
     const QString czDevice = f.dm.texts.deviceStatus;
     QVERIFY(czDevice != QStringLiteral(" Device: "));
-    QCOMPARE(f.panel(3), czDevice + QStringLiteral("D878UV"));
-    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
-    QCOMPARE(f.panel(4), f.dm.texts.diacriticsStatus + f.dm.texts.noText);
+    QCOMPARE(f.panel(Panel::Device), czDevice + QStringLiteral("D878UV"));
+    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Diacritics), f.dm.texts.diacriticsStatus + f.dm.texts.noText);
     QVERIFY(f.nav()->itemCaption("itDclDiacritics") != QStringLiteral("Diacritics"));
     QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::FirstName), QStringLiteral("Jméno"));
     QAction *open = f.window.findChild<QAction *>("actDclOpenCsv");
@@ -339,12 +348,65 @@ void TestMainWindow::languageSwitchRewritesTexts()
 
     f.click("itLangEn");
     QCOMPARE(f.window.windowTitle(), InterfaceTexts::englishTitle());
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV"));
     QCOMPARE(open->text(), QStringLiteral("Open csv File"));
     QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::CallAlertName),
              QStringLiteral("Call\r\nAlert"));
     QCOMPARE(f.window.contactGrid()->columnCaption(ContactField::FirstName), QStringLiteral("First\r\nName"));
     QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestMainWindow::everyCaptionHasText_data()
+{
+    QTest::addColumn<bool>("withLanguagesFile");
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << true << 0;
+    QTest::newRow("Czech") << true << 1;
+    // Then every caption is the built-in text of its key, so a key the table lacks shows up blank.
+    QTest::newRow("no Languages.xml") << false << 0;
+}
+
+void TestMainWindow::everyCaptionHasText()
+{
+    QFETCH(bool, withLanguagesFile);
+    QFETCH(int, language);
+    ShippedDataFolder dir;
+    if (!withLanguagesFile)
+        QVERIFY(QFile::remove(dir.file("Languages.xml")));
+    Fixture f(dir);
+    f.window.setLanguage(language);
+
+    QStringList blank;
+    for (const QAction *action : f.window.findChildren<QAction *>()) {
+        if (!action->property("menuItem").toString().isEmpty() && action->text().trimmed().isEmpty())
+            blank << action->objectName();
+    }
+    for (const QMenu *menu : f.window.findChildren<QMenu *>()) {
+        // A submenu shows its title as an item of the menu that holds it.
+        const QList<QObject *> holders = menu->menuAction()->associatedObjects();
+        const bool isSubmenu = std::any_of(holders.cbegin(), holders.cend(),
+                                           [](QObject *o) { return qobject_cast<QMenu *>(o); });
+        if (isSubmenu && menu->title().trimmed().isEmpty())
+            blank << menu->objectName();
+    }
+    for (const QString &group : f.nav()->groupNames()) {
+        if (f.nav()->groupCaption(group).trimmed().isEmpty())
+            blank << group;
+        for (const QString &item : f.nav()->itemNames(group)) {
+            if (f.nav()->isItemVisible(item) && f.nav()->itemCaption(item).trimmed().isEmpty())
+                blank << item;
+        }
+    }
+    for (const char *gridName : {"gridDCL", "gridBM"}) {
+        const auto *grid = f.window.findChild<ContactGrid *>(QLatin1String(gridName));
+        QVERIFY2(grid, gridName);
+        const QAbstractItemModel *model = grid->view()->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString().trimmed().isEmpty())
+                blank << QStringLiteral("%1 column %2").arg(QLatin1String(gridName)).arg(column);
+        }
+    }
+    QVERIFY2(blank.isEmpty(), qPrintable(blank.join(u", ")));
 }
 
 void TestMainWindow::captionWordRules()
@@ -498,7 +560,7 @@ void TestMainWindow::storedLimitOutOfRange()
     Fixture f(dir);
     QCOMPARE(f.ui.messages(), messages);
     QCOMPARE(f.dm.lengthLimit, used);
-    QCOMPARE(f.panel(6), f.dm.texts.lengthLimitStatus + QString::number(used));
+    QCOMPARE(f.panel(Panel::LengthLimit), f.dm.texts.lengthLimitStatus + QString::number(used));
     QCOMPARE(f.window.csvCommands().outputTransform().text(u"Jiří Dvořák, Česká republika"),
              OutputTransform::cut(u"Jiri Dvorak, Ceska republika", used));
     // The stored value stays as the user wrote it until a new value is set.
@@ -584,6 +646,36 @@ void TestMainWindow::popupMenuInOrder()
     for (QAction *action : bulk->actions())
         bulkItems << action->text();
     QCOMPARE(bulkItems, (QStringList{"City", "State*Prov", "Country", "Remarks", "Call Type", "Call Alert"}));
+}
+
+void TestMainWindow::navBarInOrder()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    const NavBar *nav = f.nav();
+    // The tag is what a click reports as the item's group.
+    QStringList groups;
+    for (const QString &group : nav->groupNames())
+        groups
+            << QStringLiteral("%1 %2 %3").arg(group).arg(nav->groupTag(group)).arg(nav->groupCaption(group));
+    QCOMPARE(groups, (QStringList{"grDevice 0 Device", "grLang 1 Language", "grFilter 2 Filters for BM",
+                                  "grSetting 3 Output settings"}));
+    const auto items = [nav](const char *group) {
+        QStringList list;
+        for (const QString &item : nav->itemNames(QLatin1String(group)))
+            list << item + u' ' + nav->itemCaption(item);
+        return list;
+    };
+    QCOMPARE(items("grLang"), (QStringList{"itLangEn English", "itLangCz Česky"}));
+    QCOMPARE(items("grFilter"),
+             (QStringList{"itFSetNone No", "itFSetCzSk CZ + SK", "itFSetEurope Europe", "itFSetUsa USA",
+                          "itFSetNAmerica North America", "itFSetSAmerica South America", "itFSetAsia Asia",
+                          "itFSetAfrica Africa", "itFSetAustralia Australia"}));
+    QCOMPARE(items("grSetting"), (QStringList{"itDclDiacritics Diacritics", "itDclLenStrLimit Length limit",
+                                              "itDclSetLenStrLimitValue Limit value"}));
+    QCOMPARE(nav->itemMark("itLangEn"), NavMark::FlagEnglish);
+    QCOMPARE(nav->itemMark("itLangCz"), NavMark::FlagCzech);
+    QCOMPARE(nav->itemMark("itDclSetLenStrLimitValue"), NavMark::LimitValue);
 }
 
 void TestMainWindow::startupOpen_data()

@@ -214,7 +214,7 @@ void TestScreenshots::writingToRadio()
         if (!picture.isNull() || !frame.startsWith('W') || !gauge->isVisible() || gauge->maximum() < 1000 ||
             gauge->value() * 2 < gauge->maximum())
             return;
-        phase = window.statusPanel(2)->text();
+        phase = window.statusPanel(MainWindow::StatusPanel::Activity)->text();
         picture = window.grab().toImage();
     });
     auto *write = window.findChild<QAction *>(QStringLiteral("actDclWriteDevice"));

@@ -64,7 +64,7 @@ void TestStart::appliesStoredLanguage()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(ui.texts(), QStringList());
-    const QLabel *status = window.statusPanel(2);
+    const QLabel *status = window.statusPanel(MainWindow::StatusPanel::Activity);
     QVERIFY(status);
     if (!activity.isEmpty())
         QCOMPARE(status->text(), activity);

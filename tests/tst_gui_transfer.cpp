@@ -1,12 +1,12 @@
 // "Read From Device" and "Write To Device" from the main window's menu, against a radio simulator on a pty in
 // this process: what reaches the radio and comes back, the locked window while the radio works, and a radio
 // that stops answering.
-#include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "SimulatedRadio.h"
+#include "TestContacts.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -23,41 +23,26 @@
 #include <QtTest>
 
 namespace {
-
-// Starts a simulator or fails the test.
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
-
-Contact contact(qint32 id, const QString &first, const QString &last, const QString &city,
-                const QString &callSign, qint32 callType, qint32 callAlert)
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.firstName = first;
-    c.lastName = last;
-    c.city = city;
-    c.callSign = callSign;
-    c.state = QStringLiteral("Praha");
-    c.country = QStringLiteral("Czech Republic");
-    c.remarks = QStringLiteral("club");
-    c.callType = callType;
-    c.callAlert = callAlert;
-    return c;
-}
+using Panel = MainWindow::StatusPanel;
+using TransferTest::portIsFree;
 
 // Short plain texts, so that the output settings (transliteration, length limit) leave them alone. One
 // contact has no last name: the radio's single name field must not get a trailing blank.
 QList<Contact> sampleContacts()
 {
-    return {contact(91, QStringLiteral("World"), QString(), QStringLiteral("Praha"), QString(), 1, 0),
-            contact(2300001, QStringLiteral("Jan"), QStringLiteral("Novak"), QStringLiteral("Brno"),
-                    QStringLiteral("OK1ABC"), 0, 1),
-            contact(2300002, QStringLiteral("Eva"), QStringLiteral("Kral"), QStringLiteral("Plzen"),
-                    QStringLiteral("OK2XYZ"), 0, 0)};
+    using TestContacts::contact;
+    QList<Contact> list = {
+        contact(91, 1, 0, QStringLiteral("World"), {}, QStringLiteral("Praha")),
+        contact(2300001, 0, 1, QStringLiteral("Jan"), QStringLiteral("Novak"), QStringLiteral("Brno")),
+        contact(2300002, 0, 0, QStringLiteral("Eva"), QStringLiteral("Kral"), QStringLiteral("Plzen"))};
+    list[1].callSign = QStringLiteral("OK1ABC");
+    list[2].callSign = QStringLiteral("OK2XYZ");
+    for (Contact &c : list) {
+        c.state = QStringLiteral("Praha");
+        c.country = QStringLiteral("Czech Republic");
+        c.remarks = QStringLiteral("club");
+    }
+    return list;
 }
 
 // The sample as a radio of this family gives it back: one name field, and the RT-4D keeps no call type or
@@ -84,16 +69,6 @@ QList<Contact> contactsOf(const ContactTable &table)
     for (int row = 0; row < table.count(); ++row)
         result << table.record(row);
     return result;
-}
-
-// Whether the program could take the port now: a transfer that ended has to let go of it.
-bool portIsFree(const QString &path)
-{
-    QSerialPort port;
-    port.setPortName(path);
-    const bool opened = port.open(QIODevice::ReadWrite);
-    port.close();
-    return opened;
 }
 
 // The shipped data folder with the profile of this tag selected.
@@ -132,7 +107,7 @@ struct Fixture
 
     QProgressBar *gauge() const { return window.findChild<QProgressBar *>(QStringLiteral("Gauge")); }
     NavBar *nav() const { return window.findChild<NavBar *>(QStringLiteral("dxNavBar1")); }
-    QString panel(int number) const { return window.statusPanel(number)->text(); }
+    QString panel(Panel panel) const { return window.statusPanel(panel)->text(); }
 
     // Nothing locked, no gauge, and the activity panel back at the contact list.
     void verifyUnlocked() const
@@ -193,7 +168,7 @@ void TestGuiTransfer::writeThenReadBack()
         QCOMPARE(writer.ui.texts(), QStringList());
         QCOMPARE(contactsOf(writer.dm.contacts), sampleContacts());
         writer.verifyUnlocked();
-        QCOMPARE(writer.panel(2), writer.dm.texts.contactListStatus);
+        QCOMPARE(writer.panel(Panel::Activity), writer.dm.texts.contactListStatus);
     }
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
@@ -205,7 +180,7 @@ void TestGuiTransfer::writeThenReadBack()
     const QList<Contact> expected = readBack(sampleContacts(), family);
     QCOMPARE(contactsOf(reader.dm.contacts), expected);
     reader.verifyUnlocked();
-    QCOMPARE(reader.panel(2), reader.dm.texts.contactListStatus);
+    QCOMPARE(reader.panel(Panel::Activity), reader.dm.texts.contactListStatus);
 
     // The grid shows the new list, its first contact current.
     ContactGrid *grid = reader.window.contactGrid();
@@ -239,8 +214,9 @@ void TestGuiTransfer::readOverNonEmptyList()
     QTRY_VERIFY(!radio.isProgramming());
 
     // The list in the window has moved on since the radio got it.
-    const Contact added = contact(2300003, QStringLiteral("Ivo"), QString(), QStringLiteral("Kolin"),
-                                  QStringLiteral("OK1IVO"), 0, 0);
+    const Contact added = TestContacts::user(2300003, QStringLiteral("OK1IVO"), QStringLiteral("Ivo"), {},
+                                             QStringLiteral("Kolin"), QStringLiteral("Praha"),
+                                             QStringLiteral("Czech Republic"), QStringLiteral("club"));
     QVERIFY(f.dm.contacts.appendRecord(added));
     const QList<Contact> before = contactsOf(f.dm.contacts);
     f.window.contactGrid()->setCurrentId(2300003);
@@ -292,7 +268,7 @@ void TestGuiTransfer::writeLocksTheWindow()
         seen.navEnabled = f.nav()->isEnabled();
         seen.gaugeVisible = f.gauge()->isVisible();
         seen.running = f.window.progress().isRunning();
-        seen.activity = f.panel(2);
+        seen.activity = f.panel(Panel::Activity);
     });
 
     f.run("actDclWriteDevice");
@@ -305,7 +281,7 @@ void TestGuiTransfer::writeLocksTheWindow()
     QCOMPARE(seen.activity, f.dm.texts.writingDeviceStatus + QStringLiteral("ID878UV V100"));
 
     f.verifyUnlocked();
-    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
 }
@@ -363,14 +339,14 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     START_RADIO(radio);
     Fixture f(dir, radio);
     f.fill(sampleContacts());
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV"));
 
     f.run("actDclWriteDevice");
     QCOMPARE(f.ui.texts(), QStringList());
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: ID878UV V100"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: ID878UV V100"));
     // The radio stays named in another language.
     f.window.switchToCzech();
-    QCOMPARE(f.panel(3), QStringLiteral(" Zařízení: ID878UV V100"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Zařízení: ID878UV V100"));
     f.window.switchToEnglish();
 
     // Another profile: the panel names it again.
@@ -378,14 +354,14 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     auto *item = f.window.findChild<QWidget *>(QStringLiteral("itSelDevice2"));
     QVERIFY(item);
     QTest::mouseClick(item, Qt::LeftButton);
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV2"));
 
     // A transfer that finds no radio names none.
     QTemporaryDir nowhere;
     f.window.transferCommands().setPortNames(QStringList{nowhere.filePath(QStringLiteral("ttyNone"))});
     f.run("actDclWriteDevice");
     QCOMPARE(f.ui.messages(), QStringList{QStringLiteral("Device D878UV2 not found.")});
-    QCOMPARE(f.panel(3), QStringLiteral(" Device: D878UV2"));
+    QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV2"));
     f.verifyUnlocked();
 }
 
@@ -473,7 +449,7 @@ void TestGuiTransfer::cancelStopsTheTransfer()
     QCOMPARE(f.window.contactGrid()->model()->rowCount(), before.size());
     f.verifyUnlocked();
     QVERIFY(!cancel->isVisible());
-    QCOMPARE(f.panel(2), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
     // The end command went out and nothing after the cancelled frame.
     QTRY_VERIFY(!radio.isProgramming());
     QCOMPARE(radio.frames().size(), atFrame + 1);

@@ -111,7 +111,7 @@ struct Fixture
     UserListPage *page() const { return window.userListPage(); }
     ContactGrid *grid() const { return page()->grid(); }
     NavBar *nav() const { return window.findChild<NavBar *>("dxNavBar1"); }
-    QString activity() const { return window.statusPanel(2)->text(); }
+    QString activity() const { return window.statusPanel(MainWindow::StatusPanel::Activity)->text(); }
 
     // The IDs the grid shows, top to bottom.
     QList<qint32> shownIds() const
@@ -643,7 +643,8 @@ void TestUserListPage::downloadShowsThePageAndImportReturns()
     QCOMPARE(dm.contacts.count(), 3);
     QCOMPARE(dm.contacts.record(*dm.contacts.locate(2300001)).firstName, u"Kept as it is"_qs);
     QVERIFY(!window.findChild<NavBar *>("dxNavBar1")->isItemEnabled(u"itFSetCzSk"_qs));
-    QCOMPARE(window.statusPanel(2)->text(), u" Digital Contact List Database"_qs);
+    QCOMPARE(window.statusPanel(MainWindow::StatusPanel::Activity)->text(),
+             u" Digital Contact List Database"_qs);
 
     // A second download, left with Cancel: nothing is imported.
     window.findChild<QAction *>("actDclBrandMeister")->trigger();
@@ -708,7 +709,8 @@ void TestUserListPage::downloadCanBeCancelled()
     QVERIFY(f.dm.userList.locate(9999999));
     QVERIFY(nav->isEnabled());
     QVERIFY(!f.window.progress().isCancellable());
-    QCOMPARE(f.window.statusPanel(2)->text(), f.dm.texts.downloadCancelledStatus);
+    QCOMPARE(f.window.statusPanel(MainWindow::StatusPanel::Activity)->text(),
+             f.dm.texts.downloadCancelledStatus);
 }
 
 void TestUserListPage::extraAuthorityKeptWithTheWindow()

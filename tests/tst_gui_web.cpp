@@ -4,8 +4,8 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "TestContacts.h"
 #include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/QtInteraction.h"
 #include "gui/web/BrowserProfileFolder.h"
@@ -105,38 +105,6 @@ QByteArray linkPage(const QByteArray &target)
     return page("link",
                 "<a href=\"" + target +
                     "\" onclick=\"document.title = 'clicked'\" style=\"position: fixed; inset: 0\">go</a>");
-}
-
-Contact existingContact()
-{
-    Contact c;
-    c.id = 2300001;
-    c.group = 230;
-    c.firstName = QStringLiteral("Edited");
-    c.lastName = QStringLiteral("By Hand");
-    c.city = QStringLiteral("Plzeň");
-    c.callSign = QStringLiteral("OK1OLD");
-    c.remarks = QStringLiteral("keep me");
-    c.callType = 1;
-    c.callAlert = 2;
-    return c;
-}
-
-Contact webContact(qint32 id, const QString &first, const QString &city, const QString &sign,
-                   const QString &country, const QString &state, const QString &remarks)
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.firstName = first;
-    c.city = city;
-    c.callSign = sign;
-    c.country = country;
-    c.state = state;
-    c.remarks = remarks;
-    c.callType = 0;
-    c.callAlert = 0;
-    return c;
 }
 
 // The main window over a data folder whose Config.xml points the two sites at the test server.
@@ -303,7 +271,7 @@ void TestWebWindow::initTestCase()
 void TestWebWindow::odskaLoginThenUserTable()
 {
     Fixture f(m_server, "/login.php", "/dmr/uzivatele");
-    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    QVERIFY(f.dm->contacts.appendRecord(TestContacts::existing(QStringLiteral("Plzeň"))));
     f.ui.yesAnswers.enqueue(true);
     f.trigger("actDclWebOdska");
     QCOMPARE(f.ui.texts(), QStringList{f.dm->texts.addToListQuestion});
@@ -325,10 +293,10 @@ void TestWebWindow::odskaLoginThenUserTable()
     f.web()->page()->load(QUrl(users));
     QVERIFY2(f.showsPage(QStringLiteral("Odska – uživatelé"), users), qPrintable(f.shown()));
     const QList<Contact> expected = {
-        existingContact(),
+        TestContacts::existing(QStringLiteral("Plzeň")),
         // The page shows "Jan  Novák" with one blank, and so reads it.
-        webContact(2300002, "Jan Novák", "Brno", "OK2ABC", "Czech Republic", "Jihomoravský kraj", ""),
-        webContact(2310003, "Ján", "Košice", "OM3XY", "Slovakia", "Košický kraj", ""),
+        TestContacts::user(2300002, "OK2ABC", "Jan Novák", "", "Brno", "Jihomoravský kraj", "Czech Republic"),
+        TestContacts::user(2310003, "OM3XY", "Ján", "", "Košice", "Košický kraj", "Slovakia"),
     };
     for (int run = 0; run < 2; ++run) {
         f.ui.shown.clear();
@@ -360,8 +328,9 @@ void TestWebWindow::hamDmrUserTable()
     f.ui.shown.clear();
     QVERIFY(f.import());
     QCOMPARE(f.ui.texts(), QStringList{hamDone + u'\n' + skippedRows + u'2'});
-    QCOMPARE(f.contacts(), (QList<Contact>{webContact(2300101, "Eva", "", "OK1HAM", "", "", "převáděč OK0A"),
-                                           webContact(2300102, "Ota", "", "OK1XYZ", "", "", "")}));
+    QCOMPARE(f.contacts(),
+             (QList<Contact>{TestContacts::user(2300101, "OK1HAM", "Eva", "", "", "", "", "převáděč OK0A"),
+                             TestContacts::user(2300102, "OK1XYZ", "Ota", "", "", "", "")}));
     QVERIFY(f.closeWeb());
 }
 
@@ -493,7 +462,7 @@ void TestWebWindow::windowLayoutAndTexts()
 void TestWebWindow::cancelledQuestionOpensNothing()
 {
     Fixture f(m_server, "/login.php", "/dmr/uzivatele");
-    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    QVERIFY(f.dm->contacts.appendRecord(TestContacts::existing(QStringLiteral("Plzeň"))));
     const int before = m_server.requestCount("/login.php");
     f.ui.yesAnswers.enqueue(false);
     f.trigger("actDclWebOdska");
@@ -501,14 +470,14 @@ void TestWebWindow::cancelledQuestionOpensNothing()
     QVERIFY(!f.web());
     QVERIFY(!QFileInfo::exists(f.profileFolder()));
     QCOMPARE(m_server.requestCount("/login.php"), before);
-    QCOMPARE(f.contacts(), QList<Contact>{existingContact()});
+    QCOMPARE(f.contacts(), QList<Contact>{TestContacts::existing(QStringLiteral("Plzeň"))});
 }
 
 void TestWebWindow::engineThatCannotStartOpensNoWindow()
 {
     // The engine's helper program missing: the engine would end the program, so the command explains instead.
     Fixture f(m_server, "/login.php", "/dmr/uzivatele");
-    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    QVERIFY(f.dm->contacts.appendRecord(TestContacts::existing(QStringLiteral("Plzeň"))));
     qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
     const auto restore = qScopeGuard([] { qunsetenv("QTWEBENGINEPROCESS_PATH"); });
     const int before = m_server.requestCount("/login.php");

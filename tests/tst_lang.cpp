@@ -3,7 +3,10 @@
 #include "core/lang/TextTable.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,8 +104,11 @@ private:
 private Q_SLOTS:
     void init();
 
-    void tableLayout();
+    void tableRows_data();
+    void tableRows();
     void tableKeysAreUnique();
+    void keysTheCodeAsksFor_data();
+    void keysTheCodeAsksFor();
     void everyTextVariableIsFedByItsKey_data();
     void everyTextVariableIsFedByItsKey();
     void unkeyedVariablesStartFixed();
@@ -141,26 +147,31 @@ void TestLang::init()
     QFile::remove(path());
 }
 
-void TestLang::tableLayout()
+void TestLang::tableRows_data()
 {
-    // Sections in the order they are applied, each in one block: name, keys, keys that feed a variable.
-    QStringList layout;
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("builtIn");
     for (const TextTable::Entry &entry : TextTable::entries()) {
-        const QString section = QString::fromLatin1(entry.section);
-        if (layout.isEmpty() || !layout.last().startsWith(section + u' '))
-            layout << section + QStringLiteral(" 0 0");
-        QStringList parts = layout.last().split(u' ');
-        parts[1] = QString::number(parts[1].toInt() + 1);
-        parts[2] = QString::number(parts[2].toInt() + (entry.variable ? 1 : 0));
-        layout.last() = parts.join(u' ');
+        QTest::addRow("%s/%s", entry.section, entry.key)
+            << QString::fromLatin1(entry.section) << entry.builtIn;
     }
-    const QStringList expected = {
-        QStringLiteral("Window 5 5"),   QStringLiteral("NavBar 16 0"), QStringLiteral("Menu 21 0"),
-        QStringLiteral("Label 11 0"),   QStringLiteral("Button 4 0"),  QStringLiteral("StatusBar 17 17"),
-        QStringLiteral("ComboBox 2 0"), QStringLiteral("Grid 24 0"),   QStringLiteral("Dialog 13 13"),
-        QStringLiteral("Msg 116 116"),  QStringLiteral("Inq 12 12"),
+}
+
+void TestLang::tableRows()
+{
+    // The sections the window applies; a row under any other name would never be read from the file.
+    static const QStringList sections = {
+        QStringLiteral("Window"),   QStringLiteral("NavBar"), QStringLiteral("Menu"),
+        QStringLiteral("Label"),    QStringLiteral("Button"), QStringLiteral("StatusBar"),
+        QStringLiteral("ComboBox"), QStringLiteral("Grid"),   QStringLiteral("Dialog"),
+        QStringLiteral("Msg"),      QStringLiteral("Inq"),
     };
-    QCOMPARE(layout, expected);
+    QFETCH(QString, section);
+    QFETCH(QString, builtIn);
+    QVERIFY2(sections.contains(section), qPrintable(section));
+    // Without a language the built-in text is all the user sees; only the checksum note is empty by design.
+    if (QLatin1StringView(QTest::currentDataTag()) != "Msg/msgErrCrc1")
+        QVERIFY(!builtIn.trimmed().isEmpty());
 }
 
 void TestLang::tableKeysAreUnique()
@@ -172,6 +183,63 @@ void TestLang::tableKeysAreUnique()
         QVERIFY2(!seen.contains(name), qPrintable(name));
         seen << name;
     }
+    // Nor may two keys feed one variable: the later would overwrite the earlier's text.
+    const QList<TextTable::Entry> &entries = TextTable::entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        for (qsizetype j = i + 1; j < entries.size(); ++j) {
+            if (entries[i].variable && entries[i].variable == entries[j].variable)
+                QFAIL(qPrintable(QString::fromLatin1(entries[i].key) + u" and " +
+                                 QString::fromLatin1(entries[j].key)));
+        }
+    }
+}
+
+void TestLang::keysTheCodeAsksFor_data()
+{
+    // Every key the program's code names, by section and key or through a helper bound to one section; a key
+    // the table does not know has no English text, so its caption or message would be blank.
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    static const QRegularExpression direct(
+        QStringLiteral(R"re((?:text|lookup|builtIn)\(\s*u"(\w+)",\s*u"(\w+)"\s*\))re"));
+    static const QRegularExpression helper(QStringLiteral(
+        R"re(const auto (\w+) = \[[^\]]*\]\([^)]*\)\s*\{\s*return [^;]*(?:text|lookup)\(u"(\w+)", key\))re"));
+    bool sawWindowTexts = false;
+    QDirIterator files(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(file.readAll());
+        const QString name = QFileInfo(path).fileName();
+        QSet<QString> seen;
+        const auto add = [&](const QString &section, const QString &key) {
+            if (seen.contains(section + u'/' + key))
+                return;
+            seen.insert(section + u'/' + key);
+            QTest::addRow("%s %s/%s", qPrintable(name), qPrintable(section), qPrintable(key))
+                << section << key;
+            sawWindowTexts = sawWindowTexts || (name == u"MainWindow.cpp" && key == u"btnCancel");
+        };
+        for (const QRegularExpressionMatch &use : direct.globalMatch(code))
+            add(use.captured(1), use.captured(2));
+        for (const QRegularExpressionMatch &bound : helper.globalMatch(code)) {
+            const QRegularExpression call(u"\\b" + bound.captured(1) + uR"re(\(u"(\w+)"\))re"_qs);
+            for (const QRegularExpressionMatch &use : call.globalMatch(code))
+                add(bound.captured(2), use.captured(1));
+        }
+    }
+    // The scan must see the window's own texts, or it proves nothing.
+    QVERIFY(sawWindowTexts);
+}
+
+void TestLang::keysTheCodeAsksFor()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const TextTable::Entry *entry = findEntry(key);
+    QVERIFY2(entry && QLatin1StringView(entry->section) == section, "not a key of the table");
 }
 
 #define TEXT_VARIABLE(key, member) QTest::newRow(key) << &InterfaceTexts::member
@@ -320,7 +388,6 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 
 void TestLang::everyTextVariableIsFedByItsKey()
 {
-    // With tableLayout's 163 keyed rows and unique keys, this also proves no two keys share a variable.
     QFETCH(TextMember, member);
     const TextTable::Entry *entry = findEntry(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(entry, "no key of this name");
@@ -435,9 +502,6 @@ void TestLang::builtInOfUnknownKeyIsNull()
     QVERIFY(TextTable::builtIn(u"Inq", u"inqNewValue").isNull());
     QVERIFY(TextTable::builtIn(u"Msg", u"sbDevice").isNull());
     QVERIFY(TextTable::builtIn(u"Msg", u"").isNull());
-    QCOMPARE(TextTable::defaultUserListAddress, u"https://radioid.net/static/user.csv");
-    QCOMPARE(TextTable::defaultHamDmrAddress, u"http://hamdmr.example/dmr/uzivatele");
-    QCOMPARE(TextTable::defaultOdskaAddress, u"https://odska.example/login.php");
 }
 
 void TestLang::unusableFile_data()

@@ -1,11 +1,13 @@
 #include "ScriptedInteraction.h"
 #include "core/lang/InterfaceTexts.h"
+#include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void initTestCase();
     void everyKey_data();
     void everyKey();
+    void fileHoldsOnlyTableKeys_data();
+    void fileHoldsOnlyTableKeys();
     void czechGridCaptionsSplit_data();
     void czechGridCaptionsSplit();
     void fileFiltersArePairs_data();
@@ -103,6 +107,54 @@ void TestLanguagesFile::everyKey()
     // Texts are joined with names and numbers, so a blank at either end belongs in every language.
     QCOMPARE(startsWithBlank(*czech), startsWithBlank(*english));
     QCOMPARE(endsWithBlank(*czech), endsWithBlank(*english));
+}
+
+void TestLanguagesFile::fileHoldsOnlyTableKeys_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("unknown");
+    QTest::addColumn<QStringList>("repeated");
+    const LanguageFile::Result file = LanguageFile::read(shippedFile);
+    QCOMPARE(file.status, LanguageFile::Status::Loaded);
+    for (const char *language : {"English", "Czech"}) {
+        // The program reads the first of a repeated section or key only, and never one the table lacks:
+        // both are translations that are never shown.
+        QStringList unknown;
+        QStringList repeated;
+        QStringList seen;
+        for (const pugi::xml_node section : file.document->document_element().child(language).children()) {
+            if (section.type() != pugi::node_element)
+                continue;
+            const QString sectionName = QString::fromUtf8(section.name());
+            if (seen.contains(sectionName))
+                repeated << sectionName;
+            seen << sectionName;
+            for (const pugi::xml_node key : section.children()) {
+                if (key.type() != pugi::node_element)
+                    continue;
+                const QString name = sectionName + u'/' + QString::fromUtf8(key.name());
+                const auto inTable = [&](const TextTable::Entry &entry) {
+                    return QLatin1StringView(entry.section) == sectionName &&
+                           QLatin1StringView(entry.key) == QLatin1StringView(key.name());
+                };
+                if (std::none_of(TextTable::entries().cbegin(), TextTable::entries().cend(), inTable))
+                    unknown << name;
+                if (seen.contains(name))
+                    repeated << name;
+                seen << name;
+            }
+        }
+        QTest::newRow(language) << QString::fromLatin1(language) << unknown << repeated;
+    }
+}
+
+void TestLanguagesFile::fileHoldsOnlyTableKeys()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, unknown);
+    QFETCH(QStringList, repeated);
+    QVERIFY2(unknown.isEmpty(), qPrintable(language + u": " + unknown.join(u", ")));
+    QVERIFY2(repeated.isEmpty(), qPrintable(language + u": " + repeated.join(u", ")));
 }
 
 void TestLanguagesFile::czechGridCaptionsSplit_data()

@@ -164,7 +164,7 @@ void TestTransferCancel::cancelledReadKeepsTheList()
     QVERIFY(radio.loadImageText(image));
     START_RADIO(radio);
     f.useRadio(radio.portPath());
-    const QList<Contact> kept{contact(7, QStringLiteral("Kept"))};
+    const QList<Contact> kept{TestContacts::contact(7, 0, 1, QStringLiteral("Kept"))};
     f.fill(kept);
     f.ui.yesAnswers << true;
     connect(&radio, &RadioSimulator::frameReceived, this, [&] {
@@ -252,7 +252,7 @@ void TestTransferCancel::corruptEndAddressHasAWayOut()
     radio.setMemory(0x044c0000, countRow);
     START_RADIO(radio);
     f.useRadio(radio.portPath());
-    const QList<Contact> kept{contact(7, QStringLiteral("Kept"))};
+    const QList<Contact> kept{TestContacts::contact(7, 0, 1, QStringLiteral("Kept"))};
     f.fill(kept);
     f.ui.yesAnswers << true;
     connect(&radio, &RadioSimulator::frameReceived, this, [&] {

@@ -270,7 +270,8 @@ void TestTransferFaults::faultMatrix()
         const std::unique_ptr<RadioSimulator> radio = radioFor(row);
         QVERIFY(radio);
         f.useRadio(radio->portPath());
-        const QList<Contact> before = row.write ? fortyContacts() : QList<Contact>{contact(7, u"Kept"_qs)};
+        const QList<Contact> before =
+            row.write ? fortyContacts() : QList<Contact>{TestContacts::contact(7, 0, 1, u"Kept"_qs)};
         f.fill(before);
         f.ui.yesAnswers << true; // a read may replace the list
 

@@ -1,7 +1,7 @@
 // The serial link and the transfer frame against the radio simulator, through a real pty and QSerialPort.
-#include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "SimulatedRadio.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/RadioProtocol.h"
 #include "core/transfer/SerialLink.h"
@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace {
+using TransferTest::portIsFree;
 
 const QByteArray identityReply = QByteArrayLiteral("ID878UV\0V100\0\0\x06");
 // One row of an AT radio's contact memory: a group call to 91 with a name and a city.
@@ -45,23 +46,6 @@ struct Fixture
     SerialLink link;
     std::unique_ptr<TransferSession> session;
 };
-
-// Starts a simulator or fails the test.
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
-
-// Whether the program could take the port now: a transfer that ended has to let go of it.
-bool portIsFree(const QString &path)
-{
-    QSerialPort port;
-    port.setPortName(path);
-    const bool opened = port.open(QIODevice::ReadWrite);
-    port.close();
-    return opened;
-}
 
 QByteArray atReadRequest(quint32 address)
 {

@@ -1,131 +1,30 @@
 // The read and write commands end to end: the real command flows on a real serial port (a pty) against the
 // radio simulator, with scripted answers and the texts the user sees.
-#include "RadioSimulator.h"
-#include "RecordingProgress.h"
-#include "ScriptedInteraction.h"
-#include "ShippedDataFolder.h"
+#include "TransferFixture.h"
 #include "core/csv/OutputTransform.h"
-#include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
-#include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/RadioWriteImage.h"
-#include "core/transfer/SerialLink.h"
 
-#include <QSerialPort>
 #include <QtTest>
 
 #include <algorithm>
-#include <memory>
+
+using namespace TransferTest;
 
 namespace {
-
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
-
-constexpr qint32 atTag = 10;
-constexpr qint32 rt4dTag = 60;
-
-// A data module with a radio profile of the given family, the commands on a real serial link, and short
-// time limits so that a silent radio ends a test quickly.
-struct Fixture
-{
-    explicit Fixture(qint32 tag)
-    {
-        dm = std::make_unique<DataModule>(DataFolder(folder.path()), ui);
-        SelectedProfile &p = dm->profile;
-        p.tag = tag;
-        p.name = tag == rt4dTag ? u"RT-4D"_qs : u"D878UV"_qs;
-        p.baudRate = 115200;
-        p.dataBits = 5;
-        p.parity = 1;
-        p.stopBits = 1;
-        p.maxRecords = 1000;
-        // Small banks with gaps, so that every walk crosses block boundaries.
-        p.infoAddress = 0x04000000;
-        p.block0400Size = 4;
-        p.recordCountAddress = 0x044c0000;
-        p.dataAddress = 0x04500000;
-        p.blockSize = 4;
-        p.blockStep = 0x40000;
-        dm->keepDiacritics = false;
-        dm->limitLength = true;
-        dm->lengthLimit = 16;
-        commands = std::make_unique<RadioTransferCommands>(*dm, link, progress);
-        commands->setTimeouts(1000, 400);
-    }
-
-    void useRadio(const RadioSimulator &radio) { commands->setPortNames(QStringList{radio.portPath()}); }
-
-    void fill(const QList<Contact> &contacts)
-    {
-        dm->contacts.clear();
-        for (const Contact &c : contacts)
-            QVERIFY(dm->contacts.appendRecord(c));
-    }
-
-    QList<Contact> contacts() const
-    {
-        QList<Contact> all;
-        for (int row = 0; row < dm->contacts.count(); ++row)
-            all << dm->contacts.record(row);
-        return all;
-    }
-
-    // Every interface lock was given back.
-    bool unlocked() const
-    {
-        const qsizetype begins =
-            std::count_if(progress.calls.cbegin(), progress.calls.cend(),
-                          [](const QString &call) { return call.startsWith(u"begin "); });
-        const qsizetype ends = std::count_if(progress.calls.cbegin(), progress.calls.cend(),
-                                             [](const QString &call) { return call.startsWith(u"end "); });
-        return begins == ends;
-    }
-    QString lastEnd() const
-    {
-        for (auto it = progress.calls.crbegin(); it != progress.calls.crend(); ++it) {
-            if (it->startsWith(u"end "))
-                return it->mid(4);
-        }
-        return {};
-    }
-
-    ShippedDataFolder folder;
-    ScriptedInteraction ui;
-    RecordingProgress progress;
-    std::unique_ptr<DataModule> dm;
-    SerialLink link;
-    std::unique_ptr<RadioTransferCommands> commands;
-};
-
-Contact contact(qint32 id, const QString &first, const QString &last = {}, const QString &city = {})
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.callType = 0;
-    c.callAlert = 1;
-    c.firstName = first;
-    c.lastName = last;
-    c.city = city;
-    return c;
-}
+using TestContacts::contact;
 
 QList<Contact> sampleList()
 {
     QList<Contact> list;
-    Contact full = contact(2301234, u"Zdeněk"_qs, u"Novák"_qs, u"České Budějovice"_qs);
+    Contact full = contact(2301234, 0, 1, u"Zdeněk"_qs, u"Novák"_qs, u"České Budějovice"_qs);
     full.callSign = u"OK1ABC"_qs;
     full.state = u"Jihočeský kraj"_qs;
     full.country = u"Czech Republic"_qs;
     full.remarks = u"DMR"_qs;
-    list << contact(91, u"World-wide"_qs) << contact(2300, u"Czech"_qs) << full;
+    list << contact(91, 0, 1, u"World-wide"_qs) << contact(2300, 0, 1, u"Czech"_qs) << full;
     // Enough records to fill several banks of four rows.
     for (qint32 i = 0; i < 12; ++i)
-        list << contact(3100000 + i, u"Operator %1"_qs.arg(i), u"Smith"_qs, u"Springfield"_qs);
+        list << contact(3100000 + i, 0, 1, u"Operator %1"_qs.arg(i), u"Smith"_qs, u"Springfield"_qs);
     return list;
 }
 
@@ -138,15 +37,6 @@ QByteArray sortedImageText(const DataModule &dm)
     lines.removeAll(QByteArray());
     std::sort(lines.begin(), lines.end());
     return lines.join('\n') + '\n';
-}
-
-bool portIsFree(const QString &path)
-{
-    QSerialPort port;
-    port.setPortName(path);
-    const bool opened = port.open(QIODevice::ReadWrite);
-    port.close();
-    return opened;
 }
 
 // What the read of a written list gives back: the transforms of the write, and what the radio's format
@@ -198,9 +88,9 @@ void TestTransferProtocols::atWriteThenRead()
     Fixture f(atTag);
     RadioSimulator radio;
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     QList<Contact> list = sampleList();
-    Contact noId = contact(0, u"Nobody"_qs);
+    Contact noId = contact(0, 0, 1, u"Nobody"_qs);
     noId.id.reset();
     noId.group.reset();
     f.fill(QList<Contact>{noId} + list);
@@ -243,11 +133,11 @@ void TestTransferProtocols::rt4dWriteThenRead()
     f.dm->profile.dataAddress = 0x00010000; // the read starts at block 0 all the same
     RadioSimulator radio(RadioSimulator::Family::Rt4d);
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     QList<Contact> list = sampleList();
     // Over 1020 bytes of text, so the list takes two blocks.
     for (qint32 i = 0; i < 30; ++i)
-        list << contact(4100000 + i, u"Radio amateur %1"_qs.arg(i), QString(), u"Somewhere"_qs);
+        list << contact(4100000 + i, 0, 1, u"Radio amateur %1"_qs.arg(i), QString(), u"Somewhere"_qs);
     f.fill(list);
 
     QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Done);
@@ -306,7 +196,7 @@ void TestTransferProtocols::checksAfterConfirmation()
     f.dm->profile.tag = tag;
     f.dm->contacts.suspendListeners();
     for (int i = 0; i < records; ++i)
-        QVERIFY(f.dm->contacts.appendRecord(contact(1000 + i, u"x"_qs)));
+        QVERIFY(f.dm->contacts.appendRecord(contact(1000 + i, 0, 1, u"x"_qs)));
     f.dm->contacts.resumeListeners();
     f.ui.yesAnswers << true; // replace the list on a read
     const TransferOutcome outcome = write ? f.commands->writeToDevice() : f.commands->readFromDevice();
@@ -357,12 +247,12 @@ void TestTransferProtocols::refusedBeforeTheRadio()
     RadioSimulator radio(tag == rt4dTag ? RadioSimulator::Family::Rt4d
                                         : RadioSimulator::Family::AtCompatible);
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     if (unusableProfile)
         f.dm->profile.blockSize = 0;
     QList<Contact> list = sampleList();
     if (badId != 0)
-        list << contact(badId, u"Bad"_qs);
+        list << contact(badId, 0, 1, u"Bad"_qs);
     if (write)
         f.fill(list);
     const TransferOutcome outcome = write ? f.commands->writeToDevice() : f.commands->readFromDevice();
@@ -395,12 +285,12 @@ void TestTransferProtocols::identityQuestion()
     faults.pieceSize = 3;
     radio.setFaults(faults);
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     // The radio holds a list, in case the read goes on.
     radio.setMemory(0x044c0000, QByteArray::fromHex("01000000 0D005004 0000000000000000"));
     radio.setMemory(0x04500000, QByteArray(QByteArray::fromHex("01 00000091 00") +
                                            QByteArray("A\0\0\0\0\0\0\0\0\0", 10)));
-    const QList<Contact> list{contact(91, u"Before"_qs)};
+    const QList<Contact> list{contact(91, 0, 1, u"Before"_qs)};
     f.fill(list);
     if (!write)
         f.ui.yesAnswers << true; // replace the list
@@ -455,7 +345,7 @@ void TestTransferProtocols::lostRadio()
     RadioSimulator writer(tag == rt4dTag ? RadioSimulator::Family::Rt4d
                                          : RadioSimulator::Family::AtCompatible);
     START_RADIO(writer);
-    f.useRadio(writer);
+    f.useRadio(writer.portPath());
     const QList<Contact> list = sampleList();
     f.fill(list);
     if (!write) {
@@ -472,7 +362,7 @@ void TestTransferProtocols::lostRadio()
     faults.closeAtFrame = closeAtFrame;
     radio.setFaults(faults);
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     f.ui.shown.clear();
     f.progress.calls.clear();
     f.ui.yesAnswers << true;
@@ -558,8 +448,8 @@ void TestTransferProtocols::atReadReports()
     faults.wrongChecksumEvery = wrongChecksumEvery;
     radio.setFaults(faults);
     START_RADIO(radio);
-    f.useRadio(radio);
-    f.fill({contact(7, u"Kept"_qs)});
+    f.useRadio(radio.portPath());
+    f.fill({contact(7, 0, 1, u"Kept"_qs)});
     f.ui.yesAnswers << true;
 
     QCOMPARE(f.commands->readFromDevice(), outcome);
@@ -582,10 +472,10 @@ void TestTransferProtocols::rt4dRefusedWrite()
     faults.refusedWriteFrames = {3}; // the second block
     radio.setFaults(faults);
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     QList<Contact> list = sampleList();
     for (qint32 i = 0; i < 40; ++i)
-        list << contact(4100000 + i, u"Radio amateur %1"_qs.arg(i));
+        list << contact(4100000 + i, 0, 1, u"Radio amateur %1"_qs.arg(i));
     f.fill(list);
 
     QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Failed);
@@ -623,7 +513,7 @@ void TestTransferProtocols::atRefusedWrite()
     faults.refuseWritesFromFrame = refusedFrom;
     radio.setFaults(faults);
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     f.fill(sampleList());
 
     QCOMPARE(f.commands->writeToDevice(), TransferOutcome::Failed);
@@ -680,7 +570,7 @@ void TestTransferProtocols::identityBounded()
     faults.identityStreamForMs = streamForMs;
     radio.setFaults(faults);
     START_RADIO(radio);
-    f.useRadio(radio);
+    f.useRadio(radio.portPath());
     f.fill(sampleList());
     f.ui.yesAnswers << false;
 
@@ -715,8 +605,8 @@ void TestTransferProtocols::readReplacesListOnlyWhenConfirmed()
     Fixture f(rt4dTag);
     RadioSimulator radio(RadioSimulator::Family::Rt4d);
     START_RADIO(radio);
-    f.useRadio(radio);
-    f.fill({contact(7, u"Kept"_qs)});
+    f.useRadio(radio.portPath());
+    f.fill({contact(7, 0, 1, u"Kept"_qs)});
     f.ui.yesAnswers << false;
     QCOMPARE(f.commands->readFromDevice(), TransferOutcome::Cancelled);
     QCOMPARE(f.ui.texts(), QStringList{u"The table is not empty. Delete all existing items?"_qs});

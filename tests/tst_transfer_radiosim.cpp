@@ -1,6 +1,6 @@
 // The radio simulator itself: its memory image text, its checksum and write faults, and velmora-radio-sim's
 // --load and --dump, spoken to through a QSerialPort on the pty as the program would.
-#include "RadioSimulator.h"
+#include "SimulatedRadio.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -13,13 +13,6 @@
 #include <csignal>
 
 namespace {
-
-// Starts a simulator or fails the test.
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(u"no pty: "_qs + (radio).errorText()));                                         \
-    } while (false)
 
 // Opens the port side of a simulator or fails the test.
 #define OPEN_PORT(port, path)                                                                                \

@@ -114,7 +114,7 @@ void TestTransferRt4d::storedText()
     radio.setMemory(0, memory);
     START_RADIO(radio);
     f.useRadio(radio.portPath());
-    f.fill({contact(7, QStringLiteral("Kept"))});
+    f.fill({TestContacts::contact(7, 0, 1, QStringLiteral("Kept"))});
     f.ui.yesAnswers << true; // replace the list
 
     QCOMPARE(f.commands->readFromDevice(), outcome);
@@ -166,7 +166,7 @@ void TestTransferRt4d::checksum()
     radio.setFaults(faults);
     START_RADIO(radio);
     f.useRadio(radio.portPath());
-    f.fill({contact(7, QStringLiteral("Kept"))});
+    f.fill({TestContacts::contact(7, 0, 1, QStringLiteral("Kept"))});
     f.ui.yesAnswers << true;
 
     QCOMPARE(f.commands->readFromDevice(), outcome);

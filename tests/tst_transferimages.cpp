@@ -1,7 +1,9 @@
 // The memory images of the radio transfers, built and read without a radio: the AT-compatible record data,
 // ID index and count row, the RT-4D contact text, and their printout.
+#include "TestContacts.h"
 #include "core/config/SelectedProfile.h"
 #include "core/csv/OutputTransform.h"
+#include "core/lang/InterfaceTexts.h"
 #include "core/model/ContactTable.h"
 #include "core/transfer/AtCompatibleIdentity.h"
 #include "core/transfer/AtCompatibleRecordDecoder.h"
@@ -14,17 +16,7 @@
 
 namespace {
 
-Contact contact(qint32 id, const QString &first, const QString &last = {}, const QString &city = {})
-{
-    Contact c;
-    c.id = id;
-    c.callType = 1;
-    c.callAlert = 0;
-    c.firstName = first;
-    c.lastName = last;
-    c.city = city;
-    return c;
-}
+using TestContacts::contact;
 
 void fill(ContactTable &table, const QList<Contact> &contacts)
 {
@@ -79,19 +71,21 @@ private Q_SLOTS:
     void rt4dReadCases_data();
     void rt4dReadCases();
     void writeImageChecks();
+    void listChecksBeforeAWrite_data();
+    void listChecksBeforeAWrite();
     void imageText();
 };
 
 void TestTransferImages::atRecordLayout()
 {
     QByteArray data;
-    AtCompatibleWriteImage::appendRecord(data, contact(91, u"Jan"_qs, u"Novák"_qs, u"Brno"_qs), plain);
+    AtCompatibleWriteImage::appendRecord(data, contact(91, 1, 0, u"Jan"_qs, u"Novák"_qs, u"Brno"_qs), plain);
     // Call type, ID 91 in packed decimal, call alert, then six texts each closed by 00.
     QCOMPARE(data, hex("01 00000091 00") + QByteArray("Jan Nov\xc3\xa1k\0Brno\0\0\0\0\0", 20));
 
     // No second name: no blank after the first.
     data.clear();
-    AtCompatibleWriteImage::appendRecord(data, contact(2301234, u"Eva"_qs), plain);
+    AtCompatibleWriteImage::appendRecord(data, contact(2301234, 1, 0, u"Eva"_qs), plain);
     QCOMPARE(data, hex("01 02301234 00") + QByteArray("Eva\0\0\0\0\0\0", 9));
 }
 
@@ -121,7 +115,7 @@ void TestTransferImages::atTextTransforms()
 {
     QFETCH(bool, keepDiacritics);
     QFETCH(QByteArray, expected);
-    Contact c = contact(1, u"Zdeněk"_qs, u"Červený Kříž"_qs, u"České Budějovice"_qs);
+    Contact c = contact(1, 1, 0, u"Zdeněk"_qs, u"Červený Kříž"_qs, u"České Budějovice"_qs);
     c.callSign = u"OK1ABCDEFG"_qs;
     c.state = u"Jihočeský kraj Vysočina"_qs;
     c.country = u"Česká republika"_qs;
@@ -150,7 +144,7 @@ void TestTransferImages::atIndexAndFill()
     ContactTable table;
     QList<Contact> contacts;
     for (int i = 0; i < records; ++i)
-        contacts << contact(91 + i * 1000, u"A"_qs);
+        contacts << contact(91 + i * 1000, 1, 0, u"A"_qs);
     fill(table, contacts);
     const AtCompatibleWriteImage image = AtCompatibleWriteImage::build(table, plain, smallLayout());
     QCOMPARE(image.recordCount(), quint32(records));
@@ -203,7 +197,7 @@ void TestTransferImages::atEndAddress()
 void TestTransferImages::atMemoryImageWalksBlocks()
 {
     ContactTable table;
-    fill(table, {contact(1, u"A"_qs), contact(2, u"B"_qs), contact(3, u"C"_qs)});
+    fill(table, {contact(1, 1, 0, u"A"_qs), contact(2, 1, 0, u"B"_qs), contact(3, 1, 0, u"C"_qs)});
     const MemoryImage memory = AtCompatibleWriteImage::build(table, plain, smallLayout()).memoryImage();
     const MemoryImage::Area &data = memory.areas()[2];
     // 39 bytes of records: three rows, then three empty ones, two rows to a block.
@@ -218,13 +212,13 @@ void TestTransferImages::atMemoryImageWalksBlocks()
 void TestTransferImages::atDecodeRoundTrip()
 {
     ContactTable written;
-    Contact full = contact(2301234, u"Jan"_qs, u"Novák"_qs, u"Brno"_qs);
+    Contact full = contact(2301234, 1, 0, u"Jan"_qs, u"Novák"_qs, u"Brno"_qs);
     full.callSign = u"OK2ABC"_qs;
     full.state = u"Morava"_qs;
     full.country = u"Czech Republic"_qs;
     full.remarks = u"test"_qs;
     full.callAlert = 2;
-    fill(written, {contact(91, u"Eva"_qs), full});
+    fill(written, {contact(91, 1, 0, u"Eva"_qs), full});
     const AtCompatibleWriteImage image = AtCompatibleWriteImage::build(written, plain, smallLayout());
     // What the radio gives back is the data area with its fill.
     const QByteArray readBack = image.memoryImage().areas()[2].bytes;
@@ -379,11 +373,11 @@ void TestTransferImages::rt4dStoredForm()
 void TestTransferImages::rt4dLines()
 {
     ContactTable table;
-    Contact both = contact(2301234, u"Jan"_qs, u"Novák"_qs, u"Brno, střed"_qs);
+    Contact both = contact(2301234, 1, 0, u"Jan"_qs, u"Novák"_qs, u"Brno, střed"_qs);
     both.callSign = u"OK2ABC"_qs;
     both.remarks = u"line\nbreak"_qs;
-    Contact noLast = contact(91, u"Eva"_qs);
-    Contact noId = contact(0, u"Nobody"_qs);
+    Contact noLast = contact(91, 1, 0, u"Eva"_qs);
+    Contact noId = contact(0, 1, 0, u"Nobody"_qs);
     noId.id.reset();
     fill(table, {noId, noLast, both});
     int leftOut = -1;
@@ -448,13 +442,13 @@ void TestTransferImages::writeImageChecks()
     at.block0400Size = 2;
 
     ContactTable table;
-    fill(table, {contact(-5, u"A"_qs), contact(91, u"B"_qs), contact(100000000, u"C"_qs)});
+    fill(table, {contact(-5, 1, 0, u"A"_qs), contact(91, 1, 0, u"B"_qs), contact(100000000, 1, 0, u"C"_qs)});
     RadioWriteImage image = RadioWriteImage::build(table, at, plain);
     QCOMPARE(image.problem(), RadioWriteImage::Problem::IdOutOfRange);
     QVERIFY(image.image().isEmpty());
 
     ContactTable fine;
-    fill(fine, {contact(91, u"B"_qs)});
+    fill(fine, {contact(91, 1, 0, u"B"_qs)});
     at.blockStep = 0;
     QCOMPARE(RadioWriteImage::build(fine, at, plain).problem(), RadioWriteImage::Problem::UnusableProfile);
     at.blockStep = 0x100;
@@ -470,7 +464,7 @@ void TestTransferImages::writeImageChecks()
     ContactTable large;
     large.open();
     large.suspendListeners();
-    Contact big = contact(0, QString(40, u'x'));
+    Contact big = contact(0, 1, 0, QString(40, u'x'));
     big.city = big.state = big.country = big.remarks = big.callSign = QString(40, u'y');
     for (qint32 id = 1; id <= 60000; ++id) {
         big.id = id;
@@ -480,6 +474,36 @@ void TestTransferImages::writeImageChecks()
     QCOMPARE(RadioWriteImage::build(large, rt4d, plain).problem(), RadioWriteImage::Problem::TooLarge);
     QCOMPARE(RadioWriteImage::build(large, rt4d, OutputTransform(true, true, 16)).problem(),
              RadioWriteImage::Problem::None);
+}
+
+void TestTransferImages::listChecksBeforeAWrite_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << 0 << "The database is empty.";
+    QTest::newRow("one") << 1 << QString();
+    QTest::newRow("at the limit") << 500 << QString();
+    QTest::newRow("one too many")
+        << 501
+        << "The number of entries in the database is greater than the limit of 500 for device: D878UV. You "
+           "must delete 1 entries.";
+    // The excess of a list near the largest count is not cut short.
+    QTest::newRow("largest count")
+        << std::numeric_limits<int>::max()
+        << "The number of entries in the database is greater than the limit of 500 for device: D878UV. You "
+           "must delete 2147483147 entries.";
+}
+
+void TestTransferImages::listChecksBeforeAWrite()
+{
+    QFETCH(int, count);
+    QFETCH(QString, message);
+    const InterfaceTexts texts(QStringLiteral("no-such-Languages.xml"));
+    SelectedProfile profile;
+    profile.tag = 10;
+    profile.name = QStringLiteral("D878UV");
+    profile.maxRecords = 500;
+    QCOMPARE(RadioWriteImage::listProblemText(count, texts, profile), message);
 }
 
 void TestTransferImages::imageText()

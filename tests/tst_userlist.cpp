@@ -5,11 +5,11 @@
 #include "RecordingProgress.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "TestContacts.h"
 
 #include "core/interaction/NullProgress.h"
 #include "core/lang/TextTable.h"
 #include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
 #include "core/online/UserListCommands.h"
 
 #include <QtTest>
@@ -110,22 +110,7 @@ struct Fixture
     }
 };
 
-Contact contact(qint32 id, const QString &callSign, const QString &first, const QString &last,
-                const QString &city, const QString &state, const QString &country)
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.callSign = callSign;
-    c.firstName = first;
-    c.lastName = last;
-    c.city = city;
-    c.state = state;
-    c.country = country;
-    c.callType = 0;
-    c.callAlert = 0;
-    return c;
-}
+using TestContacts::user;
 } // namespace
 
 class TestUserList : public QObject
@@ -174,7 +159,7 @@ void TestUserList::initTestCase()
 void TestUserList::loadsUsersAndCountsSkippedLines()
 {
     Fixture f(m_server.url(QStringLiteral("/user.csv")));
-    QVERIFY(f.dm->userList.appendRecord(contact(9999999, "OLD", "", "", "", "", "")));
+    QVERIFY(f.dm->userList.appendRecord(user(9999999, "OLD", "", "", "", "", "")));
 
     QVERIFY(f.commands->downloadAndLoad());
 
@@ -182,12 +167,12 @@ void TestUserList::loadsUsersAndCountsSkippedLines()
     QCOMPARE(users.count(), 4);
     QCOMPARE(users.locate(9999999), std::nullopt); // replaced
     QCOMPARE(users.record(*users.locate(2300001)),
-             contact(2300001, "OK1ABC", "Jiří", "Dvořák", "Praha", "Hlavní město Praha", "Czech Republic"));
+             user(2300001, "OK1ABC", "Jiří", "Dvořák", "Praha", "Hlavní město Praha", "Czech Republic"));
     // A two-digit ID is its own group.
     QCOMPARE(users.record(*users.locate(45)).group, 45);
     // The list is not quoted: a comma in a value moves the values after it along.
     QCOMPARE(users.record(*users.locate(3100003)),
-             contact(3100003, "K1AA", "John", "Smith", " Jr", "Denver", "Colorado"));
+             user(3100003, "K1AA", "John", "Smith", " Jr", "Denver", "Colorado"));
     QCOMPARE(users.record(*users.locate(5050001)).country, QStringLiteral("Australia"));
     QCOMPARE(users.currentRow(), 0);
 
@@ -445,7 +430,7 @@ void TestUserList::hostileAnswers()
     QFETCH(QString, message);
 
     Fixture f(address);
-    QVERIFY(f.dm->userList.appendRecord(contact(9999999, "OLD", "", "", "", "", "")));
+    QVERIFY(f.dm->userList.appendRecord(user(9999999, "OLD", "", "", "", "", "")));
     if (!trustTestAuthority)
         f.commands->setExtraCaCertificates({});
     f.commands->setLimits(limits);
@@ -481,7 +466,7 @@ void TestUserList::cancelLeavesTheListAsItWas()
     const QString address = m_server.url(QStringLiteral("/slow.csv"));
     m_server.setResponse("/slow.csv", endless(50, 64));
     Fixture f(address);
-    QVERIFY(f.dm->userList.appendRecord(contact(9999999, "OLD", "", "", "", "", "")));
+    QVERIFY(f.dm->userList.appendRecord(user(9999999, "OLD", "", "", "", "", "")));
     bool cancellableWhileRunning = false;
     QTimer::singleShot(300, [&] {
         cancellableWhileRunning = f.progress.isCancellable();
@@ -578,6 +563,8 @@ void TestUserList::addressFromConfigMissing()
                             "address https://radioid.net/static/user.csv"));
     QCOMPARE(f.dm->webUrl, fallback);
     QCOMPARE(f.dm->userList.count(), 4);
+    // The address the message names is the one the program falls back on.
+    QCOMPARE(UserListCommands::defaultAddress, u"https://radioid.net/static/user.csv");
 }
 
 void TestUserList::importIntoEmptyList()
@@ -609,7 +596,7 @@ void TestUserList::importKeepsExistingContacts()
 {
     Fixture f(m_server.url(QStringLiteral("/user.csv")));
     QVERIFY(f.commands->downloadAndLoad());
-    Contact edited = contact(2300001, "OK1ABC", "Edited", "By Hand", "", "", "");
+    Contact edited = user(2300001, "OK1ABC", "Edited", "By Hand", "", "", "");
     edited.remarks = QStringLiteral("keep me");
     QVERIFY(f.dm->contacts.appendRecord(edited));
     f.ui.yesAnswers.enqueue(true);
@@ -630,7 +617,7 @@ void TestUserList::importDeclinedChangesNothing()
 {
     Fixture f(m_server.url(QStringLiteral("/user.csv")));
     QVERIFY(f.commands->downloadAndLoad());
-    QVERIFY(f.dm->contacts.appendRecord(contact(1234567, "OK9ZZ", "", "", "", "", "")));
+    QVERIFY(f.dm->contacts.appendRecord(user(1234567, "OK9ZZ", "", "", "", "", "")));
     f.ui.yesAnswers.enqueue(false);
     f.progress.calls.clear();
 

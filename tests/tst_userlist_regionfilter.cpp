@@ -76,10 +76,10 @@ void TestUserListRegionFilter::groups()
     QVERIFY(config.load(path));
 
     QCOMPARE(RegionFilter::groups(config, "FEurope"), expected);
-    const std::optional<QSet<qint32>> set = RegionFilter::groupSet(config, "FEurope");
+    const std::optional<GroupSet> set = RegionFilter::groupSet(config, "FEurope");
     QCOMPARE(set.has_value(), expected.has_value());
     if (expected)
-        QCOMPARE(*set, QSet<qint32>(expected->begin(), expected->end()));
+        QCOMPARE(set->groups(), *expected);
     QCOMPARE(RegionFilter::groups(config, nullptr), Groups());
 }
 

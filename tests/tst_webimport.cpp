@@ -3,7 +3,7 @@
 // check whether the browser engine can start.
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
-#include "core/lang/TextTable.h"
+#include "TestContacts.h"
 #include "core/model/DataModule.h"
 #include "core/online/BrowserEngineCheck.h"
 #include "core/online/WebImportCommands.h"
@@ -72,21 +72,6 @@ struct Fixture
         return result;
     }
 };
-
-Contact existingContact()
-{
-    Contact c;
-    c.id = 2300001;
-    c.group = 230;
-    c.firstName = QStringLiteral("Edited");
-    c.lastName = QStringLiteral("By Hand");
-    c.city = QStringLiteral("Brno");
-    c.callSign = QStringLiteral("OK1OLD");
-    c.remarks = QStringLiteral("keep me");
-    c.callType = 1;
-    c.callAlert = 2;
-    return c;
-}
 } // namespace
 
 class TestWebImport : public QObject
@@ -274,7 +259,7 @@ void TestWebImport::existingContactsStayAndRepeatsAddNothing()
 {
     Fixture f;
     f.create();
-    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    QVERIFY(f.dm->contacts.appendRecord(TestContacts::existing(QStringLiteral("Brno"))));
     f.ui.yesAnswers.enqueue(true);
     QVERIFY(f.commands->openSite(WebSite::Odska));
     const QString longName(60, u'x');
@@ -290,7 +275,7 @@ void TestWebImport::existingContactsStayAndRepeatsAddNothing()
         f.commands->finishImport(WebTableScript::fromPage(json(table)));
         QCOMPARE(f.ui.texts(), QStringList{odskaDone});
         QCOMPARE(f.ids(), (QList<qint32>{2300001, 2300009}));
-        QCOMPARE(f.dm->contacts.record(0), existingContact());
+        QCOMPARE(f.dm->contacts.record(0), TestContacts::existing(QStringLiteral("Brno")));
         QCOMPARE(f.commands->lastCounts().added, run == 0 ? 1 : 0);
         QCOMPARE(f.commands->lastCounts().alreadyPresent, run == 0 ? 2 : 3);
         QCOMPARE(f.dm->contacts.currentRow(), 0);
@@ -377,15 +362,15 @@ void TestWebImport::openSite()
     QCOMPARE(f.dm->webUrl, address);
     QCOMPARE(f.commands->site()->index, site);
     QCOMPARE(WebSite::find(site)->defaultAddress.toString(),
-             site == WebSite::Odska ? TextTable::defaultOdskaAddress.toString()
-                                    : TextTable::defaultHamDmrAddress.toString());
+             site == WebSite::Odska ? QStringLiteral("https://odska.example/login.php")
+                                    : QStringLiteral("http://hamdmr.example/dmr/uzivatele"));
 }
 
 void TestWebImport::questionBeforeAddingToAList()
 {
     Fixture f;
     f.create();
-    QVERIFY(f.dm->contacts.appendRecord(existingContact()));
+    QVERIFY(f.dm->contacts.appendRecord(TestContacts::existing(QStringLiteral("Brno"))));
     f.dm->webUrl = QStringLiteral("https://radioid.net/static/user.csv");
 
     // Cancel: no site, the address stays.
@@ -406,7 +391,7 @@ void TestWebImport::questionBeforeAddingToAList()
     QVERIFY(!f.commands->openSite(7));
     QCOMPARE(f.ui.texts(), QStringList());
     QCOMPARE(f.commands->site()->index, qint32(WebSite::HamDmrCz));
-    QCOMPARE(f.dm->contacts.record(0), existingContact());
+    QCOMPARE(f.dm->contacts.record(0), TestContacts::existing(QStringLiteral("Brno")));
 }
 
 void TestWebImport::engineCheck_data()

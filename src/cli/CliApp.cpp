@@ -69,31 +69,36 @@ int CliApp::run(const QStringList &arguments)
         m_out.flush();
         return UsageError;
     }
-    const QString command = args.takeFirst();
-    const QStringList commands{QStringLiteral("convert"), QStringLiteral("read"), QStringLiteral("write"),
-                               QStringLiteral("image"), QStringLiteral("download")};
-    if (commands.contains(command)) {
-        // --data-dir may also follow the command's own arguments.
-        const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
-        if (at >= 0 && at + 1 < args.size()) {
-            dataDir = args.at(at + 1);
-            args.remove(at, 2);
-        }
+    const QString name = args.takeFirst();
+    const std::unique_ptr<Command> command = makeCommand(name);
+    if (!command) {
+        m_err << "velmora-cli: unknown command or option: " << name << "\n"
+              << "Run 'velmora-cli --help' for the usage." << Qt::endl;
+        return UsageError;
     }
-    if (command == QLatin1String("convert"))
-        return ConvertCommand(m_out, m_err).run(args, dataDir);
-    if (command == QLatin1String("read"))
-        return TransferCommand(TransferCommand::Direction::Read, m_out, m_err, m_terminal).run(args, dataDir);
-    if (command == QLatin1String("write"))
-        return TransferCommand(TransferCommand::Direction::Write, m_out, m_err, m_terminal)
-            .run(args, dataDir);
-    if (command == QLatin1String("image"))
-        return ImageCommand(m_out, m_err, m_terminal).run(args, dataDir);
-    if (command == QLatin1String("download"))
-        return DownloadCommand(m_out, m_err, m_terminal).run(args, dataDir);
-    m_err << "velmora-cli: unknown command or option: " << command << "\n"
-          << "Run 'velmora-cli --help' for the usage." << Qt::endl;
-    return UsageError;
+    // --data-dir may also follow the command's own arguments.
+    const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
+    if (at >= 0 && at + 1 < args.size()) {
+        dataDir = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    return command->run(args, dataDir);
+}
+
+std::unique_ptr<Command> CliApp::makeCommand(const QString &name) const
+{
+    using Direction = TransferCommand::Direction;
+    if (name == QLatin1String("convert"))
+        return std::make_unique<ConvertCommand>(m_out, m_err, m_terminal);
+    if (name == QLatin1String("read"))
+        return std::make_unique<TransferCommand>(Direction::Read, m_out, m_err, m_terminal);
+    if (name == QLatin1String("write"))
+        return std::make_unique<TransferCommand>(Direction::Write, m_out, m_err, m_terminal);
+    if (name == QLatin1String("image"))
+        return std::make_unique<ImageCommand>(m_out, m_err, m_terminal);
+    if (name == QLatin1String("download"))
+        return std::make_unique<DownloadCommand>(m_out, m_err, m_terminal);
+    return nullptr;
 }
 
 int CliApp::reportUsageError(QTextStream &err, const QString &command, const QString &text)

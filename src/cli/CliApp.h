@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <memory>
+
+class Command;
+
 // The command-line tool: parses its arguments and runs one command. Kept apart from main() so tests can run
 // it with their own streams.
 class CliApp
@@ -33,6 +37,9 @@ public:
     static int reportUsageError(QTextStream &err, const QString &command, const QString &text);
 
 private:
+    // The command of this name; null for none.
+    std::unique_ptr<Command> makeCommand(const QString &name) const;
+
     QTextStream &m_out;
     QTextStream &m_err;
     CliTerminal m_terminal;

@@ -1,13 +1,8 @@
 #include "cli/CommandContext.h"
 
-#include "cli/OutputFlags.h"
-#include "cli/ProfileChoice.h"
-
+#include "cli/ConsoleProgress.h"
 #include "core/config/DataFolder.h"
 #include "core/config/GlobalSetting.h"
-
-#include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace {
 
@@ -18,42 +13,25 @@ DataFolder folderOf(const QString &dataDir)
 
 } // namespace
 
-CommandContext::CommandContext(QTextStream &err, const QString &dataDir)
-    : m_ui(err), m_data(folderOf(dataDir), m_ui)
+CommandContext::CommandContext(QTextStream &err, const QString &dataDir, const CliTerminal &terminal)
+    : m_err(err), m_terminal(terminal), m_ui(err), m_data(folderOf(dataDir), m_ui)
 {
     m_data.language = m_data.config.read(GlobalSettings::Language);
     m_data.texts.load(m_data.language, m_ui);
     m_data.texts.applyTextVariables();
 }
 
-bool CommandContext::isUsableDataDir(const QString &dataDir)
+CommandContext::~CommandContext()
 {
-    return dataDir.isEmpty() || QFileInfo(dataDir).isDir();
+    m_ui.setProgress(nullptr);
 }
 
-QString CommandContext::checkProfileCommand(const QCommandLineParser &parser,
-                                            const QCommandLineOption &profile, OutputFlags &outputFlags,
-                                            const QString &dataDir)
+ConsoleProgress &CommandContext::progress()
 {
-    if (!parser.isSet(profile))
-        return QStringLiteral("--profile is required.");
-    if (QString problem = outputFlags.check(parser); !problem.isEmpty())
-        return problem;
-    if (!isUsableDataDir(dataDir))
-        return QStringLiteral("--data-dir names no folder: ") + dataDir;
-    return {};
-}
-
-QString CommandContext::selectProfile(const QCommandLineParser &parser, const QCommandLineOption &profile,
-                                      const OutputFlags &outputFlags)
-{
-    // A file that could not be read offers nothing; what is wrong with it is the message, not the profile.
-    if (!m_data.config.hasConfig())
-        return QStringLiteral("Config.xml cannot be used (%1), so it offers no radio profile %2.")
-            .arg(m_data.config.loadProblem(), parser.value(profile));
-    if (!ProfileChoice::select(m_data.config, parser.value(profile), m_data.profile))
-        return QStringLiteral("Config.xml has no radio profile %1; it offers: %2.")
-            .arg(parser.value(profile), ProfileChoice::offered(m_data.config));
-    outputFlags.apply(parser, m_data, m_ui);
-    return {};
+    if (!m_progress) {
+        m_progress = std::make_unique<ConsoleProgress>(m_err, m_terminal.errorIsTerminal);
+        m_progress->setRestingText(m_data.texts.contactListStatus);
+        m_ui.setProgress(m_progress.get());
+    }
+    return *m_progress;
 }

@@ -1,39 +1,36 @@
 #pragma once
 
+#include "cli/CliTerminal.h"
 #include "cli/ConsoleInteraction.h"
 #include "core/model/DataModule.h"
 
 #include <QString>
 #include <QTextStream>
 
-class OutputFlags;
-class QCommandLineOption;
-class QCommandLineParser;
+#include <memory>
+
+class ConsoleProgress;
 
 // What a command works on: the data module over the data folder (the executable's folder when `dataDir` is
 // empty), with the interface texts in the language Config.xml sets, and the console for its messages.
 class CommandContext
 {
 public:
-    CommandContext(QTextStream &err, const QString &dataDir);
+    CommandContext(QTextStream &err, const QString &dataDir, const CliTerminal &terminal = {});
+    ~CommandContext();
     CommandContext(const CommandContext &) = delete;
     CommandContext &operator=(const CommandContext &) = delete;
 
-    // Whether `dataDir` can be used: empty, or a folder.
-    static bool isUsableDataDir(const QString &dataDir);
-    // What the commands that work for one radio profile check before they start: a profile named, usable
-    // output flags, a usable data folder. The usage error, or empty.
-    static QString checkProfileCommand(const QCommandLineParser &parser, const QCommandLineOption &profile,
-                                       OutputFlags &outputFlags, const QString &dataDir);
-    // Selects the named profile of Config.xml and lays the output flags over the stored settings. The usage
-    // error when Config.xml has no such profile, or empty.
-    QString selectProfile(const QCommandLineParser &parser, const QCommandLineOption &profile,
-                          const OutputFlags &outputFlags);
-
     ConsoleInteraction &ui() { return m_ui; }
     DataModule &data() { return m_data; }
+    // Progress on standard error, redrawn in place on a terminal; made on first use, so a command that shows
+    // none writes nothing of it. Messages end its line before they start.
+    ConsoleProgress &progress();
 
 private:
+    QTextStream &m_err;
+    CliTerminal m_terminal;
     ConsoleInteraction m_ui;
     DataModule m_data;
+    std::unique_ptr<ConsoleProgress> m_progress;
 };

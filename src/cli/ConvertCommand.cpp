@@ -2,37 +2,34 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
-#include "cli/CsvOutput.h"
-#include "cli/OutputFlags.h"
-#include "core/config/ConfigValue.h"
+#include "cli/CommandOutput.h"
 #include "core/config/GlobalSetting.h"
 #include "core/config/LengthLimitRange.h"
-#include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/TextEncoding.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QSet>
 
-namespace {
-
-// Drops every contact whose group is not listed; a contact without a group goes too.
-int keepGroups(ContactTable &table, const QSet<qint32> &groups)
+ConvertCommand::ConvertCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal)
+    : Command(QStringLiteral("convert"), out, err, terminal),
+      m_to(QStringLiteral("to"), QString(), QStringLiteral("FORMAT")),
+      m_from(QStringLiteral("from"), QString(), QStringLiteral("FORMAT"), QStringLiteral("auto")),
+      m_forceFormat(QStringLiteral("force-format"), QString()),
+      m_encoding(QStringLiteral("encoding"), QString(), QStringLiteral("ENCODING"),
+                 TextEncodings::name(TextEncoding::Utf8))
 {
-    ContactIds drop;
-    for (int row = 0; row < table.count(); ++row) {
-        const QVariant group = table.value(row, ContactField::Group);
-        if (group.isNull() || !groups.contains(group.toInt()))
-            drop.append(table.idAt(row));
-    }
-    return table.removeIds(drop);
+    setFiles(2, QStringLiteral("convert needs an INPUT and an OUTPUT file."));
+    addOption(m_to);
+    addOption(m_from);
+    addOption(m_forceFormat);
+    addOption(m_encoding);
+    addOptions(m_outputFlags);
+    addOptions(m_groups);
 }
-} // namespace
 
-QString ConvertCommand::helpText()
+QString ConvertCommand::helpText() const
 {
     const QString text = QStringLiteral(
         "Usage: velmora-cli convert INPUT OUTPUT --to FORMAT [options]\n"
@@ -58,8 +55,7 @@ QString ConvertCommand::helpText()
         "%4"
         "  --groups LIST         Keep only the contacts of these groups (the first three digits of a\n"
         "                        seven-digit ID, the DMR country code), e.g. --groups 230,231.\n"
-        "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-        "                        (default: beside the program; ~/.config/velmora when installed).\n"
+        "%5"
         "\n"
         "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
         "apply, as in the desktop program; a stored limit outside %1 to %2 is replaced by %3, with a\n"
@@ -75,107 +71,63 @@ QString ConvertCommand::helpText()
     return text.arg(LengthLimitRange::Minimum)
         .arg(LengthLimitRange::Maximum)
         .arg(GlobalSettings::LengthLimit.fallback)
-        .arg(OutputFlags::helpLines());
+        .arg(OutputFlags::helpLines(), dataDirHelpLines());
 }
 
-int ConvertCommand::usageError(const QString &text)
+QString ConvertCommand::checkOptions(const QCommandLineParser &parser)
 {
-    return CliApp::reportUsageError(m_err, QStringLiteral("convert"), text);
+    if (!parser.isSet(m_to))
+        return QStringLiteral("--to is required.");
+    m_target = CsvFamilies::byName(parser.value(m_to));
+    if (!m_target)
+        return QStringLiteral("unknown format for --to: ") + parser.value(m_to);
+    m_source.reset();
+    if (parser.value(m_from).compare(QLatin1String("auto"), Qt::CaseInsensitive) != 0) {
+        m_source = CsvFamilies::byName(parser.value(m_from));
+        if (!m_source)
+            return QStringLiteral("unknown format for --from: ") + parser.value(m_from);
+    }
+    m_inputEncoding = TextEncodings::byName(parser.value(m_encoding));
+    if (!m_inputEncoding)
+        return QStringLiteral("unknown encoding for --encoding: ") + parser.value(m_encoding);
+    return {};
 }
 
-int ConvertCommand::run(const QStringList &arguments, const QString &dataDir)
+int ConvertCommand::execute(CommandContext &context, const QCommandLineParser &parser,
+                            const QStringList &files)
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("FORMAT"));
-    const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("FORMAT"),
-                                  QStringLiteral("auto"));
-    const QCommandLineOption forceFormat(QStringLiteral("force-format"), QString());
-    const QCommandLineOption encoding(QStringLiteral("encoding"), QString(), QStringLiteral("ENCODING"),
-                                      TextEncodings::name(TextEncoding::Utf8));
-    const QCommandLineOption groups(QStringLiteral("groups"), QString(), QStringLiteral("LIST"));
-    OutputFlags outputFlags;
-    parser.addOptions({help, to, from, forceFormat, encoding, groups});
-    outputFlags.addTo(parser);
-    if (!parser.parse(QStringList{QStringLiteral("convert")} + arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        m_out << helpText();
-        m_out.flush();
-        return CliApp::Success;
-    }
-
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 2)
-        return usageError(QStringLiteral("convert needs an INPUT and an OUTPUT file."));
-    if (!parser.isSet(to))
-        return usageError(QStringLiteral("--to is required."));
-    const std::optional<CsvFamily> target = CsvFamilies::byName(parser.value(to));
-    if (!target)
-        return usageError(QStringLiteral("unknown format for --to: ") + parser.value(to));
-    std::optional<CsvFamily> source;
-    if (parser.value(from).compare(QLatin1String("auto"), Qt::CaseInsensitive) != 0) {
-        source = CsvFamilies::byName(parser.value(from));
-        if (!source)
-            return usageError(QStringLiteral("unknown format for --from: ") + parser.value(from));
-    }
-    const std::optional<TextEncoding> inputEncoding = TextEncodings::byName(parser.value(encoding));
-    if (!inputEncoding)
-        return usageError(QStringLiteral("unknown encoding for --encoding: ") + parser.value(encoding));
-    if (const QString problem = outputFlags.check(parser); !problem.isEmpty())
-        return usageError(problem);
-    QSet<qint32> keptGroups;
-    if (parser.isSet(groups)) {
-        const std::optional<QList<qint32>> list = ConfigValue::parseGroupList(parser.value(groups));
-        if (!list || list->isEmpty())
-            return usageError(
-                QStringLiteral("--groups takes group numbers separated by commas, e.g. 230,231."));
-        keptGroups = QSet<qint32>(list->begin(), list->end());
-    }
-
-    if (!CommandContext::isUsableDataDir(dataDir))
-        return usageError(QStringLiteral("--data-dir names no folder: ") + dataDir);
-
-    CommandContext context(m_err, dataDir);
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
-    outputFlags.apply(parser, dm, ui);
-
     const QString &input = files.at(0);
     const QString &output = files.at(1);
     NullProgress progress;
     CsvFileCommands commands(dm, ui, progress);
-    commands.encoding = *inputEncoding;
-    if (source && !parser.isSet(forceFormat)) {
+    commands.encoding = m_inputEncoding;
+    if (m_source && !parser.isSet(m_forceFormat)) {
         // Read by another format's columns, every value would land in the wrong field.
-        if (const std::optional<QString> mismatch = commands.familyMismatchText(*source, input)) {
+        if (const std::optional<QString> mismatch = commands.familyMismatchText(*m_source, input)) {
             ui.showMessage(*mismatch + dm.texts.forceFormatHint, Interaction::MessageKind::Error);
             return CliApp::Failure;
         }
     }
-    if (!source) {
-        // The formats' own headers first: a file of a known format is read as that format, whichever radio
-        // profiles Config.xml lists.
-        source = commands.recogniseFamily(input, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
-        if (!source)
-            return CliApp::Failure;
-    }
-    if (!commands.readFile(*source, input))
+    // The formats' own headers first: a file of a known format is read as that format, whichever radio
+    // profiles Config.xml lists.
+    const std::optional<CsvFamily> source =
+        m_source ? (commands.readFile(*m_source, input) ? m_source : std::nullopt)
+                 : commands.readRecognised(input, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
+    if (!source)
         return CliApp::Failure;
-    if (!keptGroups.isEmpty())
-        keepGroups(dm.contacts, keptGroups);
+    if (m_groups.groups())
+        m_groups.groups()->removeOthers(dm.contacts);
     if (dm.contacts.isEmpty()) {
         ui.showMessage(dm.texts.emptyListMessage, Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
 
-    const std::optional<int> written = CsvOutput::write(commands, ui, *target, output, m_out);
+    const std::optional<int> written = CommandOutput::writeCsv(commands, ui, *m_target, output, out());
     if (!written)
         return CliApp::Failure;
-    // The summary keeps out of a list sent to standard output.
-    QTextStream &summary = CsvOutput::isStandardOutput(output) ? m_err : m_out;
-    summary << *written << " contacts converted from " << CsvFamilies::name(*source) << " to "
-            << CsvFamilies::name(*target) << ": " << output << Qt::endl;
+    summaryStream(output) << *written << " contacts converted from " << CsvFamilies::name(*source) << " to "
+                          << CsvFamilies::name(*m_target) << ": " << output << Qt::endl;
     return CliApp::Success;
 }

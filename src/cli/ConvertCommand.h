@@ -1,23 +1,34 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "cli/Command.h"
+#include "cli/GroupsOption.h"
+#include "cli/OutputFlags.h"
+#include "core/csv/CsvFamily.h"
+#include "core/csv/TextEncoding.h"
+
+#include <optional>
 
 // `velmora-cli convert`: reads a radio CSV file, optionally keeps only some groups, and writes it in another
 // radio's format with the output transforms, the same readers, writers and rules as the desktop program.
-class ConvertCommand
+class ConvertCommand : public Command
 {
 public:
-    ConvertCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+    ConvertCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal = {});
 
-    // `arguments` are those after the word "convert"; `dataDir` is empty for the executable's folder.
-    int run(const QStringList &arguments, const QString &dataDir);
+    QString helpText() const override;
 
-    static QString helpText();
+protected:
+    QString checkOptions(const QCommandLineParser &parser) override;
+    int execute(CommandContext &context, const QCommandLineParser &parser, const QStringList &files) override;
 
 private:
-    int usageError(const QString &text);
-
-    QTextStream &m_out;
-    QTextStream &m_err;
+    QCommandLineOption m_to;
+    QCommandLineOption m_from;
+    QCommandLineOption m_forceFormat;
+    QCommandLineOption m_encoding;
+    OutputFlags m_outputFlags;
+    GroupsOption m_groups;
+    std::optional<CsvFamily> m_target;
+    std::optional<CsvFamily> m_source; // none: recognised from the header line
+    std::optional<TextEncoding> m_inputEncoding;
 };

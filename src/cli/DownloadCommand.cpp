@@ -2,19 +2,14 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
+#include "cli/CommandOutput.h"
 #include "cli/ConsoleProgress.h"
-#include "cli/CsvOutput.h"
-#include "cli/OutputFlags.h"
-#include "core/config/ConfigValue.h"
-#include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/model/DataModule.h"
-#include "core/online/RegionFilter.h"
 #include "core/online/UserListCommands.h"
 
 #include <QCommandLineParser>
-#include <QSet>
-#include <QSslCertificate>
+#include <numeric>
 
 namespace {
 QString regionNames()
@@ -28,22 +23,25 @@ QString regionNames()
     return names.join(QStringLiteral(", "));
 }
 
-// The user list rows whose group is kept, in list order; every row when `groups` is empty.
-QList<int> rowsOfGroups(const ContactTable &users, const QSet<qint32> &groups)
-{
-    QList<int> rows;
-    rows.reserve(users.count());
-    for (int row = 0; row < users.count(); ++row) {
-        if (groups.isEmpty())
-            rows.append(row);
-        else if (const std::optional<qint32> group = users.view(row).group; group && groups.contains(*group))
-            rows.append(row);
-    }
-    return rows;
-}
 } // namespace
 
-QString DownloadCommand::helpText()
+DownloadCommand::DownloadCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal)
+    : Command(QStringLiteral("download"), out, err, terminal),
+      m_url(QStringLiteral("url"), QString(), QStringLiteral("URL")),
+      m_region(QStringLiteral("region"), QString(), QStringLiteral("NAME")),
+      m_to(QStringLiteral("to"), QString(), QStringLiteral("FORMAT"), QStringLiteral("bluedv")),
+      m_caFile(QStringLiteral("ca-file"), QString(), QStringLiteral("PEM"))
+{
+    setFiles(1, QStringLiteral("download needs one OUTPUT file."));
+    addOption(m_url);
+    addOption(m_region);
+    addOption(m_to);
+    addOption(m_caFile);
+    addOptions(m_outputFlags);
+    addOptions(m_groups);
+}
+
+QString DownloadCommand::helpText() const
 {
     const UserListDownload::Limits limits;
     return QStringLiteral(
@@ -88,114 +86,81 @@ QString DownloadCommand::helpText()
         .arg(limits.maxBodyBytes / (1024 * 1024));
 }
 
-int DownloadCommand::usageError(const QString &text)
+QString DownloadCommand::checkOptions(const QCommandLineParser &parser)
 {
-    return CliApp::reportUsageError(m_err, QStringLiteral("download"), text);
+    m_target = CsvFamilies::byName(parser.value(m_to));
+    if (!m_target)
+        return QStringLiteral("unknown format for --to: ") + parser.value(m_to);
+    if (parser.isSet(m_region) && m_groups.isSet(parser))
+        return QStringLiteral("--region and --groups cannot be given together.");
+    m_regionItem = nullptr;
+    if (parser.isSet(m_region)) {
+        m_regionItem = RegionFilter::find(parser.value(m_region));
+        if (!m_regionItem)
+            return QStringLiteral("unknown region: %1; the regions are %2.")
+                .arg(parser.value(m_region), regionNames());
+    }
+    m_extraCa.clear();
+    if (parser.isSet(m_caFile)) {
+        m_extraCa = UserListDownload::certificatesFromFile(parser.value(m_caFile));
+        if (m_extraCa.isEmpty())
+            return QStringLiteral("--ca-file holds no PEM certificate: ") + parser.value(m_caFile);
+    }
+    return {};
 }
 
-int DownloadCommand::run(const QStringList &arguments, const QString &dataDir)
+int DownloadCommand::execute(CommandContext &context, const QCommandLineParser &parser,
+                             const QStringList &files)
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption url(QStringLiteral("url"), QString(), QStringLiteral("URL"));
-    const QCommandLineOption region(QStringLiteral("region"), QString(), QStringLiteral("NAME"));
-    const QCommandLineOption groups(QStringLiteral("groups"), QString(), QStringLiteral("LIST"));
-    const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("FORMAT"),
-                                QStringLiteral("bluedv"));
-    const QCommandLineOption caFile(QStringLiteral("ca-file"), QString(), QStringLiteral("PEM"));
-    OutputFlags outputFlags;
-    parser.addOptions({help, url, region, groups, to, caFile});
-    outputFlags.addTo(parser);
-    if (!parser.parse(QStringList{QStringLiteral("download")} + arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        m_out << helpText();
-        m_out.flush();
-        return CliApp::Success;
-    }
-
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1)
-        return usageError(QStringLiteral("download needs one OUTPUT file."));
-    const QString &output = files.first();
-    const std::optional<CsvFamily> target = CsvFamilies::byName(parser.value(to));
-    if (!target)
-        return usageError(QStringLiteral("unknown format for --to: ") + parser.value(to));
-    if (const QString problem = outputFlags.check(parser); !problem.isEmpty())
-        return usageError(problem);
-    if (parser.isSet(region) && parser.isSet(groups))
-        return usageError(QStringLiteral("--region and --groups cannot be given together."));
-    const RegionFilter::Item *regionItem = nullptr;
-    if (parser.isSet(region)) {
-        regionItem = RegionFilter::find(parser.value(region));
-        if (!regionItem)
-            return usageError(QStringLiteral("unknown region: %1; the regions are %2.")
-                                  .arg(parser.value(region), regionNames()));
-    }
-    QSet<qint32> keptGroups;
-    if (parser.isSet(groups)) {
-        const std::optional<QList<qint32>> list = ConfigValue::parseGroupList(parser.value(groups));
-        if (!list || list->isEmpty())
-            return usageError(
-                QStringLiteral("--groups takes group numbers separated by commas, e.g. 230,231."));
-        keptGroups = QSet<qint32>(list->begin(), list->end());
-    }
-    QList<QSslCertificate> extraCa;
-    if (parser.isSet(caFile)) {
-        extraCa = UserListDownload::certificatesFromFile(parser.value(caFile));
-        if (extraCa.isEmpty())
-            return usageError(QStringLiteral("--ca-file holds no PEM certificate: ") + parser.value(caFile));
-    }
-    if (!CommandContext::isUsableDataDir(dataDir))
-        return usageError(QStringLiteral("--data-dir names no folder: ") + dataDir);
-
-    CommandContext context(m_err, dataDir);
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
-    outputFlags.apply(parser, dm, ui);
-    if (regionItem) {
-        const std::optional<QSet<qint32>> regionGroups =
-            RegionFilter::groupSet(dm.config, regionItem->element);
-        if (!regionGroups) {
-            ui.showMessage(dm.texts.regionFilterMissingMessage + QLatin1StringView(regionItem->element),
+    const QString &output = files.first();
+    std::optional<GroupSet> keptGroups = m_groups.groups();
+    if (m_regionItem) {
+        keptGroups = RegionFilter::groupSet(dm.config, m_regionItem->element);
+        if (!keptGroups) {
+            ui.showMessage(dm.texts.regionFilterMissingMessage + QLatin1StringView(m_regionItem->element),
                            Interaction::MessageKind::Error);
             return CliApp::Failure;
         }
-        keptGroups = *regionGroups;
     }
 
-    ConsoleProgress progress(m_err, m_terminal.errorIsTerminal);
-    progress.setRestingText(dm.texts.contactListStatus);
-    ui.setProgress(&progress);
+    ConsoleProgress &progress = context.progress();
     UserListCommands commands(dm, ui, progress);
-    commands.setExtraCaCertificates(extraCa);
-    if (parser.isSet(url))
-        commands.setAddress(parser.value(url));
+    commands.setExtraCaCertificates(m_extraCa);
+    if (parser.isSet(m_url))
+        commands.setAddress(parser.value(m_url));
     if (!commands.downloadAndLoad()) {
         if (commands.lastOutcome() != UserListCommands::Outcome::Cancelled)
             return CliApp::Failure;
-        m_err << "velmora-cli: the download was cancelled; " << output << " is left as it was." << Qt::endl;
+        err() << "velmora-cli: the download was cancelled; " << output << " is left as it was." << Qt::endl;
         return CliApp::Cancelled;
     }
 
+    // Every row of the list unless some groups are kept.
+    QList<int> rows;
+    if (keptGroups) {
+        rows = keptGroups->passingRows(dm.userList);
+    } else {
+        rows.resize(dm.userList.count());
+        std::iota(rows.begin(), rows.end(), 0);
+    }
     // The contact list of a fresh run is empty, so the import asks nothing.
-    if (!commands.importRows(rowsOfGroups(dm.userList, keptGroups)))
+    if (!commands.importRows(rows))
         return CliApp::Failure;
     if (dm.contacts.isEmpty()) {
         ui.showMessage(dm.texts.emptyListMessage, Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
     CsvFileCommands csv(dm, ui, progress);
-    const std::optional<int> written = CsvOutput::write(csv, ui, *target, output, m_out);
+    const std::optional<int> written = CommandOutput::writeCsv(csv, ui, *m_target, output, out());
     if (!written)
         return CliApp::Failure;
-    // The summary keeps out of a list sent to standard output.
-    QTextStream &summary = CsvOutput::isStandardOutput(output) ? m_err : m_out;
+    QTextStream &summary = summaryStream(output);
     summary << commands.lastLoad().loaded << " users downloaded";
     if (commands.lastLoad().skipped > 0)
         summary << " (" << commands.lastLoad().skipped << " lines left out)";
-    summary << ", " << *written << " contacts written in " << CsvFamilies::name(*target) << ": " << output
+    summary << ", " << *written << " contacts written in " << CsvFamilies::name(*m_target) << ": " << output
             << Qt::endl;
     return CliApp::Success;
 }

@@ -1,29 +1,37 @@
 #pragma once
 
-#include "cli/CliTerminal.h"
+#include "cli/Command.h"
+#include "cli/GroupsOption.h"
+#include "cli/OutputFlags.h"
+#include "core/csv/CsvFamily.h"
+#include "core/online/RegionFilter.h"
 
-#include <QStringList>
-#include <QTextStream>
+#include <QList>
+#include <QSslCertificate>
+
+#include <optional>
 
 // `velmora-cli download`: fetches the RadioID user list as "Import From BrandMeister" does, optionally keeps
 // one region or some groups, and writes the users in a radio's CSV format with the output transforms.
-class DownloadCommand
+class DownloadCommand : public Command
 {
 public:
-    DownloadCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal = {})
-        : m_out(out), m_err(err), m_terminal(terminal)
-    {
-    }
+    DownloadCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal = {});
 
-    // `arguments` are those after the word "download"; `dataDir` is empty for the executable's folder.
-    int run(const QStringList &arguments, const QString &dataDir);
+    QString helpText() const override;
 
-    static QString helpText();
+protected:
+    QString checkOptions(const QCommandLineParser &parser) override;
+    int execute(CommandContext &context, const QCommandLineParser &parser, const QStringList &files) override;
 
 private:
-    int usageError(const QString &text);
-
-    QTextStream &m_out;
-    QTextStream &m_err;
-    CliTerminal m_terminal;
+    QCommandLineOption m_url;
+    QCommandLineOption m_region;
+    QCommandLineOption m_to;
+    QCommandLineOption m_caFile;
+    OutputFlags m_outputFlags;
+    GroupsOption m_groups;
+    std::optional<CsvFamily> m_target;
+    const RegionFilter::Item *m_regionItem = nullptr;
+    QList<QSslCertificate> m_extraCa;
 };

@@ -1,38 +1,22 @@
 #pragma once
 
-#include "cli/CliTerminal.h"
-
-#include <QByteArray>
-#include <QStringList>
-#include <QTextStream>
-
-class MemoryImage;
-class CsvFileCommands;
-class Interaction;
+#include "cli/Command.h"
+#include "cli/OutputFlags.h"
+#include "cli/ProfileOption.h"
 
 // `velmora-cli image`: prints what a write would put into the radio's memory, row by row, so a list can be
 // checked (or compared with a dump of the radio) before it reaches a radio.
-class ImageCommand
+class ImageCommand : public Command
 {
 public:
-    ImageCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal)
-        : m_out(out), m_err(err), m_terminal(terminal)
-    {
-    }
+    ImageCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal = {});
 
-    // `arguments` are those after the word "image"; `dataDir` is empty for the executable's folder.
-    int run(const QStringList &arguments, const QString &dataDir);
+    QString helpText() const override;
 
-    static QString helpText();
+protected:
+    int execute(CommandContext &context, const QCommandLineParser &parser, const QStringList &files) override;
 
 private:
-    int usageError(const QString &text);
-    // Replaces `path` with `text` once all of it is written; a device or a pipe is written directly and "-"
-    // is standard output. A failure is told in the program's words.
-    bool writeText(const MemoryImage &image, const QString &path, const CsvFileCommands &messages,
-                   Interaction &ui);
-
-    QTextStream &m_out;
-    QTextStream &m_err;
-    CliTerminal m_terminal;
+    ProfileOption m_profile;
+    OutputFlags m_outputFlags;
 };

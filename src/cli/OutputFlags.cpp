@@ -1,5 +1,7 @@
 #include "cli/OutputFlags.h"
 
+#include "cli/CommandContext.h"
+
 #include "core/config/LengthLimitRange.h"
 #include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
@@ -39,8 +41,10 @@ QString OutputFlags::check(const QCommandLineParser &parser)
     return {};
 }
 
-void OutputFlags::apply(const QCommandLineParser &parser, DataModule &data, Interaction &ui) const
+OutputFlags::Applied OutputFlags::apply(const QCommandLineParser &parser, CommandContext &context)
 {
+    DataModule &data = context.data();
+    Interaction &ui = context.ui();
     const bool limitGiven = parser.isSet(m_limit) || parser.isSet(m_noLimit);
     if (!data.readOutputSettings() && !limitGiven)
         ui.showMessage(data.texts.storedLimitOutOfRangeMessage, Interaction::MessageKind::Warning);
@@ -52,6 +56,7 @@ void OutputFlags::apply(const QCommandLineParser &parser, DataModule &data, Inte
         data.limitLength = true;
         data.lengthLimit = *m_limitValue;
     }
+    return {};
 }
 
 QString OutputFlags::helpLines()

@@ -4,17 +4,13 @@
 #include "cli/CommandContext.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/InterruptCancel.h"
-#include "cli/OutputFlags.h"
-#include "cli/ProfileChoice.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
-#include "core/files/FileProblem.h"
+#include "core/files/FileWrite.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -40,22 +36,27 @@ int contactsWithId(const ContactTable &table)
     return count;
 }
 
-// What would stop OUTPUT from being written, found before a read that may take minutes.
-FileFailure outputProblem(const QString &path)
-{
-    if (FileFailure failure = FileProblems::beforeWriting(path))
-        return failure;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.absoluteDir().exists())
-        return {FileProblem::MissingFolder, {}};
-    return {};
-}
-
 } // namespace
 
-QString TransferCommand::helpText(Direction direction)
+TransferCommand::TransferCommand(Direction direction, QTextStream &out, QTextStream &err,
+                                 const CliTerminal &terminal)
+    : Command(direction == Direction::Read ? QStringLiteral("read") : QStringLiteral("write"), out, err,
+              terminal),
+      m_direction(direction), m_port(QStringLiteral("port"), QString(), QStringLiteral("PATH")),
+      m_yes(QStringLiteral("yes"), QString())
 {
-    const bool read = direction == Direction::Read;
+    setFiles(1, direction == Direction::Read ? QStringLiteral("read needs one OUTPUT file.")
+                                             : QStringLiteral("write needs one INPUT file."));
+    addOptions(m_profile);
+    addOption(m_port);
+    addOption(m_yes);
+    addOptions(m_outputFlags);
+    addOptions(m_trace);
+}
+
+QString TransferCommand::helpText() const
+{
+    const bool read = m_direction == Direction::Read;
     QString text =
         read
             ? QStringLiteral(
@@ -70,19 +71,19 @@ QString TransferCommand::helpText(Direction direction)
                   "Reads a radio CSV file of any format (recognised by its header line) and writes\n"
                   "its contacts into the radio on the serial cable, with the output settings\n"
                   "applied. 'velmora-cli image' shows what would be written.\n");
+    text += QStringLiteral("\n"
+                           "Options:\n");
+    text += ProfileOption::helpLine();
     text += QStringLiteral(
-        "\n"
-        "Options:\n"
-        "  --profile NAME|TAG    The radio profile of Config.xml, by its Name or Tag (required).\n"
         "  --port PATH           The serial port of the radio (may be repeated; default: every serial\n"
         "                        port of the system, in turn).\n"
         "  --yes                 Go on when the radio reports another model than the profile's.\n"
         "                        Without it the question is asked on the terminal; with no terminal the\n"
         "                        answer is no.\n");
     text += OutputFlags::helpLines();
+    text += TraceOption::helpLines();
+    text += dataDirHelpLines();
     text += QStringLiteral(
-        "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-        "                        (default: beside the program; ~/.config/velmora when installed).\n"
         "\n"
         "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
         "apply. Progress and messages go to standard error, in the language set in Config.xml.\n"
@@ -110,78 +111,37 @@ QString TransferCommand::helpText(Direction direction)
     return text;
 }
 
-QString TransferCommand::word() const
+int TransferCommand::execute(CommandContext &context, const QCommandLineParser &parser,
+                             const QStringList &files)
 {
-    return m_direction == Direction::Read ? QStringLiteral("read") : QStringLiteral("write");
-}
-
-int TransferCommand::usageError(const QString &text)
-{
-    return CliApp::reportUsageError(m_err, word(), text);
-}
-
-int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
-{
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption profileOption(QStringLiteral("profile"), QString(), QStringLiteral("NAME|TAG"));
-    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PATH"));
-    const QCommandLineOption yes(QStringLiteral("yes"), QString());
-    OutputFlags outputFlags;
-    parser.addOptions({help, profileOption, port, yes});
-    outputFlags.addTo(parser);
-    if (!parser.parse(QStringList{word()} + arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        m_out << helpText(m_direction);
-        m_out.flush();
-        return CliApp::Success;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1)
-        return usageError(m_direction == Direction::Read ? QStringLiteral("read needs one OUTPUT file.")
-                                                         : QStringLiteral("write needs one INPUT file."));
-    if (const QString problem =
-            CommandContext::checkProfileCommand(parser, profileOption, outputFlags, dataDir);
-        !problem.isEmpty())
-        return usageError(problem);
-
-    CommandContext context(m_err, dataDir);
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
-    if (const QString problem = context.selectProfile(parser, profileOption, outputFlags); !problem.isEmpty())
-        return usageError(problem);
-
-    ConsoleProgress progress(m_err, m_terminal.errorIsTerminal);
-    progress.setRestingText(dm.texts.contactListStatus);
-    ui.setProgress(&progress);
-    ui.setAnswerYes(parser.isSet(yes));
-    ui.setTerminal(m_terminal.input);
+    ConsoleProgress &progress = context.progress();
+    ui.setAnswerYes(parser.isSet(m_yes));
+    ui.setTerminal(terminal().input);
     ui.setYesWord(dm.texts.yesText);
     CsvFileCommands csv(dm, ui, progress);
     SerialLink link;
     RadioTransferCommands transfer(dm, link, progress);
-    if (parser.isSet(port))
-        transfer.setPortNames(parser.values(port));
+    if (parser.isSet(m_port))
+        transfer.setPortNames(parser.values(m_port));
     const QString &path = files.first();
 
     if (m_direction == Direction::Write) {
-        const std::optional<CsvFamily> family =
-            csv.recogniseFamily(path, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
-        if (!family || !csv.readFile(*family, path))
+        if (!csv.readRecognised(path, CsvFileCommands::HeaderOrder::FormatHeadersFirst))
             return CliApp::Failure;
         const InterruptCancel interrupt(progress);
         const int exitCode = exitCodeOf(transfer.writeToDevice());
         if (exitCode == CliApp::Success)
-            m_out << contactsWithId(dm.contacts) << " contacts written to " << transfer.deviceIdentity()
+            out() << contactsWithId(dm.contacts) << " contacts written to " << transfer.deviceIdentity()
                   << Qt::endl;
         return exitCode;
     }
 
-    // A tag without a CSV format has no transfer either, and the transfer says so.
+    // A tag without a CSV format has no transfer either, and the transfer says so. What would stop OUTPUT
+    // from being written is found before a read that may take minutes.
     const std::optional<CsvFamily> family = CsvFamilies::fromTag(dm.profile.tag);
-    if (const FileFailure failure = family ? outputProblem(path) : FileFailure{}) {
+    if (const FileFailure failure = family ? FileWrite::problemBefore(path) : FileFailure{}) {
         ui.showMessage(csv.fileFailureText(true, path, failure), Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
@@ -199,7 +159,7 @@ int TransferCommand::run(const QStringList &arguments, const QString &dataDir)
     const std::optional<int> written = csv.writeFile(*family, path);
     if (!written)
         return CliApp::Failure;
-    m_out << *written << " contacts read from " << transfer.deviceIdentity() << " into "
+    out() << *written << " contacts read from " << transfer.deviceIdentity() << " into "
           << CsvFamilies::name(*family) << ": " << path << Qt::endl;
     return exitCodeOf(outcome);
 }

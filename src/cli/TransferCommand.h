@@ -1,13 +1,13 @@
 #pragma once
 
-#include "cli/CliTerminal.h"
-
-#include <QStringList>
-#include <QTextStream>
+#include "cli/Command.h"
+#include "cli/OutputFlags.h"
+#include "cli/ProfileOption.h"
+#include "cli/TraceOption.h"
 
 // `velmora-cli read` and `velmora-cli write`: the radio's contact list into a CSV file, or a CSV file into
 // the radio, through the serial cable, with the same transfer, checks and questions as the desktop program.
-class TransferCommand
+class TransferCommand : public Command
 {
 public:
     enum class Direction
@@ -16,22 +16,19 @@ public:
         Write
     };
 
-    TransferCommand(Direction direction, QTextStream &out, QTextStream &err, const CliTerminal &terminal)
-        : m_direction(direction), m_out(out), m_err(err), m_terminal(terminal)
-    {
-    }
+    TransferCommand(Direction direction, QTextStream &out, QTextStream &err,
+                    const CliTerminal &terminal = {});
 
-    // `arguments` are those after the command's word; `dataDir` is empty for the executable's folder.
-    int run(const QStringList &arguments, const QString &dataDir);
+    QString helpText() const override;
 
-    static QString helpText(Direction direction);
+protected:
+    int execute(CommandContext &context, const QCommandLineParser &parser, const QStringList &files) override;
 
 private:
-    int usageError(const QString &text);
-    QString word() const;
-
     Direction m_direction;
-    QTextStream &m_out;
-    QTextStream &m_err;
-    CliTerminal m_terminal;
+    ProfileOption m_profile;
+    QCommandLineOption m_port;
+    QCommandLineOption m_yes;
+    OutputFlags m_outputFlags;
+    TraceOption m_trace;
 };

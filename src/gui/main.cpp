@@ -1,6 +1,7 @@
 #include "core/config/DataFolder.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/RadioTransferCommands.h"
+#include "core/transfer/TransferTraceFile.h"
 #include "gui/mainwindow/ApplicationIdentity.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/QtInteraction.h"
@@ -78,6 +79,9 @@ int main(int argc, char *argv[])
         arguments.dataDir.isEmpty() ? DataFolder::forProgram() : DataFolder(arguments.dataDir);
 
     QtInteraction ui;
+    // A trace of the transfers for a report of one that went wrong; it lives as long as the window.
+    TransferTraceFile trace;
+    const QString tracePath = qEnvironmentVariable("VELMORA_TRACE");
     int result = 0;
     {
         DataModule dm(folder, ui);
@@ -89,6 +93,10 @@ int main(int argc, char *argv[])
                 window.transferCommands().setPortNames(QStringList{arguments.port});
             ui.setParentWidget(&window);
             window.show();
+            if (!tracePath.isEmpty() && !trace.start(tracePath))
+                ui.showMessage(QStringLiteral("VELMORA_TRACE: the transfers cannot be traced into ") +
+                                   trace.errorText(),
+                               Interaction::MessageKind::Warning);
             result = QApplication::exec();
             ui.setParentWidget(nullptr);
         }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "RadioSimulator.h"
 #include "RecordingProgress.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "SimulatedRadio.h"
+#include "TestContacts.h"
 #include "core/model/DataModule.h"
-#include "core/model/GroupRule.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 
-#include <QSerialPort>
 #include <QtTest>
 
 #include <algorithm>
@@ -100,6 +99,16 @@ struct Fixture
         return count(u"begin ") == count(u"end ") && !progress.isCancellable();
     }
 
+    // The phase text the last interface lock ended with.
+    QString lastEnd() const
+    {
+        for (auto it = progress.calls.crbegin(); it != progress.calls.crend(); ++it) {
+            if (it->startsWith(u"end "))
+                return it->mid(4);
+        }
+        return {};
+    }
+
     ShippedDataFolder folder;
     ScriptedInteraction ui;
     RecordingProgress progress;
@@ -108,25 +117,14 @@ struct Fixture
     std::unique_ptr<RadioTransferCommands> commands;
 };
 
-inline Contact contact(qint32 id, const QString &first, const QString &city = {})
-{
-    Contact c;
-    c.id = id;
-    c.group = GroupRule::fromId(id);
-    c.callType = 0;
-    c.callAlert = 1;
-    c.firstName = first;
-    c.city = city;
-    return c;
-}
-
 // Forty short contacts: over 1020 bytes of RT-4D text (two blocks), and index and data rows enough for an
 // AT-compatible radio to cross its banks several times.
 inline QList<Contact> fortyContacts()
 {
     QList<Contact> list;
     for (qint32 i = 0; i < 40; ++i)
-        list << contact(2300100 + i, QStringLiteral("Operator %1").arg(i), QStringLiteral("Praha"));
+        list << TestContacts::contact(2300100 + i, 0, 1, QStringLiteral("Operator %1").arg(i), {},
+                                      QStringLiteral("Praha"));
     return list;
 }
 
@@ -139,21 +137,4 @@ inline QByteArray rt4dStored(quint32 length, const QByteArray &bytes)
     return memory + bytes;
 }
 
-// Whether the program could take the port now: a transfer that ended has to let go of it.
-inline bool portIsFree(const QString &path)
-{
-    QSerialPort port;
-    port.setPortName(path);
-    const bool opened = port.open(QIODevice::ReadWrite);
-    port.close();
-    return opened;
-}
-
 } // namespace TransferTest
-
-// Starts a simulator or fails the test.
-#define START_RADIO(radio)                                                                                   \
-    do {                                                                                                     \
-        if (!(radio).start())                                                                                \
-            QFAIL(qPrintable(QStringLiteral("no pty: ") + (radio).errorText()));                             \
-    } while (false)

@@ -142,17 +142,40 @@ QString CsvFileCommands::knownHeadersText() const
     return m_dm.texts.knownHeadersMessage + headers.join(QStringLiteral("; "));
 }
 
-std::optional<CsvFamily> CsvFileCommands::recogniseFamily(const QString &path, HeaderOrder order)
+std::unique_ptr<QFile> CsvFileCommands::openForReading(const QString &path)
 {
     FileFailure failure = FileProblems::beforeReading(path);
-    QFile file(path);
-    if (!failure && !file.open(QIODevice::ReadOnly))
-        failure = FileProblems::fromDevice(file);
+    auto file = std::make_unique<QFile>(path);
+    if (!failure && !file->open(QIODevice::ReadOnly))
+        failure = FileProblems::fromDevice(*file);
     if (failure) {
         m_ui.showMessage(fileFailureText(false, path, failure), Interaction::MessageKind::Error);
-        return std::nullopt;
+        return nullptr;
     }
-    const std::optional<QString> header = headerOf(file, path);
+    return file;
+}
+
+std::optional<CsvFamily> CsvFileCommands::readRecognised(const QString &path, HeaderOrder order)
+{
+    const std::unique_ptr<QFile> file = openForReading(path);
+    if (!file)
+        return std::nullopt;
+    const std::optional<CsvFamily> family = recogniseFamily(*file, order);
+    if (!family || !takeRead(readTryingEncodings(path,
+                                                 [&](TextEncoding encoding) {
+                                                     return CsvReader::readFile(
+                                                         *family, codeNames(), *file, m_dm.contacts,
+                                                         m_progress, m_dm.texts.loadingFileStatus + path,
+                                                         m_dm.texts.contactListStatus, encoding);
+                                                 }),
+                             path))
+        return std::nullopt;
+    return family;
+}
+
+std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QFile &file, HeaderOrder order)
+{
+    const std::optional<QString> header = headerOf(file, file.fileName());
     if (!header)
         return std::nullopt;
     const QStringList values = CsvHeaderProbe::values(*header);
@@ -216,22 +239,35 @@ void CsvFileCommands::openFile(const QString &path)
 {
     // An encoding is chosen for one opening: the file may have been saved anew since.
     m_chosenPath.clear();
-    if (const std::optional<CsvFamily> family = recogniseFamily(path);
-        family && readFile(*family, path) && fileUsed)
+    if (readRecognised(path) && fileUsed)
         fileUsed(path, true);
 }
 
 bool CsvFileCommands::readFile(CsvFamily family, const QString &path)
 {
-    CsvReadResult result = CsvReader::readFile(family, codeNames(), path, m_dm.contacts, m_progress,
-                                               m_dm.texts.loadingFileStatus + path,
-                                               m_dm.texts.contactListStatus, encodingOf(path));
+    return takeRead(readTryingEncodings(path,
+                                        [&](TextEncoding encoding) {
+                                            return CsvReader::readFile(
+                                                family, codeNames(), path, m_dm.contacts, m_progress,
+                                                m_dm.texts.loadingFileStatus + path,
+                                                m_dm.texts.contactListStatus, encoding);
+                                        }),
+                    path);
+}
+
+CsvReadResult CsvFileCommands::readTryingEncodings(const QString &path,
+                                                   const std::function<CsvReadResult(TextEncoding)> &read)
+{
+    CsvReadResult result = read(encodingOf(path));
     // The whole file again, in the encoding the user chose for it.
     if (!result.ok && result.lineFailure == CsvReadResult::LineFailure::InvalidUtf8 &&
         offerEncoding(path, result.failedLine))
-        result = CsvReader::readFile(family, codeNames(), path, m_dm.contacts, m_progress,
-                                     m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus,
-                                     encodingOf(path));
+        result = read(encodingOf(path));
+    return result;
+}
+
+bool CsvFileCommands::takeRead(const CsvReadResult &result, const QString &path)
+{
     if (!result.ok) {
         m_ui.showMessage(readFailureText(result, path), Interaction::MessageKind::Error);
         return false;

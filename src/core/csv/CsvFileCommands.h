@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Interaction;
 class OutputTransform;
@@ -62,10 +63,11 @@ public:
     // Writes to an open device, such as standard output; `name` stands for it in messages.
     std::optional<int> writeTo(CsvFamily family, QIODevice &out, const QString &name);
 
-    // The family a file's header names, trying the headers in `order`. No value when the file cannot be read,
-    // the user declined, or the header is unknown (the user has been told).
-    std::optional<CsvFamily> recogniseFamily(const QString &path,
-                                             HeaderOrder order = HeaderOrder::SelectedProfileFirst);
+    // Reads a file in the family its header names, trying the headers in `order`; the file is checked and
+    // opened once for both. The family, or no value when the file cannot be read, the user declined, or the
+    // header is unknown (the user has been told).
+    std::optional<CsvFamily> readRecognised(const QString &path,
+                                            HeaderOrder order = HeaderOrder::SelectedProfileFirst);
 
     // Why a file of `family` is not what its header says, in the current language: the header names no
     // format or another one (named). No value when the header is that of `family` (its own or a profile's of
@@ -98,6 +100,11 @@ public:
 
 private:
     void openFile(const QString &path);
+    // The file opened for reading, or null once the user has been told why it cannot be.
+    std::unique_ptr<QFile> openForReading(const QString &path);
+    std::optional<CsvFamily> recogniseFamily(QFile &file, HeaderOrder order);
+    // Tells the user what stopped a read; whether it went through.
+    bool takeRead(const CsvReadResult &result, const QString &path);
     // The encoding `path` is read in: the one the user chose for it, else `encoding`, else UTF-8.
     TextEncoding encodingOf(const QString &path) const;
     // Asks whether the file, not UTF-8 from line `line` on, is read in another encoding; true once the user
@@ -105,6 +112,10 @@ private:
     bool offerEncoding(const QString &path, qsizetype line);
     // The header line, asking for another encoding when it is not UTF-8; the user has been told when none.
     std::optional<QString> headerOf(QFile &file, const QString &path);
+    // A read in the encoding of `path`, and once more in the one the user chose when it stopped at a line
+    // that is not UTF-8.
+    CsvReadResult readTryingEncodings(const QString &path,
+                                      const std::function<CsvReadResult(TextEncoding)> &read);
     // The family of the four formats' own headers and the profiles' that `values` name; no question, no
     // message. The outer value is empty when nothing matches, the inner when a profile without a CSV
     // format matches.

@@ -630,6 +630,14 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
         const FileFailure failure = FileProblems::fromDevice(file);
         return cannotRead(failure, QStringLiteral("cannot open %1").arg(path), table);
     }
+    return readFile(family, codes, file, table, progress, activity, activityAfter, encoding);
+}
+
+CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, QFile &file,
+                                  ContactTable &table, Progress &progress, const QString &activity,
+                                  const QString &activityAfter, TextEncoding encoding)
+{
+    const QString path = file.fileName();
     if (file.isSequential()) {
         errno = 0;
         const QByteArray bytes = file.readAll();
@@ -640,7 +648,9 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
         return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter, encoding);
     }
     // Counted first for the gauge, then stored; the table changes only once the whole file has been read
-    // once without an error.
+    // once without an error. The header check may have read from it already.
+    if (!file.seek(0))
+        return cannotRead(FileProblems::fromDevice(file), QStringLiteral("cannot read %1").arg(path), table);
     std::vector<LinePiece> pieces;
     qint64 lines = 0;
     qsizetype largestPiece = 0;

@@ -10,6 +10,7 @@
 
 class ContactTable;
 class Progress;
+class QFile;
 class QIODevice;
 
 // Replaces the contact list with the rows of a radio CSV file. The header line is no contact (the
@@ -33,6 +34,12 @@ public:
     // A file that cannot be opened or read leaves the table untouched, and so does a path that names no
     // regular file (a folder, a pipe, a device).
     static CsvReadResult readFile(CsvFamily family, const CsvCodeNames &codes, const QString &path,
+                                  ContactTable &table, Progress &progress, const QString &activity = {},
+                                  const QString &activityAfter = {},
+                                  TextEncoding encoding = TextEncoding::Utf8);
+    // The same for a file its caller has checked (FileProblems::beforeReading) and opened for reading, read
+    // from its start.
+    static CsvReadResult readFile(CsvFamily family, const CsvCodeNames &codes, QFile &file,
                                   ContactTable &table, Progress &progress, const QString &activity = {},
                                   const QString &activityAfter = {},
                                   TextEncoding encoding = TextEncoding::Utf8);

@@ -1,6 +1,7 @@
 #include "core/csv/CsvWriter.h"
 
 #include "core/csv/OutputTransform.h"
+#include "core/files/FileWrite.h"
 #include "core/files/WriteBehind.h"
 
 #include "core/interaction/Progress.h"
@@ -12,9 +13,7 @@
 #include "core/parallel/OrderedChunks.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <array>
@@ -279,7 +278,8 @@ private:
         const char16_t separator = m_separator.unicode();
         for (qsizetype i = start; i < m_size; ++i) {
             const char16_t c = text[i];
-            text[i] = (c == separator) | (c == u'\r') | (c == u'\n') ? u' ' : c;
+            // Non-short-circuit or: no branch per character.
+            text[i] = ((c == separator) | (c == u'\r') | (c == u'\n')) ? u' ' : c;
         }
     }
 
@@ -374,24 +374,17 @@ private:
 };
 
 // `error` is the error number of the failing call.
-CsvWriteResult failedOn(const QIODevice &out, int error)
-{
-    CsvWriteResult result;
-    result.ok = false;
-    if (const auto *file = qobject_cast<const QFileDevice *>(&out))
-        result.failure = FileProblems::fromDevice(*file, error);
-    else
-        result.failure = {error != 0 ? FileProblems::fromErrno(error) : FileProblem::Other,
-                          out.errorString()};
-    return result;
-}
-
 CsvWriteResult failedWith(FileFailure failure)
 {
     CsvWriteResult result;
     result.ok = false;
     result.failure = std::move(failure);
     return result;
+}
+
+CsvWriteResult failedOn(const QIODevice &out, int error)
+{
+    return failedWith(FileProblems::ofDevice(out, error));
 }
 } // namespace
 
@@ -449,34 +442,11 @@ CsvWriteResult CsvWriter::writeFile(CsvFamily family, const ContactTable &table,
                                     const OutputTransform &transform, const QString &path, Progress &progress,
                                     const QString &activity, const QString &activityAfter)
 {
-    if (FileFailure failure = FileProblems::beforeWriting(path))
+    CsvWriteResult result;
+    if (FileFailure failure = FileWrite::toPath(path, [&](QIODevice &out) {
+            result = write(family, table, codes, transform, out, progress, activity, activityAfter);
+            return result.ok ? FileFailure{} : result.failure;
+        }))
         return failedWith(std::move(failure));
-
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        // A device or a pipe takes the bytes as they come; unbuffered, so a failure shows at its write.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return failedOn(file, errno);
-        return write(family, table, codes, transform, file, progress, activity, activityAfter);
-    }
-
-    // The new text goes to a temporary file beside the target, which is renamed over it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        CsvWriteResult result = failedOn(file, errno);
-        // The temporary file cannot be created when the folder is missing.
-        if (result.failure.problem == FileProblem::Missing)
-            result.failure.problem = FileProblem::MissingFolder;
-        return result;
-    }
-    CsvWriteResult result = write(family, table, codes, transform, file, progress, activity, activityAfter);
-    if (!result.ok) {
-        file.cancelWriting();
-        return result;
-    }
-    errno = 0;
-    if (!file.commit())
-        return failedOn(file, errno);
     return result;
 }

@@ -39,6 +39,13 @@ FileFailure FileProblems::fromDevice(const QFileDevice &device, int error)
             reported ? device.errorString() : QString()};
 }
 
+FileFailure FileProblems::ofDevice(const QIODevice &device, int error)
+{
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device))
+        return fromDevice(*file, error);
+    return {error != 0 ? fromErrno(error) : FileProblem::Other, device.errorString()};
+}
+
 FileFailure FileProblems::beforeReading(const QString &path)
 {
     const QFileInfo info(path);

@@ -6,6 +6,7 @@
 
 class QFileDevice;
 class QFileInfo;
+class QIODevice;
 
 // Why a file could not be read or written, in terms the user can act on. The open and save flows turn it into
 // a message in the user's language; Other comes with the system's own text.
@@ -43,6 +44,8 @@ public:
     // where this is called, so call it at once). A device that reports no error of its own, or a call that
     // set no error number, gives Other.
     static FileFailure fromDevice(const QFileDevice &device, int error = errno);
+    // The same for any device: one that is no file gives the problem behind `error` with its own text.
+    static FileFailure ofDevice(const QIODevice &device, int error = errno);
 
     // What stands in the way of reading `path` as a file before it is opened: a missing file, a folder, a
     // pipe or a device (a pipe would be used up by the header check before it is read).

@@ -2,25 +2,19 @@
 
 #include "core/grid/FieldText.h"
 
-#include <algorithm>
-
 void ContactFilter::setRegion(const QList<qint32> &groups)
 {
-    m_hasRegion = true;
-    m_region.assign(groups.begin(), groups.end());
-    std::sort(m_region.begin(), m_region.end());
-    m_region.erase(std::unique(m_region.begin(), m_region.end()), m_region.end());
+    m_region = GroupSet(groups);
 }
 
 void ContactFilter::clearRegion()
 {
-    m_hasRegion = false;
-    m_region.clear();
+    m_region.reset();
 }
 
 QList<qint32> ContactFilter::region() const
 {
-    return QList<qint32>(m_region.begin(), m_region.end());
+    return m_region ? m_region->groups() : QList<qint32>();
 }
 
 void ContactFilter::setColumnFilter(ContactField field, const ColumnFilter &filter)
@@ -57,8 +51,7 @@ void ContactFilter::clear()
 
 bool ContactFilter::inRegion(const ContactView &contact) const
 {
-    return !m_hasRegion ||
-           (contact.group && std::binary_search(m_region.begin(), m_region.end(), *contact.group));
+    return !m_region || m_region->passes(contact);
 }
 
 bool ContactFilter::accepts(const ContactView &contact) const

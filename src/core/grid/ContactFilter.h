@@ -3,11 +3,11 @@
 #include "core/grid/ColumnFilter.h"
 #include "core/model/ContactField.h"
 #include "core/model/ContactView.h"
+#include "core/model/GroupSet.h"
 
 #include <QList>
 #include <map>
 #include <optional>
-#include <vector>
 
 // Which contacts of the downloaded user list show: a region (a list of group numbers) and the filters the
 // user set in the column headers. A contact shows when it passes all of them.
@@ -17,7 +17,7 @@ public:
     // Only contacts whose group is one of these show; a contact without a group never does.
     void setRegion(const QList<qint32> &groups);
     void clearRegion();
-    bool hasRegion() const { return m_hasRegion; }
+    bool hasRegion() const { return m_region.has_value(); }
     QList<qint32> region() const;
 
     // An inactive filter removes the column's filter.
@@ -30,7 +30,7 @@ public:
     // Removes every condition on one column: for the group column the region too.
     void clearColumn(ContactField field);
     void clear();
-    bool isEmpty() const { return !m_hasRegion && m_columns.empty(); }
+    bool isEmpty() const { return !m_region && m_columns.empty(); }
 
     bool accepts(const ContactView &contact) const;
     // As accepts, leaving out the header filter of one column (the region stays): what that column's
@@ -43,7 +43,6 @@ private:
     bool inRegion(const ContactView &contact) const;
     bool passes(const ContactView &contact, std::optional<ContactField> ignored) const;
 
-    bool m_hasRegion = false;
-    std::vector<qint32> m_region; // ascending, each once
+    std::optional<GroupSet> m_region;
     std::map<ContactField, ColumnFilter> m_columns;
 };

@@ -1,6 +1,8 @@
 #include "core/lang/TextTable.h"
 
 #include "core/lang/InterfaceTexts.h"
+#include "core/online/UserListCommands.h"
+#include "core/online/WebSite.h"
 
 namespace {
 
@@ -196,11 +198,11 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "msgErrCsv", &InterfaceTexts::unsupportedCsvMessage,
          QStringLiteral("The file being opened is not a supported csv type for the device ")},
         {"Msg", "msgTryBm", &InterfaceTexts::tryUserListAddressMessage,
-         tryAddress(TextTable::defaultUserListAddress)},
+         tryAddress(UserListCommands::defaultAddress)},
         {"Msg", "msgTryHam", &InterfaceTexts::tryHamDmrAddressMessage,
-         tryAddress(TextTable::defaultHamDmrAddress)},
+         tryAddress(WebSite::defaultHamDmrAddress)},
         {"Msg", "msgTryOds", &InterfaceTexts::tryOdskaAddressMessage,
-         tryAddress(TextTable::defaultOdskaAddress)},
+         tryAddress(WebSite::defaultOdskaAddress)},
         {"Msg", "msgErrDia", &InterfaceTexts::diacriticsNotSavedMessage,
          QStringLiteral("Diacritic information cannot be saved.")},
         {"Msg", "msgErrLang", &InterfaceTexts::languageNotSavedMessage,

@@ -20,12 +20,6 @@ public:
         QString builtIn;
     };
 
-    // Where the program goes when Config.xml gives no usable address; the "I will try using the address"
-    // messages quote them.
-    static constexpr QStringView defaultUserListAddress = u"https://radioid.net/static/user.csv";
-    static constexpr QStringView defaultHamDmrAddress = u"http://hamdmr.example/dmr/uzivatele";
-    static constexpr QStringView defaultOdskaAddress = u"https://odska.example/login.php";
-
     // These report that Languages.xml cannot be used, so no language can translate them.
     static constexpr QStringView missingFileText =
         u"Languages.xml does not exist. The program will only use English.";

@@ -203,21 +203,7 @@ void ContactTable::takeContactsOf(ContactTable &other)
 
 Contact ContactTable::unpack(const Packed &packed)
 {
-    Contact contact;
-    if (packed.has & HasId)
-        contact.id = packed.id;
-    if (packed.has & HasGroup)
-        contact.group = packed.group;
-    if (packed.has & HasAlert)
-        contact.callAlert = packed.alert;
-    if (packed.has & HasType)
-        contact.callType = packed.type;
-    const char16_t *text = packed.texts;
-    for (int i = 0; i < int(packedTexts.size()); ++i) {
-        *textOf(contact, i) = QStringView(text, packed.lengths[i]).toString();
-        text += packed.lengths[i];
-    }
-    return contact;
+    return viewOf(packed).toContact();
 }
 
 QVariant ContactTable::packedValue(const Packed &packed, ContactField field)
@@ -411,7 +397,11 @@ Contact ContactTable::record(int row) const
 ContactView ContactTable::view(int row) const
 {
     ensureOrdered();
-    const Packed &packed = m_rows.at(row);
+    return viewOf(m_rows.at(row));
+}
+
+ContactView ContactTable::viewOf(const Packed &packed)
+{
     ContactView view;
     if (packed.has & HasId)
         view.id = packed.id;

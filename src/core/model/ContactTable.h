@@ -172,6 +172,7 @@ private:
     Packed pack(const ContactView &contact);
     static Packed pack(const ContactView &contact, TextArena &texts);
     static Contact unpack(const Packed &packed);
+    static ContactView viewOf(const Packed &packed);
     static QVariant packedValue(const Packed &packed, ContactField field);
     static qint64 keyOf(std::optional<qint32> id) { return id ? qint64(*id) : NullKey; }
     static std::optional<qint32> idOfKey(qint64 key)

@@ -27,4 +27,22 @@ struct ContactView
         return {c.id,   c.group, c.callAlert, c.callType, c.firstName, c.lastName,
                 c.city, c.state, c.callSign,  c.country,  c.remarks};
     }
+
+    // A contact of its own, with copies of the texts.
+    Contact toContact() const
+    {
+        Contact c;
+        c.id = id;
+        c.group = group;
+        c.callAlert = callAlert;
+        c.callType = callType;
+        c.firstName = firstName.toString();
+        c.lastName = lastName.toString();
+        c.city = city.toString();
+        c.state = state.toString();
+        c.callSign = callSign.toString();
+        c.country = country.toString();
+        c.remarks = remarks.toString();
+        return c;
+    }
 };

@@ -3,8 +3,6 @@
 #include "core/config/AppConfig.h"
 #include "core/lang/TextTable.h"
 
-#include <algorithm>
-
 const QList<RegionFilter::Item> &RegionFilter::items()
 {
     // The element names are those of Config.xml as users have it: FSAm holds North America and FJAm South
@@ -39,20 +37,18 @@ const RegionFilter::Item *RegionFilter::find(QStringView elementOrCaption)
 
 std::optional<QList<qint32>> RegionFilter::groups(const AppConfig &config, const char *element)
 {
-    if (!element)
+    const std::optional<GroupSet> set = groupSet(config, element);
+    if (!set)
         return std::nullopt;
-    std::optional<QList<qint32>> groups = config.filterList(element);
-    if (!groups)
-        return std::nullopt;
-    std::sort(groups->begin(), groups->end());
-    groups->erase(std::unique(groups->begin(), groups->end()), groups->end());
-    return groups;
+    return set->groups();
 }
 
-std::optional<QSet<qint32>> RegionFilter::groupSet(const AppConfig &config, const char *element)
+std::optional<GroupSet> RegionFilter::groupSet(const AppConfig &config, const char *element)
 {
-    const std::optional<QList<qint32>> list = groups(config, element);
-    if (!list)
+    if (!element)
         return std::nullopt;
-    return QSet<qint32>(list->begin(), list->end());
+    const std::optional<QList<qint32>> groups = config.filterList(element);
+    if (!groups)
+        return std::nullopt;
+    return GroupSet(*groups);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/model/GroupSet.h"
+
 #include <QList>
-#include <QSet>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -34,6 +35,6 @@ public:
     // The region's group numbers, ascending and each once; nothing when the element is missing or holds no
     // text, which the caller reports (InterfaceTexts::regionFilterMissingMessage).
     static std::optional<QList<qint32>> groups(const AppConfig &config, const char *element);
-    // The same as a set, for a predicate over many rows.
-    static std::optional<QSet<qint32>> groupSet(const AppConfig &config, const char *element);
+    // The same as the set contacts are kept by.
+    static std::optional<GroupSet> groupSet(const AppConfig &config, const char *element);
 };

@@ -4,7 +4,6 @@
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
 #include "core/interaction/TextExcerpt.h"
-#include "core/lang/TextTable.h"
 #include "core/model/ContactBulkLoad.h"
 #include "core/model/ContactTable.h"
 #include "core/model/DataModule.h"
@@ -30,7 +29,7 @@ void emptyUserList(ContactTable &users)
 } // namespace
 
 UserListCommands::UserListCommands(DataModule &dm, Interaction &ui, Progress &progress)
-    : m_dm(dm), m_ui(ui), m_progress(progress), m_defaultAddress(TextTable::defaultUserListAddress.toString())
+    : m_dm(dm), m_ui(ui), m_progress(progress), m_defaultAddress(defaultAddress.toString())
 {
 }
 

@@ -25,6 +25,10 @@ public:
         Cancelled,
     };
 
+    // Where the list is downloaded from when Config.xml names no address; the "I will try using the address"
+    // message quotes it.
+    static constexpr QStringView defaultAddress = u"https://radioid.net/static/user.csv";
+
     // How much of the server's answer a message shows when it is no user list.
     static constexpr int answerExcerptCharacters = 60;
 

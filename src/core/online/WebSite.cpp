@@ -1,7 +1,6 @@
 #include "core/online/WebSite.h"
 
 #include "core/lang/InterfaceTexts.h"
-#include "core/lang/TextTable.h"
 
 namespace {
 // The scripts are sent to the page exactly as they stand here, blanks included. They differ only in the
@@ -16,9 +15,9 @@ constexpr QStringView hamDmrScript =
     u"cell.innerText));}getTableData();";
 
 const WebSite sites[] = {
-    {WebSite::Odska, "Odska", TextTable::defaultOdskaAddress, &InterfaceTexts::tryOdskaAddressMessage,
+    {WebSite::Odska, "Odska", WebSite::defaultOdskaAddress, &InterfaceTexts::tryOdskaAddressMessage,
      odskaScript, u"Data byla importována. Můžete se odhlásit a zavřít okno webu.", 7},
-    {WebSite::HamDmrCz, "HamDmrCz", TextTable::defaultHamDmrAddress, &InterfaceTexts::tryHamDmrAddressMessage,
+    {WebSite::HamDmrCz, "HamDmrCz", WebSite::defaultHamDmrAddress, &InterfaceTexts::tryHamDmrAddressMessage,
      hamDmrScript, u"Data byla importována. Můžete zavřít okno webu.", 4},
 };
 } // namespace

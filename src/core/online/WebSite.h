@@ -17,6 +17,11 @@ public:
         HamDmrCz = 1,
     };
 
+    // Where the windows start when Config.xml names no address; the "I will try using the address" messages
+    // quote them.
+    static constexpr QStringView defaultOdskaAddress = u"https://odska.example/login.php";
+    static constexpr QStringView defaultHamDmrAddress = u"http://hamdmr.example/dmr/uzivatele";
+
     qint32 index;
     // The element of Config/Web that holds the start address.
     const char *configElement;

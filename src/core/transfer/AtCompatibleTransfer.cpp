@@ -10,6 +10,7 @@
 #include "core/transfer/AtCompatibleWriteImage.h"
 #include "core/transfer/RadioWriteImage.h"
 #include "core/transfer/TransferSession.h"
+#include "core/transfer/TransferTrace.h"
 
 namespace {
 
@@ -27,15 +28,10 @@ AtCompatibleTransfer::AtCompatibleTransfer(DataModule &data, TransferSession &se
 {
 }
 
-void AtCompatibleTransfer::endRegularly()
-{
-    m_session.finish();
-    m_session.unlockInterface(m_data.texts.contactListStatus);
-}
-
 bool AtCompatibleTransfer::checkIdentity(const QString &question, TransferOutcome &outcome)
 {
     outcome = TransferOutcome::Failed;
+    TransferTrace::phase("identity");
     const std::optional<QByteArray> reply = m_session.sendAndCollect(
         QByteArray(1, AtCompatibleFrames::identityRequest),
         [](QByteArrayView received) { return received.endsWith(AtCompatibleFrames::acknowledge); },
@@ -48,7 +44,7 @@ bool AtCompatibleTransfer::checkIdentity(const QString &question, TransferOutcom
     if (!identity.matches(m_data.profile.name) &&
         !m_data.ui().askYesNo(texts.detectedDeviceText + identity.model() + texts.notSelectedDeviceText +
                               m_data.profile.name + question)) {
-        endRegularly();
+        m_session.endRegularly();
         outcome = TransferOutcome::Cancelled;
         return false;
     }
@@ -73,6 +69,7 @@ TransferOutcome AtCompatibleTransfer::read()
         return outcome;
     m_session.setPhase(texts.readingDeviceStatus + m_identity);
 
+    TransferTrace::area("reading", profile.recordCountAddress, 1, "count row");
     const std::optional<QByteArray> countReply = m_session.sendAndWait(
         AtCompatibleFrames::readRequest(profile.recordCountAddress), RadioProtocol::atReadReplyLength);
     if (!countReply)
@@ -80,7 +77,7 @@ TransferOutcome AtCompatibleTransfer::read()
     const quint32 recordCount = littleEndian32(QByteArrayView(*countReply).sliced(6, 4));
     const quint32 endAddress = littleEndian32(QByteArrayView(*countReply).sliced(10, 4));
     if (recordCount == 0) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.deviceMessage + profile.name + texts.noContactListMessage,
                        Interaction::MessageKind::Warning);
         return TransferOutcome::Done;
@@ -94,11 +91,12 @@ TransferOutcome AtCompatibleTransfer::read()
     const qint64 maxRows =
         qint64(qMax(profile.maxRecords, 1)) * maxRecordBytes / AtCompatibleFrames::rowSize + 1;
     if (!rows || !runLength || qint64(*rows) > maxRows) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.badCountRowMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
     }
 
+    TransferTrace::area("reading", profile.dataAddress, *rows, "rows");
     m_session.setGauge(*rows);
     QByteArray image;
     image.reserve(qsizetype(*rows) * AtCompatibleFrames::rowSize);
@@ -186,12 +184,14 @@ TransferOutcome AtCompatibleTransfer::write()
         OutputTransform(m_data.keepDiacritics, m_data.limitLength, m_data.lengthLimit), m_session.progress());
 
     m_session.setPhase(texts.writingDeviceStatus + m_identity);
+    TransferTrace::area("reading", preliminaryReadAddress, 1, "row before writing");
     if (!m_session.sendAndWait(AtCompatibleFrames::readRequest(preliminaryReadAddress),
                                RadioProtocol::atReadReplyLength))
         return TransferOutcome::Failed;
     m_session.setWriteImage(image.image());
     for (const MemoryImage::Area &area : image.image().areas()) {
         const qsizetype rows = area.pieceCount();
+        TransferTrace::area("writing", area.start, rows, "rows");
         m_session.setGauge(rows);
         for (qsizetype row = 0; row < rows; ++row) {
             m_session.step(row);
@@ -201,10 +201,6 @@ TransferOutcome AtCompatibleTransfer::write()
             m_session.pieceWritten();
         }
     }
-    endRegularly();
-    if (image.leftOut() > 0) {
-        ui.showMessage(texts.leftOutOfWriteMessage + QString::number(image.leftOut()),
-                       Interaction::MessageKind::Warning);
-    }
+    m_session.endWrite(image.leftOut());
     return TransferOutcome::Done;
 }

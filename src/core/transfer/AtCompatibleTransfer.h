@@ -34,9 +34,6 @@ public:
 private:
     // The identity exchange and the question; false when the transfer is over (lost, or the user said no).
     bool checkIdentity(const QString &question, TransferOutcome &outcome);
-    // Ends a transfer that the radio had no part in failing: the end command, the port closed, the
-    // interface unlocked.
-    void endRegularly();
 
     DataModule &m_data;
     TransferSession &m_session;

@@ -122,9 +122,11 @@ bool MemoryImage::writeText(QIODevice &out) const
     text.reserve(pieceBytes + 1024 * textLineLength);
     WriteBehind writeBehind;
     return forEachTextPiece(text, pieceBytes, [&out, &writeBehind](QByteArray &piece) {
-        const bool written = out.write(piece) == piece.size();
+        // A failed write returns at once, so errno still holds its reason.
+        if (out.write(piece) != piece.size())
+            return false;
         piece.resize(0);
         writeBehind.written(out);
-        return written;
+        return true;
     });
 }

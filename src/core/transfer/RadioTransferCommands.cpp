@@ -4,11 +4,32 @@
 #include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/AtCompatibleTransfer.h"
+#include "core/transfer/RadioWriteImage.h"
 #include "core/transfer/Rt4dTransfer.h"
 #include "core/transfer/SerialLink.h"
 #include "core/transfer/TransferSession.h"
+#include "core/transfer/TransferTrace.h"
 
 #include <algorithm>
+
+namespace {
+
+const char *outcomeName(TransferOutcome outcome)
+{
+    switch (outcome) {
+    case TransferOutcome::Done:
+        return "done";
+    case TransferOutcome::DoneWithErrors:
+        return "done with errors";
+    case TransferOutcome::Cancelled:
+        return "cancelled";
+    case TransferOutcome::Failed:
+        break;
+    }
+    return "failed";
+}
+
+} // namespace
 
 RadioTransferCommands::RadioTransferCommands(DataModule &data, Link &link, Progress &progress)
     : m_data(data), m_link(link), m_progress(progress)
@@ -38,19 +59,10 @@ TransferOutcome RadioTransferCommands::readFromDevice()
 TransferOutcome RadioTransferCommands::writeToDevice()
 {
     m_identity.clear();
-    const InterfaceTexts &texts = m_data.texts;
-    Interaction &ui = m_data.ui();
-    const int count = m_data.contacts.count();
-    if (count == 0) {
-        ui.showMessage(texts.emptyListMessage, Interaction::MessageKind::Warning);
-        return TransferOutcome::Cancelled;
-    }
-    const qint32 limit = m_data.profile.maxRecords;
-    if (count > limit) {
-        ui.showMessage(texts.overLimitMessage1 + QString::number(limit) + texts.overLimitMessage2 +
-                           m_data.profile.name + texts.overLimitMessage3 +
-                           QString::number(qint64(count) - limit) + texts.overLimitMessage4,
-                       Interaction::MessageKind::Warning);
+    if (const QString problem =
+            RadioWriteImage::listProblemText(m_data.contacts.count(), m_data.texts, m_data.profile);
+        !problem.isEmpty()) {
+        m_data.ui().showMessage(problem, Interaction::MessageKind::Warning);
         return TransferOutcome::Cancelled;
     }
     return run(Direction::Write);
@@ -71,6 +83,7 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
         return TransferOutcome::Cancelled;
     }
 
+    TransferTrace::begin(direction == Direction::Read ? "read" : "write", profile.name, tag);
     TransferSession session(m_data, m_link, &m_progress);
     if (m_handshakeTimeoutMs)
         session.setHandshakeTimeout(*m_handshakeTimeoutMs);
@@ -91,10 +104,13 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
         if (!transfer.deviceIdentity().isEmpty())
             m_identity = transfer.deviceIdentity();
     }
-    if (session.failure() != TransferSession::Failure::Cancelled)
-        return outcome;
-    reportCancel(direction, session.writtenWhenCancelled());
-    return TransferOutcome::Cancelled;
+    const bool cancelled = session.failure() == TransferSession::Failure::Cancelled;
+    if (cancelled)
+        outcome = TransferOutcome::Cancelled;
+    TransferTrace::end(outcomeName(outcome));
+    if (cancelled)
+        reportCancel(direction, session.writtenWhenCancelled());
+    return outcome;
 }
 
 void RadioTransferCommands::reportCancel(Direction direction,

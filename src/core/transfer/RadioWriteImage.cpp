@@ -7,6 +7,18 @@
 #include "core/transfer/AtCompatibleWriteImage.h"
 #include "core/transfer/Rt4dContactText.h"
 
+QString RadioWriteImage::listProblemText(int count, const InterfaceTexts &texts,
+                                         const SelectedProfile &profile)
+{
+    if (count == 0)
+        return texts.emptyListMessage;
+    if (count > profile.maxRecords)
+        return texts.overLimitMessage1 + QString::number(profile.maxRecords) + texts.overLimitMessage2 +
+               profile.name + texts.overLimitMessage3 + QString::number(qint64(count) - profile.maxRecords) +
+               texts.overLimitMessage4;
+    return {};
+}
+
 std::optional<qint32> RadioWriteImage::firstIdOutOfRange(const ContactTable &table)
 {
     const int rows = table.count();

@@ -36,6 +36,11 @@ public:
     static RadioWriteImage build(const ContactTable &table, const SelectedProfile &profile,
                                  const OutputTransform &transform, Progress *progress = nullptr);
 
+    // What stops a write of `count` contacts before anything is built: an empty list, or more contacts than
+    // the profile's radio holds (the message names the limit, the profile and how many are too many). Empty
+    // when neither.
+    static QString listProblemText(int count, const InterfaceTexts &texts, const SelectedProfile &profile);
+
     // The first ID of the table outside 0..99999999, in the table's order.
     static std::optional<qint32> firstIdOutOfRange(const ContactTable &table);
 

@@ -8,16 +8,11 @@
 #include "core/transfer/Rt4dContactText.h"
 #include "core/transfer/Rt4dFrames.h"
 #include "core/transfer/TransferSession.h"
+#include "core/transfer/TransferTrace.h"
 
 Rt4dTransfer::Rt4dTransfer(DataModule &data, TransferSession &session, const QStringList &portNames)
     : m_data(data), m_session(session), m_portNames(portNames)
 {
-}
-
-void Rt4dTransfer::endRegularly()
-{
-    m_session.finish();
-    m_session.unlockInterface(m_data.texts.contactListStatus);
 }
 
 std::optional<QByteArray> Rt4dTransfer::readBlock(quint16 block)
@@ -30,7 +25,7 @@ std::optional<QByteArray> Rt4dTransfer::readBlock(quint16 block)
         if (Rt4dFrames::replyChecksumMatches(*reply))
             return Rt4dFrames::replyBlock(*reply).toByteArray();
     }
-    endRegularly();
+    m_session.endRegularly();
     m_data.ui().showMessage(m_data.texts.rt4dChecksumMessage + QString::number(block),
                             Interaction::MessageKind::Error);
     return std::nullopt;
@@ -46,6 +41,7 @@ TransferOutcome Rt4dTransfer::read()
     m_session.lockInterface(texts.readingDeviceStatus + u' ' + profile.name);
 
     quint16 block = quint16(profile.dataAddress & 0xffff);
+    TransferTrace::area("reading", quint32(block) * Rt4dFrames::blockSize, 1, "block with the stored length");
     std::optional<QByteArray> stored = readBlock(block);
     if (!stored)
         return TransferOutcome::Failed;
@@ -53,7 +49,7 @@ TransferOutcome Rt4dTransfer::read()
     // A length that covers no more than the length field is a list of no contacts (a radio that never had
     // one reads 0): there is nothing to take, and the list stays.
     if (storedLength <= quint32(Rt4dContactText::lengthFieldSize)) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.deviceMessage + profile.name + texts.noContactListMessage,
                        Interaction::MessageKind::Warning);
         return TransferOutcome::Done;
@@ -61,12 +57,13 @@ TransferOutcome Rt4dTransfer::read()
     // More than the radio can hold is no contact list (erased memory reads FF FF FF FF); reading on would
     // take hours.
     if (storedLength > quint32(Rt4dContactText::maxTextSize + Rt4dContactText::lengthFieldSize)) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.badCountRowMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Failed;
     }
     const quint32 blocks =
         (storedLength + quint32(Rt4dFrames::blockSize) - 1) / quint32(Rt4dFrames::blockSize);
+    TransferTrace::area("reading", (quint32(block) + 1) * Rt4dFrames::blockSize, blocks - 1, "more blocks");
     m_session.setGauge(blocks - 1);
     stored->reserve(qsizetype(blocks) * Rt4dFrames::blockSize);
     for (quint32 index = 1; index < blocks; ++index) {
@@ -124,7 +121,7 @@ TransferOutcome Rt4dTransfer::write()
         m_data.contacts, profile,
         OutputTransform(m_data.keepDiacritics, m_data.limitLength, m_data.lengthLimit), m_session.progress());
     if (image.problem() == RadioWriteImage::Problem::TooLarge) {
-        endRegularly();
+        m_session.endRegularly();
         ui.showMessage(texts.imageTooLargeMessage, Interaction::MessageKind::Error);
         return TransferOutcome::Cancelled;
     }
@@ -132,6 +129,7 @@ TransferOutcome Rt4dTransfer::write()
     m_session.setPhase(texts.writingDeviceStatus + profile.name);
     const MemoryImage::Area &blocks = image.image().areas().constFirst();
     const qsizetype count = blocks.pieceCount();
+    TransferTrace::area("writing", blocks.start, count, "blocks");
     m_session.setGauge(count);
     m_session.setWriteImage(image.image());
     for (qsizetype index = 0; index < count; ++index) {
@@ -142,10 +140,6 @@ TransferOutcome Rt4dTransfer::write()
             return TransferOutcome::Failed;
         m_session.pieceWritten();
     }
-    endRegularly();
-    if (image.leftOut() > 0) {
-        ui.showMessage(texts.leftOutOfWriteMessage + QString::number(image.leftOut()),
-                       Interaction::MessageKind::Warning);
-    }
+    m_session.endWrite(image.leftOut());
     return TransferOutcome::Done;
 }

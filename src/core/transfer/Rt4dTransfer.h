@@ -31,7 +31,6 @@ public:
     TransferOutcome write();
 
 private:
-    void endRegularly();
     // The 1024 bytes of a block, read again while the checksum fails; none when the transfer ended (the
     // user has been told).
     std::optional<QByteArray> readBlock(quint16 block);

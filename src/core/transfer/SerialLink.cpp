@@ -1,6 +1,9 @@
 #include "core/transfer/SerialLink.h"
 
+#include "core/transfer/TransferTrace.h"
+
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 SerialLink::SerialLink()
@@ -93,6 +96,15 @@ std::optional<QSerialPort::StopBits> SerialLink::stopBitsForCode(qint32 code)
     }
 }
 
+QString SerialLink::accessHint(const QString &portName) const
+{
+    // A user who may not open a serial device is usually missing from the group that owns it (dialout, uucp).
+    if (m_port.error() != QSerialPort::PermissionError)
+        return {};
+    const QString group = QFileInfo(portName).group();
+    return group.isEmpty() ? QString() : QStringLiteral(" (the port's group: %1)").arg(group);
+}
+
 bool SerialLink::open(const QString &portName, const LineSettings &settings)
 {
     close();
@@ -102,20 +114,27 @@ bool SerialLink::open(const QString &portName, const LineSettings &settings)
 
     m_blockingMisses = 0;
     m_port.setPortName(portName);
+    m_portName = portName;
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_errorText = m_port.errorString();
+        if (TransferTrace::isOn())
+            TransferTrace::portError("cannot open", portName, m_errorText + accessHint(portName));
         m_port.clearError();
         return false;
     }
     if (!applySettings(settings)) {
         m_errorText = m_port.errorString();
+        TransferTrace::portError("cannot set the line of", portName, m_errorText);
         close();
         return false;
     }
+    TransferTrace::opened(portName, settings);
     // Some cables take their power from the modem lines, so raise them; a pty has no such lines and refuses,
-    // which does no harm.
-    m_port.setDataTerminalReady(true);
-    m_port.setRequestToSend(true);
+    // which does no harm. A cable that needs them and refuses is worth a line of the trace.
+    if (!m_port.setDataTerminalReady(true) && TransferTrace::isOn())
+        TransferTrace::portError("DTR not raised on", portName, m_port.errorString());
+    if (!m_port.setRequestToSend(true) && TransferTrace::isOn())
+        TransferTrace::portError("RTS not raised on", portName, m_port.errorString());
     m_port.clearError();
     return true;
 }
@@ -147,8 +166,12 @@ bool SerialLink::send(QByteArrayView bytes)
 {
     if (!isActive())
         return false;
-    if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
+    TransferTrace::sent(bytes);
+    if (m_port.write(bytes.data(), bytes.size()) != bytes.size()) {
+        if (TransferTrace::isOn())
+            TransferTrace::portError("cannot send on", m_portName, m_port.errorString());
         return false;
+    }
     // Out now rather than on the event loop's next pass: the radio answers sooner, and the wait for its reply
     // can block on the port alone.
     m_port.flush();
@@ -167,8 +190,10 @@ Link::WaitResult SerialLink::waitForBytes(qsizetype count, QDeadlineTimer deadli
 {
     if (!isActive())
         return WaitResult::PortLost;
-    if (m_received.size() < count && cancelRequested())
+    if (m_received.size() < count && cancelRequested()) {
+        TransferTrace::phase("wait cancelled");
         return WaitResult::Cancelled;
+    }
     if (blockBriefly(count, deadline))
         return WaitResult::Arrived;
     m_silenceMs = silenceMs;
@@ -178,7 +203,12 @@ Link::WaitResult SerialLink::waitForBytes(qsizetype count, QDeadlineTimer deadli
         return WaitResult::Arrived;
     if (m_lost)
         return WaitResult::PortLost;
-    return cancelRequested() ? WaitResult::Cancelled : WaitResult::TimedOut;
+    if (cancelRequested()) {
+        TransferTrace::phase("wait cancelled");
+        return WaitResult::Cancelled;
+    }
+    TransferTrace::timedOut(m_received.size(), count);
+    return WaitResult::TimedOut;
 }
 
 bool SerialLink::blockBriefly(qsizetype count, QDeadlineTimer deadline)
@@ -248,6 +278,7 @@ void SerialLink::takeArrivedBytes()
     const QByteArray bytes = m_port.readAll();
     if (bytes.isEmpty())
         return;
+    TransferTrace::received(bytes);
     m_received.append(bytes);
     if (m_waitLoop && m_silenceMs >= 0)
         m_silenceTimer.start(m_silenceMs);
@@ -263,6 +294,7 @@ void SerialLink::onError(QSerialPort::SerialPortError error)
     if (!m_lost) {
         m_lost = true;
         m_errorText = m_port.errorString();
+        TransferTrace::portError("lost the port", m_portName, m_errorText);
     }
     if (m_waitLoop) {
         wake();
@@ -295,7 +327,9 @@ QByteArray SerialLink::takeReceived()
 
 void SerialLink::close()
 {
-    if (m_port.isOpen())
+    if (m_port.isOpen()) {
         m_port.close();
+        TransferTrace::closed(m_portName);
+    }
     m_port.clearError();
 }

@@ -59,6 +59,8 @@ public:
 
 private:
     bool applySettings(const LineSettings &settings);
+    // For the trace of a port the user may not open: the group that may.
+    QString accessHint(const QString &portName) const;
     // Waits on the port alone, within the blocking window; true when the bytes are in.
     bool blockBriefly(qsizetype count, QDeadlineTimer deadline);
     void takeArrivedBytes();
@@ -71,6 +73,8 @@ private:
     void wake();
 
     QSerialPort m_port;
+    // As the caller named it, for the trace (the port's own name drops the /dev/).
+    QString m_portName;
     QByteArray m_received;
     QString m_errorText;
     bool m_lost = false;

@@ -4,6 +4,7 @@
 #include "core/interaction/Progress.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/Link.h"
+#include "core/transfer/TransferTrace.h"
 
 TransferSession::TransferSession(DataModule &data, Link &link, Progress *progress)
     : m_data(data), m_link(link), m_progress(progress)
@@ -23,6 +24,7 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
     m_portName.clear();
     Interaction &ui = m_data.ui();
     if (portNames.isEmpty()) {
+        TransferTrace::phase("no serial port to try");
         m_failure = Failure::NoPorts;
         ui.showMessage(m_data.texts.noSerialPortsMessage, Interaction::MessageKind::Error);
         return false;
@@ -40,6 +42,7 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
     for (const QString &name : portNames) {
         if (cancelRequested())
             break;
+        TransferTrace::phase("handshake on", name);
         if (!m_link.open(name, settings))
             continue;
         m_link.takeReceived();
@@ -53,16 +56,19 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
                    Link::WaitResult::Arrived) {
         }
         if (protocol.acceptsHandshakeReply(m_link.received())) {
+            TransferTrace::phase("radio answered on", name);
             m_link.takeReceived();
             m_protocol = protocol;
             m_portName = name;
             m_connected = true;
             return true;
         }
+        TransferTrace::phase("no radio on", name);
         m_link.close();
     }
 
     if (cancelRequested()) {
+        TransferTrace::phase("cancelled by the user");
         m_failure = Failure::Cancelled;
         release();
         return false;
@@ -104,6 +110,7 @@ bool TransferSession::cancelRequested() const
 
 void TransferSession::cancel()
 {
+    TransferTrace::phase("cancelled by the user");
     m_failure = Failure::Cancelled;
     m_writtenWhenCancelled.clear();
     if (m_writeImage) {
@@ -130,6 +137,8 @@ void TransferSession::lose(Link::WaitResult result)
 {
     // No end command: the radio either is gone or no longer listens.
     m_failure = result == Link::WaitResult::TimedOut ? Failure::NoAnswer : Failure::PortLost;
+    TransferTrace::phase(m_failure == Failure::NoAnswer ? "lost: the radio stopped answering"
+                                                        : "lost: the port went away");
     release();
     unlockInterface(m_phase);
     m_data.ui().showMessage(m_writing ? m_data.texts.writeErrorMessage : m_data.texts.readErrorMessage,
@@ -155,6 +164,7 @@ TransferSession::sendAndWaitChecked(QByteArrayView request, qsizetype minimumRep
         passed = valid(*reply);
         if (passed || cancelRequested())
             break;
+        TransferTrace::phase("wrong checksum, asked again");
     }
     return reply;
 }
@@ -218,6 +228,7 @@ bool TransferSession::waitUntilQuiet(int maxMs)
 void TransferSession::streaming()
 {
     m_failure = Failure::Streaming;
+    TransferTrace::phase("lost: the radio keeps sending");
     // The end command may still be heard: it is the one chance to take the radio out of programming mode.
     finish();
     unlockInterface(m_phase);
@@ -234,6 +245,9 @@ bool TransferSession::sendAndConfirm(QByteArrayView frame, quint32 address)
     if (reply->at(0) == RadioProtocol::writeAcknowledge)
         return true;
     m_failure = Failure::Refused;
+    if (TransferTrace::isOn())
+        TransferTrace::phase("write refused at",
+                             QString::number(address, 16).toUpper().rightJustified(8, u'0'));
     finish();
     unlockInterface(m_data.texts.contactListStatus);
     const InterfaceTexts &texts = m_data.texts;
@@ -245,9 +259,26 @@ bool TransferSession::sendAndConfirm(QByteArrayView frame, quint32 address)
 
 void TransferSession::finish()
 {
-    if (m_connected && m_protocol && m_link.send(m_protocol->endCommand()))
-        m_link.waitUntilSent(QDeadlineTimer(endCommandTimeoutMs));
+    if (m_connected && m_protocol) {
+        TransferTrace::phase("end command");
+        if (m_link.send(m_protocol->endCommand()))
+            m_link.waitUntilSent(QDeadlineTimer(endCommandTimeoutMs));
+    }
     release();
+}
+
+void TransferSession::endRegularly()
+{
+    finish();
+    unlockInterface(m_data.texts.contactListStatus);
+}
+
+void TransferSession::endWrite(qsizetype leftOut)
+{
+    endRegularly();
+    if (leftOut > 0)
+        m_data.ui().showMessage(m_data.texts.leftOutOfWriteMessage + QString::number(leftOut),
+                                Interaction::MessageKind::Warning);
 }
 
 void TransferSession::lockInterface(const QString &phase)

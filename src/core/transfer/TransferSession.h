@@ -117,6 +117,10 @@ public:
     // and closes the port. The interface stays locked. From here on the transfer is no longer cancellable:
     // what comes after (the list being replaced) is not to be broken off halfway.
     void finish();
+    // Ends a transfer that went as it should: the end command, the port let go, the interface unlocked.
+    void endRegularly();
+    // The same for a write, saying how many contacts the radio could not take (those without an ID).
+    void endWrite(qsizetype leftOut);
 
     // The image a write is about to send, piece after piece in its order; each piece the radio acknowledged
     // is counted with pieceWritten(), so a cancel can say how far the write came. The image must outlive the

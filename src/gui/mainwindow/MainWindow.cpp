@@ -1,7 +1,5 @@
 #include "gui/mainwindow/MainWindow.h"
 
-#include "core/config/ConfigValue.h"
-#include "core/config/LengthLimitRange.h"
 #include "core/config/ProfileSelection.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFamily.h"
@@ -17,6 +15,7 @@
 #include "core/online/UserListCommands.h"
 #include "core/online/WebImportCommands.h"
 #include "core/online/WebSite.h"
+#include "core/settings/OutputSettingsCommands.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
@@ -49,75 +48,228 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <variant>
+
 namespace {
-constexpr int DeviceGroupTag = 0;
-constexpr int FilterGroupTag = 2;
+using Command = MainWindow::Command;
+
+// Sizes are given at 96 dpi; Qt scales them to the screen itself.
+// Tahoma at 13 pixels is the face and size every other size here was chosen for.
+constexpr int WindowFontPixels = 13;
+// The window's size on a first run; later runs restore the user's own (WindowMemory), and a screen smaller
+// than this gets the window maximised.
+constexpr QSize InitialWindowSize(1393, 721);
+// The navigation bar's first width, room for its captions; the user moves the splitter from there.
+constexpr int NavBarWidth = 201;
+// One line of the panels' smaller font.
+constexpr int StatusBarHeight = 20;
+constexpr int StatusFontPixels = 11;
+// The gauge's panel is about as wide as the navigation bar above it, and keeps its width whether the gauge
+// shows or not, so the panels after it never move.
+constexpr int GaugePanelWidth = 202;
+constexpr QMargins GaugeMargins(1, 2, 1, 2);
+// The least widths of the panels after the gauge's, in the order of MainWindow::StatusPanel, so that a
+// panel's changing text does not push the others about. The last panel also takes what is left of the bar.
+constexpr int StatusPanelWidths[MainWindow::StatusPanelCount] = {550, 120, 150, 160, 50};
 
 // Light green of a header whose field the selected radio's formats carry.
 const QColor highlightColor(0xCA, 0xF7, 0xDC);
 
-struct NavText
+// A group of the navigation bar. The tag tells linkClicked's receiver which group an item is in.
+struct NavGroup
 {
-    const char *key;
-    const char *target;
+    const char *name;
+    int tag;
+    const char *textKey; // section NavBar of the language file
+    bool expanded;
 };
 
-const NavText navTexts[] = {
-    {"grDevice", "grDevice"},
-    {"grLang", "grLang"},
-    {"grFilter", "grFilter"},
-    {"grSet", "grSetting"},
-    {"itFNone", "itFSetNone"},
-    {"itFCzSk", "itFSetCzSk"},
-    {"itFEurope", "itFSetEurope"},
-    {"itFUSA", "itFSetUsa"},
-    {"itFNAmerica", "itFSetNAmerica"},
-    {"itFSAmerica", "itFSetSAmerica"},
-    {"itFAsia", "itFSetAsia"},
-    {"itFAfrica", "itFSetAfrica"},
-    {"itFAustralia", "itFSetAustralia"},
-    {"itDiacritics", "itDclDiacritics"},
-    {"itLenStrLimit", "itDclLenStrLimit"},
-    {"itSetLenStrLimitValue", "itDclSetLenStrLimitValue"},
-};
+constexpr NavGroup DeviceGroup{"grDevice", 0, "grDevice", true};
+constexpr NavGroup LanguageGroup{"grLang", 1, "grLang", true};
+// The region filters narrow a downloaded user list, so they stay closed until its page shows.
+constexpr NavGroup FilterGroup{"grFilter", 2, "grFilter", false};
+constexpr NavGroup SettingGroup{"grSetting", 3, "grSet", true};
+constexpr const NavGroup *navGroups[] = {&DeviceGroup, &LanguageGroup, &FilterGroup, &SettingGroup};
 
-// Pop-up menu of the contact grid: menu key (language file), command (the action's object name) and its
-// handler; an empty key is a separator, an empty command the bulk-write sub-menu, and a command without a
-// handler is not available in this version.
-struct MenuEntry
+constexpr char DiacriticsItem[] = "itDclDiacritics";
+constexpr char LengthLimitOnItem[] = "itDclLenStrLimit";
+
+// An item of the navigation bar that runs a command of the window. A language item shows its language's
+// own name in every language, so it has no caption key.
+struct NavCommand
 {
-    const char *key;
-    const char *command;
+    const NavGroup *group;
+    const char *item;
+    const char *caption; // a fixed caption, or nullptr
+    const char *textKey; // the caption's key in section NavBar, or nullptr
+    NavMark mark;
     void (MainWindow::*handler)();
 };
 
-const MenuEntry menuEntries[] = {
-    {"DclOpenCsv", "actDclOpenCsv", &MainWindow::openCsv},
-    {"DclReadDevice", "actDclReadDevice", &MainWindow::readFromDevice},
-    {"", "", nullptr},
-    {"DclWebOdska", "actDclWebOdska", &MainWindow::openOdskaWebsite},
-    {"DclWebHam", "actDclWebHam", &MainWindow::openHamDmrWebsite},
-    {"DclBrandMeister", "actDclBrandMeister", &MainWindow::importFromBrandMeister},
-    {"DclCaFile", "actDclCaFile", &MainWindow::chooseCertificateAuthority},
-    {"", "", nullptr},
-    {"DclSearchID", "actDclFind", &MainWindow::findById},
-    {"DclInsRec", "actDCLInsert", &MainWindow::insertContact},
-    {"DclEditRec", "actDCLEdit", &MainWindow::editContact},
-    {"DclBulkWrite", "", nullptr},
-    {"DclDelSelRec", "actDclDelSelRec", &MainWindow::deleteSelected},
-    {"DclDelAllRec", "actDclDelAllRec", &MainWindow::deleteAll},
-    {"", "", nullptr},
-    {"DclWriteDevice", "actDclWriteDevice", &MainWindow::writeToDevice},
-    {"DclSaveCsv", "actDclSaveCsv", &MainWindow::saveCsv},
+const NavCommand navCommands[] = {
+    {&LanguageGroup, "itLangEn", "English", nullptr, NavMark::FlagEnglish, &MainWindow::switchToEnglish},
+    {&LanguageGroup, "itLangCz", "Česky", nullptr, NavMark::FlagCzech, &MainWindow::switchToCzech},
+    {&SettingGroup, DiacriticsItem, nullptr, "itDiacritics", NavMark::None, &MainWindow::toggleDiacritics},
+    {&SettingGroup, LengthLimitOnItem, nullptr, "itLenStrLimit", NavMark::None,
+     &MainWindow::toggleLengthLimit},
+    {&SettingGroup, "itDclSetLenStrLimitValue", nullptr, "itSetLenStrLimitValue", NavMark::LimitValue,
+     &MainWindow::askLengthLimit},
 };
 
-const MenuEntry bulkEntries[] = {
-    {"DclBulkCity", "actDclBulkEditCity", &MainWindow::bulkWriteCity},
-    {"DclBulkState", "actDclBulkEditState", &MainWindow::bulkWriteState},
-    {"DclBulkCountry", "actDclBulkEditCountry", &MainWindow::bulkWriteCountry},
-    {"DclBulkRemarks", "actDclBulkEditRemarks", &MainWindow::bulkWriteRemarks},
-    {"DclBulkCType", "actDclBulkEditCType", &MainWindow::bulkWriteCallType},
-    {"DclBulkCAlert", "actDclBulkEditCAlert", &MainWindow::bulkWriteCallAlert},
+// The item of the region filters that shows the whole list.
+QString noRegionItem()
+{
+    return QLatin1String(RegionFilter::items().first().itemName);
+}
+
+// The navigation item of the offered profile with this index.
+QString profileItemName(int index)
+{
+    return QStringLiteral("itSelDevice%1").arg(index + 1);
+}
+
+// The keys of a command. The first of a set is the one the menu shows.
+enum class Keys
+{
+    None,
+    Open,
+    Save,
+    Find,
+    Insert,
+    Edit,
+    Delete,
+};
+
+QList<QKeySequence> keySequences(Keys keys)
+{
+    switch (keys) {
+    case Keys::None:
+        return {};
+    case Keys::Open:
+        return {QKeySequence(QKeySequence::Open)};
+    case Keys::Save:
+        return {QKeySequence(QKeySequence::Save)};
+    case Keys::Find:
+        return {QKeySequence(QKeySequence::Find)};
+    case Keys::Insert:
+        return {QKeySequence(Qt::Key_Insert)};
+    case Keys::Edit:
+        return {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+    case Keys::Delete:
+        return {QKeySequence(QKeySequence::Delete)};
+    }
+    return {};
+}
+
+// Keys that also mean something in other widgets (Insert, Enter, Delete) act only while the contact list
+// has the focus; the others anywhere in the window.
+bool listOnly(Keys keys)
+{
+    return keys == Keys::Insert || keys == Keys::Edit || keys == Keys::Delete;
+}
+
+// One command: its action's object name, the name of its menu item (kept on the action as the property
+// menuItem), its text's key in section Menu of the language file, its handler and its keys.
+struct CommandRow
+{
+    Command command;
+    const char *action;
+    const char *menuItem;
+    const char *textKey;
+    void (MainWindow::*handler)();
+    Keys keys;
+};
+
+using W = MainWindow;
+constexpr CommandRow commandRows[] = {
+    {Command::OpenCsv, "actDclOpenCsv", "pupDclOpenCsv", "DclOpenCsv", &W::openCsv, Keys::Open},
+    {Command::ReadFromDevice, "actDclReadDevice", "pupDclReadDevice", "DclReadDevice", &W::readFromDevice,
+     Keys::None},
+    {Command::OpenOdskaWebsite, "actDclWebOdska", "pupDclWebOdska", "DclWebOdska", &W::openOdskaWebsite,
+     Keys::None},
+    {Command::OpenHamDmrWebsite, "actDclWebHam", "pupDclWebHam", "DclWebHam", &W::openHamDmrWebsite,
+     Keys::None},
+    {Command::ImportFromBrandMeister, "actDclBrandMeister", "pupDclBrandMeister", "DclBrandMeister",
+     &W::importFromBrandMeister, Keys::None},
+    {Command::ChooseCertificateAuthority, "actDclCaFile", "pupDclCaFile", "DclCaFile",
+     &W::chooseCertificateAuthority, Keys::None},
+    {Command::FindById, "actDclFind", "pupDclSearchID", "DclSearchID", &W::findById, Keys::Find},
+    {Command::InsertContact, "actDCLInsert", "pupDclInsRec", "DclInsRec", &W::insertContact, Keys::Insert},
+    {Command::EditContact, "actDCLEdit", "pupDclEditRec", "DclEditRec", &W::editContact, Keys::Edit},
+    {Command::BulkWriteCity, "actDclBulkEditCity", "pupDclBulkEditCity", "DclBulkCity", &W::bulkWriteCity,
+     Keys::None},
+    {Command::BulkWriteState, "actDclBulkEditState", "pupDclBulkEditState", "DclBulkState",
+     &W::bulkWriteState, Keys::None},
+    {Command::BulkWriteCountry, "actDclBulkEditCountry", "pupDclBulkEditCountry", "DclBulkCountry",
+     &W::bulkWriteCountry, Keys::None},
+    {Command::BulkWriteRemarks, "actDclBulkEditRemarks", "pupDclBulkEditRemarks", "DclBulkRemarks",
+     &W::bulkWriteRemarks, Keys::None},
+    {Command::BulkWriteCallType, "actDclBulkEditCType", "pupDclBulkEditCType", "DclBulkCType",
+     &W::bulkWriteCallType, Keys::None},
+    {Command::BulkWriteCallAlert, "actDclBulkEditCAlert", "pupDclBulkEditCAlert", "DclBulkCAlert",
+     &W::bulkWriteCallAlert, Keys::None},
+    {Command::DeleteSelected, "actDclDelSelRec", "pupDclDelSelRec", "DclDelSelRec", &W::deleteSelected,
+     Keys::Delete},
+    {Command::DeleteAll, "actDclDelAllRec", "pupDclDelAllRec", "DclDelAllRec", &W::deleteAll, Keys::None},
+    {Command::WriteToDevice, "actDclWriteDevice", "pupDclWriteDevice", "DclWriteDevice", &W::writeToDevice,
+     Keys::None},
+    {Command::SaveCsv, "actDclSaveCsv", "pupDclSaveCsv", "DclSaveCsv", &W::saveCsv, Keys::Save},
+};
+
+// A command's row is found by its number.
+constexpr bool rowsInCommandOrder()
+{
+    for (int i = 0; i < int(std::size(commandRows)); ++i) {
+        if (commandRows[i].command != Command(i))
+            return false;
+    }
+    return std::size(commandRows) == size_t(MainWindow::CommandCount);
+}
+static_assert(rowsInCommandOrder());
+
+// A sub-menu: its object name and its title's key in section Menu.
+struct SubMenu
+{
+    const char *name;
+    const char *textKey;
+};
+
+constexpr SubMenu RecentFilesMenu{"pupDclRecent", "DclRecent"};
+constexpr SubMenu BulkWriteMenu{"pupDclBulkEdit", "DclBulkWrite"};
+
+// What the grid's menu holds, in order: commands, separators and the two sub-menus.
+enum class MenuPart
+{
+    Separator,
+    RecentFiles, // the recently opened files, under the command that opens one
+    BulkWrite,
+};
+using MenuEntry = std::variant<Command, MenuPart>;
+
+const MenuEntry popupMenuEntries[] = {
+    Command::OpenCsv,
+    MenuPart::RecentFiles,
+    Command::ReadFromDevice,
+    MenuPart::Separator,
+    Command::OpenOdskaWebsite,
+    Command::OpenHamDmrWebsite,
+    Command::ImportFromBrandMeister,
+    Command::ChooseCertificateAuthority,
+    MenuPart::Separator,
+    Command::FindById,
+    Command::InsertContact,
+    Command::EditContact,
+    MenuPart::BulkWrite,
+    Command::DeleteSelected,
+    Command::DeleteAll,
+    MenuPart::Separator,
+    Command::WriteToDevice,
+    Command::SaveCsv,
+};
+
+const Command bulkWriteMenuEntries[] = {
+    Command::BulkWriteCity,    Command::BulkWriteState,    Command::BulkWriteCountry,
+    Command::BulkWriteRemarks, Command::BulkWriteCallType, Command::BulkWriteCallAlert,
 };
 
 // Grid caption keys and the column each one names.
@@ -135,50 +287,6 @@ const GridCaption gridCaptions[] = {
     {"GridDclState", ContactField::State},          {"GridDclCountry", ContactField::Country},
     {"GridDclRemarks", ContactField::Remarks},
 };
-
-// Keys of the pop-up commands, shown in the menu. The first of a command's keys is the one the menu shows.
-struct CommandKeys
-{
-    const char *command;
-    QList<QKeySequence> keys;
-    // Keys that also mean something in other widgets (Enter, Delete) act only while the contact list has
-    // the focus; the others anywhere in the window.
-    bool listOnly;
-};
-
-const QList<CommandKeys> &commandKeys()
-{
-    static const QList<CommandKeys> keys{
-        {"actDclOpenCsv", {QKeySequence(QKeySequence::Open)}, false},
-        {"actDclSaveCsv", {QKeySequence(QKeySequence::Save)}, false},
-        {"actDclFind", {QKeySequence(QKeySequence::Find)}, false},
-        {"actDCLInsert", {QKeySequence(Qt::Key_Insert)}, true},
-        {"actDCLEdit",
-         {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-         true},
-        {"actDclDelSelRec", {QKeySequence(QKeySequence::Delete)}, true},
-    };
-    return keys;
-}
-
-QString menuItemName(const char *key)
-{
-    const QString name = QLatin1String(key);
-    return name == QLatin1String("DclBulkWrite") ? QStringLiteral("pupDclBulkEdit")
-                                                 : QStringLiteral("pup") + name;
-}
-
-// The navigation item of the offered profile with this index.
-QString profileItemName(int index)
-{
-    return QStringLiteral("itSelDevice%1").arg(index + 1);
-}
-
-QString bulkItemName(const char *command)
-{
-    // actDclBulkEditCity -> pupDclBulkEditCity
-    return QStringLiteral("pup") + QLatin1String(command).mid(3);
-}
 } // namespace
 
 MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCsv, QWidget *parent)
@@ -188,12 +296,11 @@ MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCs
     setObjectName(QStringLiteral("FMain"));
     // Applying the language replaces this with the language's own title.
     setWindowTitle(InterfaceTexts::englishTitle());
-    // Sizes are given at 96 dpi; Qt scales them to the screen itself.
     QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPixelSize(13);
+    windowFont.setPixelSize(WindowFontPixels);
     setFont(windowFont);
     buildLayout();
-    resize(1393, 721);
+    resize(InitialWindowSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -205,7 +312,7 @@ MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCs
     applyStoredSettings();
     loadProfiles();
     colourHeaders(m_dm.profile.tag);
-    statusPanel(2)->setText(m_dm.texts.contactListStatus);
+    statusPanel(StatusPanel::Activity)->setText(m_dm.texts.contactListStatus);
 }
 
 MainWindow::~MainWindow()
@@ -217,15 +324,15 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildLayout()
 {
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("splitter"));
-    splitter->setChildrenCollapsible(false);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
 
-    m_navBar = new NavBar(splitter);
+    m_navBar = new NavBar(m_splitter);
     m_navBar->setObjectName(QStringLiteral("dxNavBar1"));
     buildNavBar();
 
-    m_pages = new QStackedWidget(splitter);
+    m_pages = new QStackedWidget(m_splitter);
     m_pages->setObjectName(QStringLiteral("pcMain"));
 
     m_contactPage = new QWidget(m_pages);
@@ -243,16 +350,16 @@ void MainWindow::buildLayout()
     setBuiltInGridCaptions(m_userListGrid);
     m_pages->addWidget(m_userListPage);
 
-    splitter->addWidget(m_navBar);
-    splitter->addWidget(m_pages);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({201, 1393 - 201});
-    setCentralWidget(splitter);
+    m_splitter->addWidget(m_navBar);
+    m_splitter->addWidget(m_pages);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({NavBarWidth, InitialWindowSize.width() - NavBarWidth});
+    setCentralWidget(m_splitter);
 
     buildStatusBar();
     buildPopupMenu();
 
-    m_progress = new StatusProgress(m_gauge, statusPanel(2),
+    m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
                                     {m_navBar, m_contactGrid, m_userListGrid, m_userListPage->importButton(),
                                      m_userListPage->cancelButton()},
                                     this);
@@ -262,6 +369,10 @@ void MainWindow::buildLayout()
         rememberFile(path, opened);
     };
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
+    m_outputSettings = std::make_unique<OutputSettingsCommands>(m_dm, m_ui);
+    m_outputSettings->changed = [this] {
+        showOutputSettings();
+    };
     m_link = std::make_unique<SerialLink>();
     m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
@@ -277,41 +388,37 @@ void MainWindow::buildLayout()
 
     connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
-    connect(m_contactGrid, &ContactGrid::editRequested, this, [this] {
-        if (QAction *edit = findChild<QAction *>(QStringLiteral("actDCLEdit")); edit && edit->isEnabled())
-            edit->trigger();
-    });
+    // A double click on a contact edits it as Edit Record does, and waits as it does while an operation runs.
+    connect(m_contactGrid, &ContactGrid::editRequested, commandAction(Command::EditContact),
+            &QAction::trigger);
 }
 
 void MainWindow::buildNavBar()
 {
-    m_navBar->addGroup(QStringLiteral("grDevice"), DeviceGroupTag, QString());
-    for (int i = 0; i < ProfileSelection::MaxOffered; ++i) {
-        const QString item = profileItemName(i);
-        m_navBar->addItem(QStringLiteral("grDevice"), item, QString());
-        m_navBar->setItemVisible(item, false);
+    // Each group's items follow its header, so the bar's widgets are made in the order they show.
+    for (const NavGroup *group : navGroups) {
+        const QString groupName = QLatin1String(group->name);
+        m_navBar->addGroup(groupName, group->tag, QString(), group->expanded);
+        if (group == &DeviceGroup) {
+            for (int i = 0; i < ProfileSelection::MaxOffered; ++i) {
+                const QString item = profileItemName(i);
+                m_navBar->addItem(groupName, item, QString());
+                m_navBar->setItemVisible(item, false);
+            }
+        } else if (group == &FilterGroup) {
+            for (const RegionFilter::Item &item : RegionFilter::items()) {
+                m_navBar->addItem(groupName, QLatin1String(item.itemName), QString(), item.tag);
+                // The filters narrow a downloaded user list, so they wait for one.
+                m_navBar->setItemEnabled(QLatin1String(item.itemName), false);
+            }
+            m_navBar->setItemMark(noRegionItem(), NavMark::Selected);
+        }
+        for (const NavCommand &command : navCommands) {
+            if (command.group == group)
+                m_navBar->addItem(groupName, QLatin1String(command.item), QString::fromUtf8(command.caption),
+                                  0, command.mark);
+        }
     }
-
-    m_navBar->addGroup(QStringLiteral("grLang"), 1, QString());
-    m_navBar->addItem(QStringLiteral("grLang"), QStringLiteral("itLangEn"), QStringLiteral("English"), 0,
-                      NavMark::FlagEnglish);
-    m_navBar->addItem(QStringLiteral("grLang"), QStringLiteral("itLangCz"), QStringLiteral("Česky"), 0,
-                      NavMark::FlagCzech);
-
-    m_navBar->addGroup(QStringLiteral("grFilter"), FilterGroupTag, QString(), false);
-    for (const RegionFilter::Item &item : RegionFilter::items()) {
-        m_navBar->addItem(QStringLiteral("grFilter"), QLatin1String(item.itemName), QString(), item.tag);
-        // The filters narrow a downloaded user list, so they wait for one.
-        m_navBar->setItemEnabled(QLatin1String(item.itemName), false);
-    }
-    m_navBar->setItemMark(QStringLiteral("itFSetNone"), NavMark::Selected);
-
-    m_navBar->addGroup(QStringLiteral("grSetting"), 3, QString());
-    m_navBar->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclDiacritics"), QString());
-    m_navBar->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclLenStrLimit"), QString());
-    m_navBar->addItem(QStringLiteral("grSetting"), QStringLiteral("itDclSetLenStrLimitValue"), QString(), 0,
-                      NavMark::LimitValue);
-
     connect(m_navBar, &NavBar::linkClicked, this, &MainWindow::navBarLinkClicked);
 }
 
@@ -319,22 +426,20 @@ void MainWindow::buildStatusBar()
 {
     QStatusBar *sbMain = statusBar();
     sbMain->setObjectName(QStringLiteral("sbMain"));
-    sbMain->setFixedHeight(20);
+    sbMain->setFixedHeight(StatusBarHeight);
     sbMain->setSizeGripEnabled(false);
     QFont panelFont = font();
-    panelFont.setPixelSize(11);
+    panelFont.setPixelSize(StatusFontPixels);
     sbMain->setFont(panelFont);
 
-    // The first panel keeps its width whether the gauge in it shows or not.
     auto *gaugePanel = new QWidget(sbMain);
     gaugePanel->setObjectName(QStringLiteral("sbPanel1"));
-    gaugePanel->setFixedWidth(202);
+    gaugePanel->setFixedWidth(GaugePanelWidth);
     auto *gaugeLayout = new QHBoxLayout(gaugePanel);
-    gaugeLayout->setContentsMargins(1, 2, 1, 2);
+    gaugeLayout->setContentsMargins(GaugeMargins);
     m_gauge = new QProgressBar(gaugePanel);
     m_gauge->setObjectName(QStringLiteral("Gauge"));
     m_gauge->setTextVisible(false);
-    m_gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(144, 238, 144); }"));
     gaugeLayout->addWidget(m_gauge);
     m_gauge->hide();
     // Shown beside the gauge while the operation under way can be cancelled (StatusProgress).
@@ -345,36 +450,32 @@ void MainWindow::buildStatusBar()
     m_cancelButton->hide();
     sbMain->addWidget(gaugePanel);
 
-    const int widths[] = {550, 120, 150, 160, 50};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < StatusPanelCount; ++i) {
         auto *panel = new QLabel(sbMain);
+        // sbPanel1 is the gauge's.
         panel->setObjectName(QStringLiteral("sbPanel%1").arg(i + 2));
-        panel->setMinimumWidth(widths[i]);
+        panel->setMinimumWidth(StatusPanelWidths[i]);
         panel->setFrameShape(QFrame::StyledPanel);
-        sbMain->addWidget(panel, i == 4 ? 1 : 0);
-        m_panels.append(panel);
+        sbMain->addWidget(panel, i == StatusPanelCount - 1 ? 1 : 0);
+        m_panels[size_t(i)] = panel;
     }
 }
 
-QAction *MainWindow::addCommand(const QString &name, void (MainWindow::*handler)())
+QAction *MainWindow::addCommand(Command command)
 {
+    const CommandRow &row = commandRows[int(command)];
     auto *action = new QAction(this);
-    action->setObjectName(name);
-    if (handler) {
-        // A key pressed while a long operation lets events run must not start a second command inside it.
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (commandsAvailable())
-                (this->*handler)();
-        });
-    } else {
-        action->setEnabled(false); // its command is not available in this version
-    }
-    for (const CommandKeys &keys : commandKeys()) {
-        if (name != QLatin1String(keys.command))
-            continue;
-        action->setShortcuts(keys.keys);
+    action->setObjectName(QLatin1String(row.action));
+    action->setProperty("menuItem", QLatin1String(row.menuItem));
+    // A key pressed while a long operation lets events run must not start a second command inside it.
+    connect(action, &QAction::triggered, this, [this, handler = row.handler] {
+        if (commandsAvailable())
+            (this->*handler)();
+    });
+    if (row.keys != Keys::None) {
+        action->setShortcuts(keySequences(row.keys));
         action->setShortcutVisibleInContextMenu(true);
-        if (keys.listOnly) {
+        if (listOnly(row.keys)) {
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             m_contactGrid->addAction(action);
         } else {
@@ -382,6 +483,7 @@ QAction *MainWindow::addCommand(const QString &name, void (MainWindow::*handler)
             addAction(action);
         }
     }
+    m_actions[size_t(command)] = action;
     return action;
 }
 
@@ -398,8 +500,7 @@ void MainWindow::setMemory(WindowMemory *memory)
     m_csv->startFolder = m_memory->lastFolder();
     if (!m_memory->geometry().isEmpty()) {
         restoreGeometry(m_memory->geometry());
-        if (auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter")))
-            splitter->restoreState(m_memory->splitterState());
+        m_splitter->restoreState(m_memory->splitterState());
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // A first run on a screen smaller than the window: take the whole screen.
         const QSize available = screen->availableGeometry().size();
@@ -447,38 +548,32 @@ void MainWindow::openRecentFile(const QString &path)
 
 void MainWindow::buildPopupMenu()
 {
+    for (int i = 0; i < CommandCount; ++i)
+        addCommand(Command(i));
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupDCL"));
-    for (const MenuEntry &entry : menuEntries) {
-        if (!*entry.key) {
+    for (const MenuEntry &entry : popupMenuEntries) {
+        if (const Command *command = std::get_if<Command>(&entry)) {
+            m_popupMenu->addAction(commandAction(*command));
+            continue;
+        }
+        switch (std::get<MenuPart>(entry)) {
+        case MenuPart::Separator:
             m_popupMenu->addSeparator();
-            continue;
-        }
-        if (!*entry.command) {
-            m_bulkWriteMenu = m_popupMenu->addMenu(QString());
-            m_bulkWriteMenu->setObjectName(menuItemName(entry.key));
-            for (const MenuEntry &bulk : bulkEntries) {
-                QAction *action = addCommand(QLatin1String(bulk.command), bulk.handler);
-                action->setProperty("menuItem", bulkItemName(bulk.command));
-                m_bulkWriteMenu->addAction(action);
-            }
-            continue;
-        }
-        QAction *action = addCommand(QLatin1String(entry.command), entry.handler);
-        action->setProperty("menuItem", menuItemName(entry.key));
-        m_popupMenu->addAction(action);
-        if (QLatin1String(entry.command) == QLatin1String("actDclOpenCsv")) {
-            // The recently opened files, under the command that opens one.
+            break;
+        case MenuPart::RecentFiles:
             m_recentMenu = m_popupMenu->addMenu(QString());
-            m_recentMenu->setObjectName(QStringLiteral("pupDclRecent"));
+            m_recentMenu->setObjectName(QLatin1String(RecentFilesMenu.name));
             m_recentMenu->menuAction()->setVisible(false);
+            break;
+        case MenuPart::BulkWrite:
+            m_bulkWriteMenu = m_popupMenu->addMenu(QString());
+            m_bulkWriteMenu->setObjectName(QLatin1String(BulkWriteMenu.name));
+            for (Command command : bulkWriteMenuEntries)
+                m_bulkWriteMenu->addAction(commandAction(command));
+            break;
         }
     }
-}
-
-QLabel *MainWindow::statusPanel(int number) const
-{
-    return m_panels.value(number - 2);
 }
 
 void MainWindow::applyStoredSettings()
@@ -486,24 +581,15 @@ void MainWindow::applyStoredSettings()
     const std::optional<qint32> language = m_dm.config.readGlobalInteger(GlobalSettings::Language.name);
     m_dm.language = language.value_or(0);
     setLanguage(m_dm.language);
-
-    const bool limitUsable = m_dm.readOutputSettings();
-    m_navBar->setItemMark(QStringLiteral("itDclDiacritics"),
-                          m_dm.keepDiacritics ? NavMark::SwitchedOn : NavMark::None);
-    showDiacriticsPanel();
-    showLenStringLimitValuePanel();
-    m_navBar->setItemMark(QStringLiteral("itDclLenStrLimit"),
-                          m_dm.limitLength ? NavMark::SwitchedOn : NavMark::None);
-    showLenStringLimitPanel();
-    // In the language just applied; Config.xml keeps the value until the user sets a new one.
-    if (!limitUsable)
-        m_ui.showMessage(m_dm.texts.storedLimitOutOfRangeMessage, Interaction::MessageKind::Warning);
+    // After the language, so that a stored limit out of range is reported in it.
+    m_outputSettings->readStored();
 }
 
 void MainWindow::showDevicePanel()
 {
-    statusPanel(3)->setText(m_dm.texts.deviceStatus +
-                            (m_attachedDevice.isEmpty() ? m_dm.profile.name : m_attachedDevice));
+    statusPanel(StatusPanel::Device)
+        ->setText(m_dm.texts.deviceStatus +
+                  (m_attachedDevice.isEmpty() ? m_dm.profile.name : m_attachedDevice));
 }
 
 void MainWindow::showAttachedDevice()
@@ -515,21 +601,25 @@ void MainWindow::showAttachedDevice()
     showDevicePanel();
 }
 
-void MainWindow::showDiacriticsPanel()
+void MainWindow::showOutputSettings()
 {
-    statusPanel(4)->setText(m_dm.texts.diacriticsStatus +
-                            (m_dm.keepDiacritics ? m_dm.texts.yesText : m_dm.texts.noText));
+    m_navBar->setItemMark(QLatin1String(DiacriticsItem),
+                          m_dm.keepDiacritics ? NavMark::SwitchedOn : NavMark::None);
+    m_navBar->setItemMark(QLatin1String(LengthLimitOnItem),
+                          m_dm.limitLength ? NavMark::SwitchedOn : NavMark::None);
+    showOutputSettingPanels();
 }
 
-void MainWindow::showLenStringLimitPanel()
+void MainWindow::showOutputSettingPanels()
 {
-    statusPanel(5)->setText(m_dm.texts.lengthLimitOnStatus +
-                            (m_dm.limitLength ? m_dm.texts.yesText : m_dm.texts.noText));
-}
-
-void MainWindow::showLenStringLimitValuePanel()
-{
-    statusPanel(6)->setText(m_dm.texts.lengthLimitStatus + QString::number(m_dm.lengthLimit));
+    const auto yesNo = [this](bool on) {
+        return on ? m_dm.texts.yesText : m_dm.texts.noText;
+    };
+    statusPanel(StatusPanel::Diacritics)->setText(m_dm.texts.diacriticsStatus + yesNo(m_dm.keepDiacritics));
+    statusPanel(StatusPanel::LengthLimitOn)
+        ->setText(m_dm.texts.lengthLimitOnStatus + yesNo(m_dm.limitLength));
+    statusPanel(StatusPanel::LengthLimit)
+        ->setText(m_dm.texts.lengthLimitStatus + QString::number(m_dm.lengthLimit));
 }
 
 void MainWindow::loadProfiles()
@@ -550,25 +640,20 @@ void MainWindow::loadProfiles()
 
 void MainWindow::navBarLinkClicked(const QString &itemName, int groupTag, int itemTag)
 {
-    if (groupTag == DeviceGroupTag) {
+    if (groupTag == DeviceGroup.tag) {
         selectProfile(itemTag);
         return;
     }
-    if (groupTag == FilterGroupTag) {
+    if (groupTag == FilterGroup.tag) {
         selectRegionFilter(itemTag);
         return;
     }
-    // The language and output settings items run their own commands.
-    if (itemName == QLatin1String("itLangEn"))
-        switchToEnglish();
-    else if (itemName == QLatin1String("itLangCz"))
-        switchToCzech();
-    else if (itemName == QLatin1String("itDclDiacritics"))
-        toggleDiacritics();
-    else if (itemName == QLatin1String("itDclLenStrLimit"))
-        toggleLengthLimit();
-    else if (itemName == QLatin1String("itDclSetLenStrLimitValue"))
-        askLengthLimit();
+    for (const NavCommand &command : navCommands) {
+        if (itemName == QLatin1String(command.item)) {
+            (this->*command.handler)();
+            return;
+        }
+    }
 }
 
 void MainWindow::selectProfile(int clickedTag)
@@ -611,9 +696,9 @@ void MainWindow::showUserListPage()
 {
     m_pages->setCurrentWidget(m_userListPage);
     setRegionItemsEnabled(true);
-    markRegionItem(QStringLiteral("itFSetNone"));
+    markRegionItem(noRegionItem());
     m_userListPage->removeGroupConditions();
-    m_navBar->setGroupExpanded(QStringLiteral("grFilter"), true);
+    m_navBar->setGroupExpanded(QLatin1String(FilterGroup.name), true);
     m_userListGrid->setFocus();
 }
 
@@ -672,10 +757,10 @@ void MainWindow::openWebSite(qint32 site)
 void MainWindow::showContactPage()
 {
     m_pages->setCurrentWidget(m_contactPage);
-    statusPanel(2)->setText(m_dm.texts.contactListStatus);
-    m_navBar->setGroupExpanded(QStringLiteral("grFilter"), false);
+    statusPanel(StatusPanel::Activity)->setText(m_dm.texts.contactListStatus);
+    m_navBar->setGroupExpanded(QLatin1String(FilterGroup.name), false);
     setRegionItemsEnabled(false);
-    markRegionItem(QStringLiteral("itFSetNone"));
+    markRegionItem(noRegionItem());
     m_userListPage->removeGroupConditions();
     m_contactGrid->setFocus();
 }
@@ -711,39 +796,17 @@ void MainWindow::selectRegionFilter(int tag)
 
 void MainWindow::toggleDiacritics()
 {
-    m_dm.keepDiacritics = !m_dm.keepDiacritics;
-    m_navBar->setItemMark(QStringLiteral("itDclDiacritics"),
-                          m_dm.keepDiacritics ? NavMark::SwitchedOn : NavMark::None);
-    showDiacriticsPanel();
-    m_dm.writeSetting(GlobalSettings::Diacritics.name, ConfigValue::formatTruth(m_dm.keepDiacritics),
-                      m_dm.texts.diacriticsNotSavedMessage);
+    m_outputSettings->toggleDiacritics();
 }
 
 void MainWindow::toggleLengthLimit()
 {
-    m_dm.limitLength = !m_dm.limitLength;
-    m_navBar->setItemMark(QStringLiteral("itDclLenStrLimit"),
-                          m_dm.limitLength ? NavMark::SwitchedOn : NavMark::None);
-    showLenStringLimitPanel();
-    m_dm.writeSetting(GlobalSettings::LengthLimitOn.name, ConfigValue::formatTruth(m_dm.limitLength),
-                      m_dm.texts.lengthLimitOnNotSavedMessage);
+    m_outputSettings->toggleLengthLimit();
 }
 
 void MainWindow::askLengthLimit()
 {
-    const std::optional<QString> answer =
-        m_ui.inputText(m_dm.texts.lengthLimitCaption, m_dm.texts.lengthLimitPrompt);
-    if (!answer)
-        return;
-    const std::optional<qint32> value = ConfigValue::parseInteger(answer->trimmed());
-    if (!value || !LengthLimitRange::contains(*value)) {
-        m_ui.showMessage(m_dm.texts.limitRangeMessage, Interaction::MessageKind::Warning);
-        return;
-    }
-    m_dm.lengthLimit = *value;
-    showLenStringLimitValuePanel();
-    m_dm.writeSetting(GlobalSettings::LengthLimit.name, QString::number(*value),
-                      m_dm.texts.lengthLimitNotSavedMessage);
+    m_outputSettings->askLengthLimit();
 }
 
 void MainWindow::switchToEnglish()
@@ -804,29 +867,25 @@ void MainWindow::applyWindowTexts()
 
 void MainWindow::applyNavBarTexts()
 {
-    for (const NavText &text : navTexts) {
-        const QString caption = m_dm.texts.text(u"NavBar", QString::fromLatin1(text.key));
-        const QString target = QLatin1String(text.target);
-        if (target.startsWith(QLatin1String("gr")))
-            m_navBar->setGroupCaption(target, caption);
-        else
-            m_navBar->setItemCaption(target, caption);
+    const auto caption = [this](const char *key) {
+        return m_dm.texts.text(u"NavBar", QString::fromLatin1(key));
+    };
+    for (const NavGroup *group : navGroups)
+        m_navBar->setGroupCaption(QLatin1String(group->name), caption(group->textKey));
+    for (const RegionFilter::Item &item : RegionFilter::items())
+        m_navBar->setItemCaption(QLatin1String(item.itemName), caption(item.textKey));
+    for (const NavCommand &command : navCommands) {
+        if (command.textKey)
+            m_navBar->setItemCaption(QLatin1String(command.item), caption(command.textKey));
     }
 }
 
 void MainWindow::applyMenuTexts()
 {
-    for (QAction *action : findChildren<QAction *>()) {
-        const QString item = action->property("menuItem").toString();
-        if (item.isEmpty())
-            continue;
-        // pupDclBulkEditCity takes the key DclBulkCity, every other item the key of its own name.
-        QString key = item.mid(3);
-        key.replace(QLatin1String("DclBulkEdit"), QLatin1String("DclBulk"));
-        action->setText(m_dm.texts.text(u"Menu", key));
-    }
-    m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", u"DclBulkWrite"));
-    m_recentMenu->setTitle(m_dm.texts.text(u"Menu", u"DclRecent"));
+    for (const CommandRow &row : commandRows)
+        commandAction(row.command)->setText(m_dm.texts.text(u"Menu", QString::fromLatin1(row.textKey)));
+    m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(BulkWriteMenu.textKey)));
+    m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesMenu.textKey)));
 }
 
 void MainWindow::applyLabelTexts()
@@ -845,11 +904,9 @@ void MainWindow::applyStatusTexts()
 {
     m_dm.texts.applyTextVariables(u"StatusBar");
     if (m_pages->currentWidget() == m_contactPage)
-        statusPanel(2)->setText(m_dm.texts.contactListStatus);
+        statusPanel(StatusPanel::Activity)->setText(m_dm.texts.contactListStatus);
     showDevicePanel();
-    showDiacriticsPanel();
-    showLenStringLimitPanel();
-    showLenStringLimitValuePanel();
+    showOutputSettingPanels();
 }
 
 void MainWindow::setBuiltInGridCaptions(ContactGrid *grid)
@@ -1060,8 +1117,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
     m_closed = true;
     if (m_memory) {
-        const auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter"));
-        m_memory->setGeometry(saveGeometry(), splitter ? splitter->saveState() : QByteArray());
+        m_memory->setGeometry(saveGeometry(), m_splitter->saveState());
         m_memory->save();
     }
     // The embedded browser's profile holds the user's web logins: nothing of it stays behind.

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <memory>
 
 class ContactGrid;
@@ -12,12 +13,14 @@ class ContactEditCommands;
 class CsvFileCommands;
 class Interaction;
 class NavBar;
+class OutputSettingsCommands;
 class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QToolButton;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QWidget;
 class RadioTransferCommands;
@@ -38,10 +41,49 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The commands of the grid's menu. Each is one action, whichever menu or key starts it.
+    enum class Command
+    {
+        OpenCsv,
+        ReadFromDevice,
+        OpenOdskaWebsite,
+        OpenHamDmrWebsite,
+        ImportFromBrandMeister,
+        ChooseCertificateAuthority,
+        FindById,
+        InsertContact,
+        EditContact,
+        BulkWriteCity,
+        BulkWriteState,
+        BulkWriteCountry,
+        BulkWriteRemarks,
+        BulkWriteCallType,
+        BulkWriteCallAlert,
+        DeleteSelected,
+        DeleteAll,
+        WriteToDevice,
+        SaveCsv,
+    };
+    static constexpr int CommandCount = int(Command::SaveCsv) + 1;
+
+    // The status bar's panels after the first one, which holds the gauge.
+    enum class StatusPanel
+    {
+        Activity,
+        Device,
+        Diacritics,
+        LengthLimitOn,
+        LengthLimit,
+    };
+    static constexpr int StatusPanelCount = int(StatusPanel::LengthLimit) + 1;
+
     MainWindow(DataModule &dm, Interaction &ui, const QString &startupCsv, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Settings commands of the navigation bar.
+    // The one action of a command; every menu that offers the command holds this object.
+    QAction *commandAction(Command command) const { return m_actions[size_t(command)]; }
+
+    // Settings commands of the navigation bar; the output settings run in OutputSettingsCommands.
     void toggleDiacritics();
     void toggleLengthLimit();
     void askLengthLimit();
@@ -119,8 +161,8 @@ public:
     // Applies a language to every text of the window and to the text variables.
     void setLanguage(int language);
 
-    // The status bar's panels, first to sixth (the first holds the gauge).
-    QLabel *statusPanel(int number) const;
+    // Object names sbPanel2 to sbPanel6, in the order of StatusPanel.
+    QLabel *statusPanel(StatusPanel panel) const { return m_panels[size_t(panel)]; }
     StatusProgress &progress() const { return *m_progress; }
     ContactGrid *contactGrid() const { return m_contactGrid; }
 
@@ -133,7 +175,7 @@ private:
     void buildNavBar();
     void buildStatusBar();
     void buildPopupMenu();
-    QAction *addCommand(const QString &name, void (MainWindow::*handler)() = nullptr);
+    QAction *addCommand(Command command);
     // Whether a command may start now: the contact page shows and no long operation holds the window.
     bool commandsAvailable() const;
     void rebuildRecentFilesMenu();
@@ -145,9 +187,9 @@ private:
     void selectProfile(int clickedTag);
     void showDevicePanel();
     void showAttachedDevice();
-    void showDiacriticsPanel();
-    void showLenStringLimitPanel();
-    void showLenStringLimitValuePanel();
+    // The marks of the output settings' items and their panels.
+    void showOutputSettings();
+    void showOutputSettingPanels();
     void switchLanguage(int language);
     // Marks one region filter item and clears the others' marks.
     void markRegionItem(const QString &itemName);
@@ -180,6 +222,7 @@ private:
     // is selected.
     QString m_attachedDevice;
 
+    QSplitter *m_splitter = nullptr;
     NavBar *m_navBar = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_contactPage = nullptr;
@@ -188,7 +231,8 @@ private:
     ContactGrid *m_userListGrid = nullptr;
     QProgressBar *m_gauge = nullptr;
     QToolButton *m_cancelButton = nullptr;
-    QList<QLabel *> m_panels; // second to sixth panel
+    std::array<QLabel *, StatusPanelCount> m_panels{};
+    std::array<QAction *, CommandCount> m_actions{};
     QMenu *m_popupMenu = nullptr;
     QMenu *m_bulkWriteMenu = nullptr;
     QMenu *m_recentMenu = nullptr;
@@ -196,6 +240,7 @@ private:
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
     std::unique_ptr<ContactEditCommands> m_edit;
+    std::unique_ptr<OutputSettingsCommands> m_outputSettings;
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<RadioTransferCommands> m_transfer;
     std::unique_ptr<UserListCommands> m_userListCommands;

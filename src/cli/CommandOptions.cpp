@@ -1,0 +1,6 @@
+#include "cli/CommandOptions.h"
+
+CommandOptions::Applied CommandOptions::apply(const QCommandLineParser &, CommandContext &)
+{
+    return {};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/CommandOptions.h"
+#include "core/model/GroupSet.h"
+
+#include <QCommandLineOption>
+
+#include <optional>
+
+// --groups LIST: keep only the contacts of these groups, as the region filter keeps them (GroupSet).
+class GroupsOption : public CommandOptions
+{
+public:
+    GroupsOption();
+
+    void addTo(QCommandLineParser &parser) const override;
+    QString check(const QCommandLineParser &parser) override;
+
+    bool isSet(const QCommandLineParser &parser) const;
+    // The groups given, once checked; no value without the option.
+    const std::optional<GroupSet> &groups() const { return m_groups; }
+
+private:
+    QCommandLineOption m_option;
+    std::optional<GroupSet> m_groups;
+};
