@@ -273,6 +273,10 @@ void TestCsvCommands::openRecognisesTheFamily_data()
     QTest::newRow("not UTF-8, ISO-8859-1")
         << notUtf8 << QList<bool>{false, true, true} << QStringList{as1250(2), asLatin1(2), question} << 1
         << QString::fromUtf8("Jiøí");
+    // As Excel saves a sheet on Czech Windows: semicolons, CRLF, windows-1250 and no byte-order mark.
+    const QByteArray excel = TestFiles::read(VELMORA_TEST_FIXTURES "/csv/at-excel-cz-1250-to-at/input");
+    QTest::newRow("Excel windows-1250, Yes")
+        << excel << QList<bool>{true} << QStringList{as1250(2)} << 2 << QString::fromUtf8("Jiří Dvořák");
     // Past the bytes the header check reads: found by the reader, then the whole file is read again.
     const QByteArray below = blueDvHeader + "2300002,B,Jan,,,,," + QByteArray(5000, 'x') + "\r\n" +
                              "2300001,A,Ji\xF8\xED,B,,,\r\n";
