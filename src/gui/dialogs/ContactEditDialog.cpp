@@ -51,7 +51,7 @@ ContactEditDialog::ContactEditDialog(DataModule &dm, Interaction &ui, Purpose pu
     : QDialog(parent), m_dm(dm), m_ui(ui), m_session(dm.contacts)
 {
     setObjectName(QStringLiteral("FDCLEdit"));
-    setWindowTitle(dm.texts.editWindowTitle);
+    setWindowTitle(purpose == Purpose::Insert ? dm.texts.insertWindowTitle : dm.texts.editWindowTitle);
     setModal(true);
 
     const InterfaceTexts &texts = dm.texts;
@@ -83,9 +83,11 @@ ContactEditDialog::ContactEditDialog(DataModule &dm, Interaction &ui, Purpose pu
     m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     // Tab goes from the last editor to Save and back to the ID, never to Cancel by accident.
     m_cancelButton->setFocusPolicy(Qt::ClickFocus);
-    // Enter belongs to the editor ring, not to a default button.
+    // Enter in an editor belongs to the editor ring, not to a default button; on Save, reached by Tab, it
+    // presses Save.
+    m_saveButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(false);
     for (QPushButton *button : {m_saveButton, m_cancelButton}) {
-        button->setAutoDefault(false);
         button->setDefault(false);
         buttons->addWidget(button);
     }
@@ -195,9 +197,20 @@ void ContactEditDialog::editorChanged(QWidget *editor)
 
 void ContactEditDialog::save()
 {
-    m_closing = true;
-    if (!m_session.save(values()))
+    switch (m_session.save(values())) {
+    case RecordEditSession::SaveResult::Saved:
+        break;
+    case RecordEditSession::SaveResult::InvalidId:
         m_ui.showMessage(RecordEditSession::saveErrorText(), Interaction::MessageKind::Error);
+        break;
+    case RecordEditSession::SaveResult::IdTaken:
+        // What was typed stays; the ID is ready to be typed over.
+        m_ui.showMessage(m_session.idTakenText(m_dm.texts), Interaction::MessageKind::Error);
+        m_idEdit->setFocus(Qt::OtherFocusReason);
+        m_idEdit->selectAll();
+        return;
+    }
+    m_closing = true;
     accept();
 }
 
