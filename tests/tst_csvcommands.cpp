@@ -1,11 +1,11 @@
 #include "FileNodes.h"
+#include "RecordingProgress.h"
 #include "ScriptedInteraction.h"
 #include "TestFiles.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/CsvHeaderProbe.h"
 #include "core/files/FileProblem.h"
-#include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 
@@ -66,7 +66,7 @@ public:
                             m_dir.filePath("Languages.xml")));
         writeFile(m_dir.filePath("Config.xml"),
                   "<Config><Global><SelDevice>10</SelDevice></Global><Device>" +
-                      profile(10, "D878UV", "No.|Radio ID|Callsign|Name") +
+                      profile(10, "D878UV", "No.|Radio ID|Callsign|Name", 10000) +
                       profile(60, "RT-4D", "Radio ID|Callsign|Name|City") +
                       profile(30, "BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
                       profile(40, "Other BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
@@ -99,7 +99,7 @@ public:
     }
 
     ScriptedInteraction ui;
-    NullProgress progress;
+    RecordingProgress progress;
     std::unique_ptr<DataModule> dm;
     std::unique_ptr<CsvFileCommands> commands;
 
@@ -133,6 +133,8 @@ private Q_SLOTS:
     void startupOpenAsksNothingFirst();
     void saveChecksAndProposes();
     void saveOverwriteQuestion();
+    void saveSaysWhatWasDone_data();
+    void saveSaysWhatWasDone();
     void convertsBetweenFamilies();
     void saveWritesDevicesAndPipesInPlace_data();
     void saveWritesDevicesAndPipesInPlace();
@@ -531,6 +533,36 @@ void TestCsvCommands::saveOverwriteQuestion()
     f.ui.yesAnswers.enqueue(true);
     f.commands->saveCsv();
     QVERIFY(TestFiles::read(f.path("old.csv")).startsWith("\xEF\xBB\xBF"));
+}
+
+void TestCsvCommands::saveSaysWhatWasDone_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("English") << 0 << " 1,234 contacts saved to ";
+    QTest::newRow("Czech") << 1 << " 1 234 kontaktů uloženo do ";
+}
+
+void TestCsvCommands::saveSaysWhatWasDone()
+{
+    QFETCH(int, language);
+    QFETCH(QString, done);
+    Fixture f;
+    f.dm->texts.load(language, f.ui);
+    f.dm->texts.applyTextVariables();
+    f.addContacts(1234);
+    f.ui.fileAnswers.enqueue(f.path("saved.csv"));
+    QVERIFY(f.commands->saveCsv());
+    QCOMPARE(f.progress.calls.last(), "done " + done + QDir::toNativeSeparators(f.path("saved.csv")));
+
+    // A save that writes nothing claims nothing: the AT format has no place for a contact without an ID.
+    f.dm->contacts.clear();
+    QVERIFY(f.dm->contacts.appendRecord(Contact{}));
+    f.progress.calls.clear();
+    f.ui.fileAnswers.enqueue(f.path("none.csv"));
+    QVERIFY(!f.commands->saveCsv());
+    QVERIFY(!QFile::exists(f.path("none.csv")));
+    QCOMPARE(f.progress.calls.filter(QRegularExpression("^done")), QStringList());
 }
 
 void TestCsvCommands::convertsBetweenFamilies()

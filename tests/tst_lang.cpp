@@ -268,6 +268,11 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("sbDiacritics", diacriticsStatus);
     TEXT_VARIABLE("sbLenStringLimit", lengthLimitOnStatus);
     TEXT_VARIABLE("sbLenStringLimitValue", lengthLimitStatus);
+    TEXT_VARIABLE("sbCountFormat", countPattern);
+    TEXT_VARIABLE("sbDoneWrite", writtenStatus);
+    TEXT_VARIABLE("sbDoneSave", savedStatus);
+    TEXT_VARIABLE("sbDoneImport", importedStatus);
+    TEXT_VARIABLE("sbDoneImportHad", alreadyPresentStatus);
     TEXT_VARIABLE("dlgOpenCsvFilter", openCsvFilter);
     TEXT_VARIABLE("dlgSaveCsvFilter", saveCsvFilter);
     TEXT_VARIABLE("dlgDelAllRec", deleteAllQuestion);

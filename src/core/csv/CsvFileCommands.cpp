@@ -6,7 +6,9 @@
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/grid/CountFormat.h"
 #include "core/interaction/Interaction.h"
+#include "core/interaction/Progress.h"
 #include "core/model/DataModule.h"
 
 #include <QDir>
@@ -454,8 +456,11 @@ bool CsvFileCommands::saveCsv()
     if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
         return false;
     const std::optional<CsvFamily> family = familyOfTag(selected.tag);
-    if (!family || !writeFile(*family, path))
+    const std::optional<int> written = family ? writeFile(*family, path) : std::nullopt;
+    if (!written)
         return false;
+    m_progress.showDone(CountFormat::format(m_dm.texts.countPattern, *written) + m_dm.texts.savedStatus +
+                        QDir::toNativeSeparators(path));
     if (fileUsed)
         fileUsed(path, false);
     return true;

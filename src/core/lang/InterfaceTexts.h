@@ -196,6 +196,12 @@ public:
     QString diacriticsStatus;
     QString lengthLimitOnStatus;
     QString lengthLimitStatus;
+    // What an operation did: a count (by the pattern, as CountFormat reads it), then what was done with them.
+    QString countPattern;
+    QString writtenStatus;
+    QString savedStatus;
+    QString importedStatus;
+    QString alreadyPresentStatus;
 
     // Input prompts (section Inq).
     QString namePrompt;
