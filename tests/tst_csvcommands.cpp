@@ -553,7 +553,7 @@ void TestCsvCommands::saveSaysWhatWasDone()
     f.addContacts(1234);
     f.ui.fileAnswers.enqueue(f.path("saved.csv"));
     QVERIFY(f.commands->saveCsv());
-    QCOMPARE(f.progress.calls.last(), "done " + done + QDir::toNativeSeparators(f.path("saved.csv")));
+    QCOMPARE(f.progress.calls.last(), "done " + done + "saved.csv");
 
     // A save that writes nothing claims nothing: the AT format has no place for a contact without an ID.
     f.dm->contacts.clear();

@@ -459,8 +459,9 @@ bool CsvFileCommands::saveCsv()
     const std::optional<int> written = family ? writeFile(*family, path) : std::nullopt;
     if (!written)
         return false;
+    // The file's name alone: its folder was just chosen, and a whole path would not fit the status.
     m_progress.showDone(CountFormat::format(m_dm.texts.countPattern, *written) + m_dm.texts.savedStatus +
-                        QDir::toNativeSeparators(path));
+                        QFileInfo(path).fileName());
     if (fileUsed)
         fileUsed(path, false);
     return true;

@@ -83,14 +83,14 @@ ContactEditDialog::ContactEditDialog(DataModule &dm, Interaction &ui, Purpose pu
     m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     // Tab goes from the last editor to Save and back to the ID, never to Cancel by accident.
     m_cancelButton->setFocusPolicy(Qt::ClickFocus);
-    // Enter in an editor belongs to the editor ring, not to a default button; on Save, reached by Tab, it
-    // presses Save.
-    m_saveButton->setAutoDefault(true);
-    m_cancelButton->setAutoDefault(false);
+    // Enter belongs to the editor ring, not to a default button (which would also be drawn as the one Enter
+    // presses); on Save, reached by Tab, it presses Save (eventFilter).
     for (QPushButton *button : {m_saveButton, m_cancelButton}) {
+        button->setAutoDefault(false);
         button->setDefault(false);
         buttons->addWidget(button);
     }
+    m_saveButton->installEventFilter(this);
     layout->addLayout(buttons);
     connect(m_saveButton, &QPushButton::clicked, this, &ContactEditDialog::save);
     connect(m_cancelButton, &QPushButton::clicked, this, &ContactEditDialog::cancel);
@@ -231,6 +231,10 @@ bool ContactEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_saveButton && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            m_saveButton->click();
+            return true;
+        }
         const int index = m_editors.indexOf(qobject_cast<QWidget *>(watched));
         if (index >= 0 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             // An open list takes Enter as the pick of its highlighted entry.
