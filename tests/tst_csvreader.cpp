@@ -211,6 +211,11 @@ void TestCsvReader::spreadsheetLineGivesContact_data()
     QTest::newRow("AT quoted header with semicolons keeps its own reading")
         << CsvFamily::AT << QByteArray(R"("No.";"Radio ID";"Callsign";"Name")")
         << QByteArray(R"("1";"2300007";"A;B";"";"";"";"";"";"";"")") << "2300007|230|A;B|||||||-|-";
+    QTest::newRow("BlueDV with every text quoted")
+        << CsvFamily::BlueDV
+        << QByteArray(R"("RADIO_ID","CALLSIGN","FIRST_NAME","LAST_NAME","CITY","STATE","COUNTRY")")
+        << QByteArray(R"(2300001,"OK1ABC","Jan","Novák","Praha, Západ","","Czech Republic")")
+        << "2300001|230|OK1ABC|Jan|Novák|Praha, Západ||Czech Republic||0|0";
     QTest::newRow("BlueDV semicolons")
         << CsvFamily::BlueDV << QByteArray("RADIO_ID;CALLSIGN;FIRST_NAME;LAST_NAME;CITY;STATE;COUNTRY")
         << QByteArray(R"(2300001;OK1ABC;Jan;Novák;"Praha; Západ";;Czech Republic)")

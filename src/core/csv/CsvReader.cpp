@@ -146,7 +146,8 @@ LineSplit splitOf(const CsvLayout &layout, QStringView header, QChar separator)
 {
     if (layout.quoted && header.startsWith(u'"'))
         return LineSplit::Quotes;
-    if (!layout.quoted && separator == u',')
+    // A quoted header of a family that quotes nothing: a spreadsheet told to quote every text.
+    if (!layout.quoted && separator == u',' && !header.startsWith(u'"'))
         return LineSplit::Commas;
     return LineSplit::Fields;
 }
