@@ -29,6 +29,8 @@ private Q_SLOTS:
     void recognitionTriesFormatHeadersFirst();
     void encodingAndForcedFormat_data();
     void encodingAndForcedFormat();
+    void otherEncodingIsNotAsked_data();
+    void otherEncodingIsNotAsked();
     void dashWritesStandardOutput();
     void writesDevicesAndPipesInPlace_data();
     void writesDevicesAndPipesInPlace();
@@ -267,6 +269,30 @@ void TestCli::encodingAndForcedFormat()
     QCOMPARE(run.exitCode, 0);
     const QByteArray written = TestFiles::read(dir.file("out.csv"));
     QVERIFY2(written.contains(line), written.constData());
+}
+
+void TestCli::otherEncodingIsNotAsked_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // IN stands for a windows-1250 file
+    QTest::newRow("image") << QStringList{"image", "--profile", "10", "IN", "out.txt"};
+    // --yes would take the offer of another encoding.
+    QTest::newRow("write, --yes") << QStringList{"write",  "--profile", "10", "--yes",
+                                                 "--port", "/dev/null", "IN"};
+}
+
+void TestCli::otherEncodingIsNotAsked()
+{
+    QFETCH(QStringList, arguments);
+    ShippedDataFolder dir;
+    dir.write("in.csv",
+              "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n2300001,A,Ji\xF8\xED,B,,,\n");
+    for (QString &argument : arguments) {
+        if (argument == u"IN")
+            argument = dir.file("in.csv");
+    }
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path()} + arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora-cli: error: The selected file does not have UTF-8 text encoding.\n");
 }
 
 void TestCli::dashWritesStandardOutput()
