@@ -375,6 +375,16 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("msgErrWebSandbox", browserSandboxMessage);
     TEXT_VARIABLE("msgErrWebEnded", browserEndedMessage);
     TEXT_VARIABLE("msgWebBlockDialogs", blockPageDialogsText);
+    TEXT_VARIABLE("setMsgWrong", settingsWrongMessage);
+    TEXT_VARIABLE("setErrEmpty", settingEmptyReason);
+    TEXT_VARIABLE("setErrAddress", settingNoAddressReason);
+    TEXT_VARIABLE("setErrScheme", settingSchemeReason);
+    TEXT_VARIABLE("setErrHost", settingNoHostReason);
+    TEXT_VARIABLE("setErrGroup", settingNotGroupReason);
+    TEXT_VARIABLE("setErrGroupRange", settingGroupRangeReason);
+    TEXT_VARIABLE("setErrNoFile", settingNoFileReason);
+    TEXT_VARIABLE("setErrNoCert", settingNoCertificateReason);
+    TEXT_VARIABLE("setMsgNotSaved", settingsNotSavedMessage);
     TEXT_VARIABLE("inqDclName", namePrompt);
     TEXT_VARIABLE("inqDclCity", cityPrompt);
     TEXT_VARIABLE("inqDclState", statePrompt);

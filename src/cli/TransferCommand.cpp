@@ -94,7 +94,8 @@ QString TransferCommand::helpText() const
     text +=
         read
             ? QStringLiteral(
-                  "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the\n"
+                  "Exit codes: 0 read and written, 1 the port could not be opened (no such port, permission\n"
+                  "denied, in use by another program), the radio was not found, the transfer broke off, the\n"
                   "radio holds no list or a damaged one, OUTPUT could not be written, or the read had "
                   "errors\n"
                   "(rows whose checksum stayed wrong, a record count that disagrees, texts that are not\n"
@@ -102,7 +103,9 @@ QString TransferCommand::helpText() const
                   "error), 2 wrong arguments, 3 cancelled (Ctrl+C, the radio's model was not confirmed, or\n"
                   "the profile has no cable transfer; OUTPUT is then left as it was).\n")
             : QStringLiteral(
-                  "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found, the transfer\n"
+                  "Exit codes: 0 written, 1 INPUT could not be read, the port could not be opened (no such\n"
+                  "port, permission denied, in use by another program), the radio was not found, the "
+                  "transfer\n"
                   "broke off or the radio refused a row (the message names its address), 2 wrong\n"
                   "arguments, 3 cancelled: by Ctrl+C (the message names the areas of the radio's memory\n"
                   "already written), or before the radio was written (the radio's model was not confirmed,\n"

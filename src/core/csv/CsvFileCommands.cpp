@@ -38,11 +38,18 @@ void CsvFileCommands::openCsv()
     openFile(path);
 }
 
-void CsvFileCommands::openNamed(const QString &path)
+bool CsvFileCommands::openNamed(const QString &path)
 {
+    // A file that cannot be read stays in the list (the read says why); one that is gone never comes back.
+    if (!QFileInfo::exists(path)) {
+        m_ui.showMessage(m_dm.texts.text(u"Msg", u"mnuRecentMissing") + QDir::toNativeSeparators(path),
+                         Interaction::MessageKind::Warning);
+        return false;
+    }
     if (m_dm.contacts.count() > 0 && !m_ui.askYesCancel(m_dm.texts.replaceListQuestion))
-        return;
+        return true;
     openFile(path);
+    return true;
 }
 
 void CsvFileCommands::startupOpen(const QString &path)

@@ -44,8 +44,10 @@ public:
     void openCsv();
     // The file named on the command line: opened without the question and without the dialog.
     void startupOpen(const QString &path);
-    // A file chosen from the recently opened ones: the question before the list is replaced, no dialog.
-    void openNamed(const QString &path);
+    // A file chosen from the recently used ones: the question before the list is replaced, no dialog. A file
+    // that is no longer there is reported instead, before any question, and false returned so that the list
+    // of recent files drops it.
+    bool openNamed(const QString &path);
     // "Save as csv File" in the selected radio's format. True once the list is in its file; false when the
     // user cancelled or the save was refused or failed (the user has been told why).
     bool saveCsv();
