@@ -136,6 +136,9 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
                        : terminal().input);
     ui.setYesWord(dm.texts.yesText);
     CsvFileCommands csv(dm, ui, progress);
+    // UTF-8 without a question, which --yes would answer: convert --encoding makes a file of another
+    // encoding one.
+    csv.encoding = TextEncoding::Utf8;
     SerialLink link;
     RadioTransferCommands transfer(dm, link, progress);
     if (parser.isSet(m_port))

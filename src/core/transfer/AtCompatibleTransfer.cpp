@@ -201,6 +201,6 @@ TransferOutcome AtCompatibleTransfer::write()
             m_session.pieceWritten();
         }
     }
-    m_session.endWrite(image.leftOut());
+    m_session.endWrite(image.leftOut(), m_identity);
     return TransferOutcome::Done;
 }

@@ -140,6 +140,6 @@ TransferOutcome Rt4dTransfer::write()
             return TransferOutcome::Failed;
         m_session.pieceWritten();
     }
-    m_session.endWrite(image.leftOut());
+    m_session.endWrite(image.leftOut(), profile.name);
     return TransferOutcome::Done;
 }
