@@ -132,7 +132,11 @@ std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QFile &file, HeaderOrd
 
 void CsvFileCommands::openFile(const QString &path)
 {
-    if (readRecognised(path) && fileUsed)
+    const std::optional<CsvFamily> family = readRecognised(path);
+    if (!family)
+        return;
+    sourceFile = SourceFile{path, *family};
+    if (fileUsed)
         fileUsed(path, true);
 }
 
@@ -299,7 +303,7 @@ bool CsvFileCommands::saveBeforeClose()
     return false;
 }
 
-bool CsvFileCommands::saveCsv()
+bool CsvFileCommands::canSave()
 {
     const int count = m_dm.contacts.count();
     if (count == 0) {
@@ -315,7 +319,49 @@ bool CsvFileCommands::saveCsv()
                          Interaction::MessageKind::Warning);
         return false;
     }
-    const QString proposed = today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_DAReri");
+    return true;
+}
+
+bool CsvFileCommands::saveCsv()
+{
+    if (!canSave())
+        return false;
+    return saveChosen(today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_DAReri"));
+}
+
+QString CsvFileCommands::saveAsProposal() const
+{
+    return m_dm.profile.name + u'-' + today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+}
+
+bool CsvFileCommands::saveAs()
+{
+    if (!canSave())
+        return false;
+    return saveChosen(saveAsProposal());
+}
+
+bool CsvFileCommands::save()
+{
+    const std::optional<CsvFamily> selected = CsvFamilies::fromTag(m_dm.profile.tag);
+    if (!sourceFile || !selected || sourceFile->family != *selected)
+        return saveAs();
+    if (!canSave())
+        return false;
+    const QString path = sourceFile->path;
+    if (const FileFailure failure = FileProblems::beforeWriting(path)) {
+        m_ui.showMessage(fileFailureText(true, path, failure), Interaction::MessageKind::Error);
+        return false;
+    }
+    if (!writeFile(*selected, path))
+        return false;
+    if (fileUsed)
+        fileUsed(path, false);
+    return true;
+}
+
+bool CsvFileCommands::saveChosen(const QString &proposed)
+{
     QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed, startFolder);
     if (path.isEmpty())
         return false;
@@ -330,9 +376,11 @@ bool CsvFileCommands::saveCsv()
     }
     if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
         return false;
-    const std::optional<CsvFamily> family = familyOfTag(selected.tag);
+    const std::optional<CsvFamily> family = familyOfTag(m_dm.profile.tag);
     if (!family || !writeFile(*family, path))
         return false;
+    if (QFileInfo(path).isFile())
+        sourceFile = SourceFile{path, *family};
     if (fileUsed)
         fileUsed(path, false);
     return true;

@@ -1,5 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "gui/mainwindow/DocumentCommands.h"
+
 #include "core/config/ProfileSelection.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFamily.h"
@@ -213,7 +215,7 @@ constexpr CommandRow commandRows[] = {
     {Command::DeleteAll, "actDclDelAllRec", "pupDclDelAllRec", "DclDelAllRec", &W::deleteAll, Keys::None},
     {Command::WriteToDevice, "actDclWriteDevice", "pupDclWriteDevice", "DclWriteDevice", &W::writeToDevice,
      Keys::None},
-    {Command::SaveCsv, "actDclSaveCsv", "pupDclSaveCsv", "DclSaveCsv", &W::saveCsv, Keys::Save},
+    {Command::SaveCsv, "actDclSaveCsv", "pupDclSaveCsv", "DclSaveCsv", &W::saveCsv, Keys::None},
 };
 
 // A command's row is found by its number.
@@ -368,6 +370,8 @@ void MainWindow::buildLayout()
     m_csv->fileUsed = [this](const QString &path, bool opened) {
         rememberFile(path, opened);
     };
+    m_document = new DocumentCommands(*this, m_dm, *m_csv, commandAction(Command::OpenCsv),
+                                      [this] { return commandsAvailable(); });
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_outputSettings = std::make_unique<OutputSettingsCommands>(m_dm, m_ui);
     m_outputSettings->changed = [this] {
@@ -383,6 +387,7 @@ void MainWindow::buildLayout()
     connect(m_userListPage, &UserListPage::importRequested, this, [this](const QList<int> &rows) {
         if (m_userListCommands->importRows(rows))
             showContactPage();
+        m_document->settle(commandAction(Command::ImportFromBrandMeister)->text());
     });
     connect(m_userListPage, &UserListPage::cancelRequested, this, &MainWindow::showContactPage);
 
@@ -468,9 +473,12 @@ QAction *MainWindow::addCommand(Command command)
     action->setObjectName(QLatin1String(row.action));
     action->setProperty("menuItem", QLatin1String(row.menuItem));
     // A key pressed while a long operation lets events run must not start a second command inside it.
-    connect(action, &QAction::triggered, this, [this, handler = row.handler] {
-        if (commandsAvailable())
-            (this->*handler)();
+    connect(action, &QAction::triggered, this, [this, action, handler = row.handler] {
+        if (!commandsAvailable())
+            return;
+        (this->*handler)();
+        // What the command changed becomes one step to undo.
+        m_document->settle(action->text());
     });
     if (row.keys != Keys::None) {
         action->setShortcuts(keySequences(row.keys));
@@ -544,6 +552,7 @@ void MainWindow::rebuildRecentFilesMenu()
 void MainWindow::openRecentFile(const QString &path)
 {
     m_csv->openNamed(path);
+    m_document->settle(commandAction(Command::OpenCsv)->text());
 }
 
 void MainWindow::buildPopupMenu()
@@ -750,6 +759,10 @@ void MainWindow::openWebSite(qint32 site)
     m_browserFolder->stopWatching();
     m_webWindow = new WebBrowserWindow(m_dm, m_ui, *m_webCommands, this);
     connect(m_webWindow, &QDialog::finished, m_webWindow, &QObject::deleteLater);
+    const QString commandName =
+        commandAction(site == WebSite::Odska ? Command::OpenOdskaWebsite : Command::OpenHamDmrWebsite)
+            ->text();
+    connect(m_webWindow, &QDialog::finished, this, [this, commandName] { m_document->settle(commandName); });
     connect(m_webWindow, &QObject::destroyed, m_browserFolder, &BrowserProfileFolder::removeAndWatch);
     m_webWindow->show();
 }
@@ -857,6 +870,7 @@ void MainWindow::setLanguage(int language)
     applyDialogTexts();
     applyMessageTexts();
     applyPromptTexts();
+    m_document->applyTexts();
 }
 
 void MainWindow::applyWindowTexts()
@@ -986,6 +1000,7 @@ void MainWindow::openStartupFile()
     // the window must not replace the list the user has been editing.
     if (!m_startupCsv.isEmpty())
         m_csv->startupOpen(m_startupCsv);
+    m_document->settle(commandAction(Command::OpenCsv)->text());
 }
 
 void MainWindow::openCsv()
@@ -1000,7 +1015,11 @@ void MainWindow::saveCsv()
 
 void MainWindow::readFromDevice()
 {
+    const quint64 changes = m_dm.contacts.changeCount();
     m_transfer->readFromDevice();
+    // A list read from a radio is no longer the file's.
+    if (m_dm.contacts.changeCount() != changes)
+        m_csv->sourceFile.reset();
     showAttachedDevice();
     m_contactGrid->setFocus();
 }
@@ -1109,6 +1128,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    m_document->settle();
     // The list is never lost on the way out: Cancel, or a save that did not happen, keeps the window open.
     if (!m_csv->saveBeforeClose()) {
         event->ignore();
