@@ -25,39 +25,58 @@ qsizetype ContactStep::memoryBytes() const
     return bytes;
 }
 
-QString ContactStep::describe(const InterfaceTexts &texts, const QString &commandName) const
+ContactStep::Summary ContactStep::summary() const
 {
-    const QString fallback = commandName.isEmpty() ? texts.undoChangeStep : commandName;
+    Summary summary;
     if (m_changes.size() != 1)
-        return fallback;
+        return summary;
     const ContactChange &change = m_changes.front();
-    const auto count = [&texts](qint64 n) {
-        return CountFormat::format(texts.undoCountPattern, n);
-    };
-    const auto id = [&change] {
-        const std::optional<qint32> first = change.firstId();
-        return first ? QString::number(*first) : QStringLiteral("-");
-    };
+    summary.id = change.firstId();
     switch (change.kind()) {
     case ContactChange::Kind::Table:
-        return fallback;
+        break;
     case ContactChange::Kind::Field:
-        for (int column = BulkColumn::City; column <= BulkColumn::CallAlert; ++column) {
-            if (BulkColumn::field(BulkColumn::Column(column)) == change.field())
-                return texts.undoBulkWriteStep.arg(BulkColumn::name(BulkColumn::Column(column), texts),
-                                                   count(change.keyCount()));
-        }
-        return fallback;
+        summary.kind = Summary::Kind::BulkWrite;
+        summary.field = change.field();
+        summary.count = change.keyCount();
+        break;
     case ContactChange::Kind::Rows:
         // Held as what puts the list back: a delete is kept as contacts to put in, an insert as a key to
         // take out, an edit as both.
-        if (change.keyCount() == 0)
-            return texts.undoDeleteStep.arg(count(change.insertedCount()));
-        if (change.keyCount() == 1 && change.insertedCount() == 0)
-            return texts.undoInsertStep.arg(id());
-        if (change.keyCount() == 1 && change.insertedCount() == 1)
-            return texts.undoEditStep.arg(id());
+        if (change.keyCount() == 0) {
+            summary.kind = Summary::Kind::Delete;
+            summary.count = change.insertedCount();
+        } else if (change.keyCount() == 1 && change.insertedCount() == 0) {
+            summary.kind = Summary::Kind::Insert;
+        } else if (change.keyCount() == 1 && change.insertedCount() == 1) {
+            summary.kind = Summary::Kind::Edit;
+        }
+        break;
+    }
+    return summary;
+}
+
+QString ContactStep::describe(const Summary &summary, const InterfaceTexts &texts, const QString &commandName)
+{
+    const QString fallback = commandName.isEmpty() ? texts.undoChangeStep : commandName;
+    const QString count = CountFormat::format(texts.undoCountPattern, summary.count);
+    const QString id = summary.id ? QString::number(*summary.id) : QStringLiteral("-");
+    switch (summary.kind) {
+    case Summary::Kind::Command:
         return fallback;
+    case Summary::Kind::BulkWrite:
+        for (int column = BulkColumn::City; column <= BulkColumn::CallAlert; ++column) {
+            if (BulkColumn::field(BulkColumn::Column(column)) == summary.field)
+                return texts.undoBulkWriteStep.arg(BulkColumn::name(BulkColumn::Column(column), texts),
+                                                   count);
+        }
+        return fallback;
+    case Summary::Kind::Delete:
+        return texts.undoDeleteStep.arg(count);
+    case Summary::Kind::Insert:
+        return texts.undoInsertStep.arg(id);
+    case Summary::Kind::Edit:
+        return texts.undoEditStep.arg(id);
     }
     return fallback;
 }

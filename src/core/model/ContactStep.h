@@ -22,9 +22,30 @@ public:
     void redo(ContactTable &table);
     qsizetype memoryBytes() const;
 
-    // What the user sees after "Undo": the command's own words where the changes tell little (a load, an
-    // import, emptying the list), else what was changed and how many contacts.
-    QString describe(const InterfaceTexts &texts, const QString &commandName) const;
+    // What the step did, taken while it is done (undoing turns its changes round), so that its name can be
+    // given again in another language.
+    struct Summary
+    {
+        enum class Kind
+        {
+            Command, // a load, an import, emptying the list: the command's own words tell it best
+            BulkWrite,
+            Delete,
+            Insert,
+            Edit,
+        };
+        Kind kind = Kind::Command;
+        ContactField field = ContactField::Id;
+        qint64 count = 0;
+        std::optional<qint32> id;
+    };
+    Summary summary() const;
+    // What the user sees after "Undo": the command's words, or what was changed and how many contacts.
+    static QString describe(const Summary &summary, const InterfaceTexts &texts, const QString &commandName);
+    QString describe(const InterfaceTexts &texts, const QString &commandName) const
+    {
+        return describe(summary(), texts, commandName);
+    }
 
     // Used by the table while it records.
     std::vector<ContactChange> &changes() { return m_changes; }

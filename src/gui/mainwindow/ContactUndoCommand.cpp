@@ -1,8 +1,14 @@
 #include "gui/mainwindow/ContactUndoCommand.h"
 
-ContactUndoCommand::ContactUndoCommand(ContactTable &table, ContactStep &&step, const QString &text)
-    : QUndoCommand(text), m_table(table), m_step(std::move(step))
+ContactUndoCommand::ContactUndoCommand(ContactTable &table, ContactStep &&step, const QAction *command)
+    : m_table(table), m_step(std::move(step)), m_summary(m_step.summary()), m_command(command)
 {
+}
+
+void ContactUndoCommand::applyTexts(const InterfaceTexts &texts)
+{
+    const QString commandName = m_command ? QString(m_command->text()).remove(u'&') : QString();
+    setText(ContactStep::describe(m_summary, texts, commandName));
 }
 
 void ContactUndoCommand::undo()

@@ -22,10 +22,6 @@ QString droppedCsv(const QMimeData *mime)
                                                                                             : QString();
 }
 
-QString plainCommandName(QString text)
-{
-    return text.remove(u'&');
-}
 } // namespace
 
 DocumentCommands::DocumentCommands(QMainWindow &window, DataModule &dm, CsvFileCommands &csv,
@@ -75,15 +71,16 @@ QAction *DocumentCommands::addAction(const char *name, QKeySequence::StandardKey
     return action;
 }
 
-void DocumentCommands::settle(const QString &commandName)
+void DocumentCommands::settle(const QAction *command)
 {
     // Read before the push: a load or a save has just said that the list matches its file.
     const bool inItsFile = !m_dm.contactsModified();
     ContactTable &table = m_dm.contacts;
     if (table.hasRecordedChanges()) {
         ContactStep step = table.takeRecordedStep();
-        const QString name = step.describe(m_dm.texts, plainCommandName(commandName));
-        m_stack.push(new ContactUndoCommand(table, std::move(step), name));
+        auto *undoCommand = new ContactUndoCommand(table, std::move(step), command);
+        undoCommand->applyTexts(m_dm.texts);
+        m_stack.push(undoCommand);
     } else {
         table.takeRecordedStep();
     }
@@ -124,12 +121,14 @@ void DocumentCommands::openDropped(const QString &path)
 {
     settle();
     m_csv.openNamed(path);
-    settle(m_openAction ? m_openAction->text() : QString());
+    settle(m_openAction);
 }
 
 void DocumentCommands::applyTexts()
 {
     const InterfaceTexts &texts = m_dm.texts;
+    for (int i = 0; i < m_stack.count(); ++i)
+        static_cast<ContactUndoCommand *>(const_cast<QUndoCommand *>(m_stack.command(i)))->applyTexts(texts);
     m_undo->setText(m_stack.canUndo() ? texts.undoStepText.arg(m_stack.undoText()) : texts.undoText);
     m_redo->setText(m_stack.canRedo() ? texts.redoStepText.arg(m_stack.redoText()) : texts.redoText);
     m_undo->setEnabled(m_stack.canUndo());

@@ -30,7 +30,7 @@ public:
 
     // What the table recorded since the last call becomes one step, named by the command (a load or an
     // import) unless the change names itself (a bulk write, a delete, an insert, an edit).
-    void settle(const QString &commandName = {});
+    void settle(const QAction *command = nullptr);
     void undo();
     void redo();
     void save();

@@ -387,7 +387,7 @@ void MainWindow::buildLayout()
     connect(m_userListPage, &UserListPage::importRequested, this, [this](const QList<int> &rows) {
         if (m_userListCommands->importRows(rows))
             showContactPage();
-        m_document->settle(commandAction(Command::ImportFromBrandMeister)->text());
+        m_document->settle(commandAction(Command::ImportFromBrandMeister));
     });
     connect(m_userListPage, &UserListPage::cancelRequested, this, &MainWindow::showContactPage);
 
@@ -478,7 +478,7 @@ QAction *MainWindow::addCommand(Command command)
             return;
         (this->*handler)();
         // What the command changed becomes one step to undo.
-        m_document->settle(action->text());
+        m_document->settle(action);
     });
     if (row.keys != Keys::None) {
         action->setShortcuts(keySequences(row.keys));
@@ -552,7 +552,7 @@ void MainWindow::rebuildRecentFilesMenu()
 void MainWindow::openRecentFile(const QString &path)
 {
     m_csv->openNamed(path);
-    m_document->settle(commandAction(Command::OpenCsv)->text());
+    m_document->settle(commandAction(Command::OpenCsv));
 }
 
 void MainWindow::buildPopupMenu()
@@ -759,10 +759,10 @@ void MainWindow::openWebSite(qint32 site)
     m_browserFolder->stopWatching();
     m_webWindow = new WebBrowserWindow(m_dm, m_ui, *m_webCommands, this);
     connect(m_webWindow, &QDialog::finished, m_webWindow, &QObject::deleteLater);
-    const QString commandName =
-        commandAction(site == WebSite::Odska ? Command::OpenOdskaWebsite : Command::OpenHamDmrWebsite)
-            ->text();
-    connect(m_webWindow, &QDialog::finished, this, [this, commandName] { m_document->settle(commandName); });
+    // The imports made while the window was open are one step, named by the command that opened it.
+    const QAction *command =
+        commandAction(site == WebSite::Odska ? Command::OpenOdskaWebsite : Command::OpenHamDmrWebsite);
+    connect(m_webWindow, &QDialog::finished, this, [this, command] { m_document->settle(command); });
     connect(m_webWindow, &QObject::destroyed, m_browserFolder, &BrowserProfileFolder::removeAndWatch);
     m_webWindow->show();
 }
@@ -1000,7 +1000,7 @@ void MainWindow::openStartupFile()
     // the window must not replace the list the user has been editing.
     if (!m_startupCsv.isEmpty())
         m_csv->startupOpen(m_startupCsv);
-    m_document->settle(commandAction(Command::OpenCsv)->text());
+    m_document->settle(commandAction(Command::OpenCsv));
 }
 
 void MainWindow::openCsv()
