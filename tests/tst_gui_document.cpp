@@ -188,7 +188,13 @@ void TestGuiDocument::droppedFileOpensAsOpenDoes()
     f.trigger("actEditUndo");
     QTRY_COMPARE(f.dm.contacts.count(), 3);
     QCOMPARE(f.dm.contacts.record(0).city, QStringLiteral("Brno"));
+    // The list is list.csv's again: Save writes it there, never into the file whose opening was undone.
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("list.csv[*] - ") + InterfaceTexts::englishTitle());
     QVERIFY(f.window.isWindowModified());
+    f.trigger("actFileSave");
+    QTRY_VERIFY(!f.window.isWindowModified());
+    QVERIFY(TestFiles::read(dir.file("dropped.csv")).contains("2400004"));
+    QVERIFY(TestFiles::read(f.path).contains("2300003"));
     f.ui.saveChoices.enqueue(Interaction::SaveChoice::Discard);
 }
 

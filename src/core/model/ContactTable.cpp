@@ -852,6 +852,19 @@ void ContactTable::replaceText(Packed &packed, int index, QStringView text)
     const QStringView old = packed.text(index);
     if (old == text)
         return;
+    if (text.size() <= old.size()) {
+        // A contact's texts are its own (a copy or a move never shares them), so a text no longer than the
+        // old one is written over it, and the bulk write of a short value leaves nothing unused but the
+        // difference.
+        char16_t *const run = const_cast<char16_t *>(packed.texts);
+        const qsizetype start = old.utf16() - packed.texts;
+        const qsizetype end = packed.textUnits();
+        std::copy(text.utf16(), text.utf16() + text.size(), run + start);
+        std::copy(run + start + old.size(), run + end, run + start + text.size());
+        m_texts.release(old.size() - text.size());
+        packed.lengths[index] = quint8(text.size());
+        return;
+    }
     const qsizetype units = packed.textUnits() - old.size() + text.size();
     char16_t *out = units > 0 ? m_texts.allocate(units) : nullptr;
     char16_t *const start = out;

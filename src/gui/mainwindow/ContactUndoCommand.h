@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/csv/CsvFileCommands.h"
 #include "core/model/ContactStep.h"
 
 #include <QAction>
@@ -14,8 +15,12 @@ class InterfaceTexts;
 class ContactUndoCommand : public QUndoCommand
 {
 public:
-    // `command` is the action that made the step; its words name a load or an import.
-    ContactUndoCommand(ContactTable &table, ContactStep &&step, const QAction *command);
+    using SourceFile = std::optional<CsvFileCommands::SourceFile>;
+    // `command` is the action that made the step; its words name a load or an import. The list's file
+    // before and after the step goes back and forth with it, so Save never writes a list into the file
+    // of one that was undone.
+    ContactUndoCommand(ContactTable &table, ContactStep &&step, const QAction *command, CsvFileCommands &csv,
+                       SourceFile before);
 
     void undo() override;
     void redo() override;
@@ -27,5 +32,8 @@ private:
     ContactStep m_step;
     ContactStep::Summary m_summary;
     QPointer<const QAction> m_command;
+    CsvFileCommands &m_csv;
+    SourceFile m_before;
+    SourceFile m_after;
     bool m_done = true;
 };

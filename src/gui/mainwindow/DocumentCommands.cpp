@@ -78,7 +78,7 @@ void DocumentCommands::settle(const QAction *command)
     ContactTable &table = m_dm.contacts;
     if (table.hasRecordedChanges()) {
         ContactStep step = table.takeRecordedStep();
-        auto *undoCommand = new ContactUndoCommand(table, std::move(step), command);
+        auto *undoCommand = new ContactUndoCommand(table, std::move(step), command, m_csv, m_settledSource);
         undoCommand->applyTexts(m_dm.texts);
         m_stack.push(undoCommand);
     } else {
@@ -86,6 +86,7 @@ void DocumentCommands::settle(const QAction *command)
     }
     if (inItsFile)
         m_stack.setClean();
+    m_settledSource = m_csv.sourceFile;
     updateTitle();
 }
 
@@ -93,6 +94,7 @@ void DocumentCommands::undo()
 {
     settle();
     m_stack.undo();
+    m_settledSource = m_csv.sourceFile;
     updateTitle();
 }
 
@@ -100,6 +102,7 @@ void DocumentCommands::redo()
 {
     settle();
     m_stack.redo();
+    m_settledSource = m_csv.sourceFile;
     updateTitle();
 }
 

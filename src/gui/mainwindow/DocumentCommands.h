@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/csv/CsvFileCommands.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QUndoStack>
 #include <functional>
 
-class CsvFileCommands;
 class DataModule;
 class QAction;
 class QMainWindow;
@@ -58,6 +59,8 @@ private:
     const QAction *m_openAction;
     std::function<bool()> m_available;
     QUndoStack m_stack;
+    // The list's file when the last step was settled: the one an undo of the next step goes back to.
+    std::optional<CsvFileCommands::SourceFile> m_settledSource;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     QAction *m_save = nullptr;
