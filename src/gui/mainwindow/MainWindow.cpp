@@ -476,8 +476,9 @@ QAction *MainWindow::addCommand(Command command)
     connect(action, &QAction::triggered, this, [this, action, handler = row.handler] {
         if (!commandsAvailable())
             return;
+        // What the command changes becomes one step of its own to undo.
+        m_document->settle();
         (this->*handler)();
-        // What the command changed becomes one step to undo.
         m_document->settle(action);
     });
     if (row.keys != Keys::None) {
