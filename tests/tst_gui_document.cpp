@@ -71,6 +71,7 @@ private Q_SLOTS:
     void saveAsProposesProfileAndDate_data();
     void saveAsProposesProfileAndDate();
     void droppedFileOpensAsOpenDoes();
+    void aCommandUndoesOnlyItsOwnChange();
 };
 
 void TestGuiDocument::undoBackToTheFileClosesWithoutQuestion()
@@ -195,6 +196,25 @@ void TestGuiDocument::droppedFileOpensAsOpenDoes()
     QTRY_VERIFY(!f.window.isWindowModified());
     QVERIFY(TestFiles::read(dir.file("dropped.csv")).contains("2400004"));
     QVERIFY(TestFiles::read(f.path).contains("2300003"));
+    f.ui.saveChoices.enqueue(Interaction::SaveChoice::Discard);
+}
+
+void TestGuiDocument::aCommandUndoesOnlyItsOwnChange()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    // A change made outside the window's commands (as an import's page does) must not join the next step.
+    Contact added;
+    added.id = 2300009;
+    QVERIFY(f.dm.contacts.appendRecord(added));
+    f.window.contactGrid()->selectIds({2300001, 2300002});
+    f.ui.yesAnswers.enqueue(true);
+    f.trigger("actDclDelSelRec");
+    QTRY_COMPARE(f.dm.contacts.count(), 2);
+    QCOMPARE(f.action("actEditUndo")->text(), QStringLiteral("Undo delete of 2 contacts"));
+    f.trigger("actEditUndo");
+    QTRY_COMPARE(f.dm.contacts.count(), 4);
+    QVERIFY(f.dm.contacts.locate(2300009));
     f.ui.saveChoices.enqueue(Interaction::SaveChoice::Discard);
 }
 
