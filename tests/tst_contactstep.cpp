@@ -1,4 +1,3 @@
-#include "core/grid/CountFormat.h"
 #include "core/lang/InterfaceTexts.h"
 #include "core/model/ContactStep.h"
 #include "core/model/ContactTable.h"
@@ -66,6 +65,7 @@ enum class Change
     BulkWriteText,
     BulkWriteNumber,
     BulkWriteTwo,
+    BulkWriteThousands,
     ReplaceByLoad,
     LoadInPieces,
     ImportMany,
@@ -109,6 +109,10 @@ void make(Change change, ContactTable &table)
         break;
     case Change::BulkWriteNumber:
         QCOMPARE(table.setFieldForIds(idRange(2300000, 60, 3), ContactField::CallType, QVariant()), 60);
+        break;
+    case Change::BulkWriteThousands:
+        QCOMPARE(table.setFieldForIds(idRange(2300000, 4213), ContactField::City, QStringLiteral("Tabor")),
+                 4213);
         break;
     case Change::BulkWriteTwo:
         QCOMPARE(table.setFieldForIds(idRange(2300004, 2, 1), ContactField::Remarks, QStringLiteral("x")), 2);
@@ -295,6 +299,8 @@ void TestContactStep::stepNames_data()
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("name");
     QTest::newRow("bulk write") << Change::BulkWriteText << "bulk write of City on 150 contacts";
+    QTest::newRow("bulk write on thousands")
+        << Change::BulkWriteThousands << "bulk write of City on 4,213 contacts";
     QTest::newRow("delete") << Change::DeleteMany << "delete of 100 contacts";
     QTest::newRow("insert") << Change::Insert << "insert of contact 2310050";
     QTest::newRow("edit") << Change::EditKeepingId << "edit of contact 2300010";
@@ -307,12 +313,11 @@ void TestContactStep::stepNames()
     QFETCH(Change, change);
     QFETCH(QString, name);
     ContactTable table;
-    fill(table, 200);
+    fill(table, 5000);
     table.setRecording(true);
     make(change, table);
     const InterfaceTexts texts{QString()};
     QCOMPARE(table.takeRecordedStep().describe(texts, QStringLiteral("Delete All Records")), name);
-    QCOMPARE(CountFormat::format(texts.undoCountPattern, 4213), QStringLiteral("4,213"));
 }
 
 QTEST_APPLESS_MAIN(TestContactStep)

@@ -144,19 +144,22 @@ void TestGuiDocument::saveWritesIntoTheFileItCameFrom()
 void TestGuiDocument::saveAsProposesProfileAndDate_data()
 {
     QTest::addColumn<QByteArray>("action");
-    QTest::addColumn<bool>("fromFile");
-    QTest::newRow("Save As") << QByteArray("actFileSaveAs") << true;
-    QTest::newRow("Save of a list from no file") << QByteArray("actFileSave") << false;
+    QTest::addColumn<int>("source"); // 0: list.csv, 1: no file, 2: list.csv taken as another radio's file
+    QTest::newRow("Save As") << QByteArray("actFileSaveAs") << 0;
+    QTest::newRow("Save of a list from no file") << QByteArray("actFileSave") << 1;
+    QTest::newRow("Save of a list from another radio's file") << QByteArray("actFileSave") << 2;
 }
 
 void TestGuiDocument::saveAsProposesProfileAndDate()
 {
     QFETCH(QByteArray, action);
-    QFETCH(bool, fromFile);
+    QFETCH(int, source);
     ShippedDataFolder dir;
     Fixture f(dir);
-    if (!fromFile)
+    if (source == 1)
         f.window.csvCommands().sourceFile.reset();
+    else if (source == 2)
+        f.window.csvCommands().sourceFile->family = CsvFamily::RT4D;
     f.ui.shown.clear();
     f.ui.fileAnswers.enqueue(dir.file("other.csv"));
     f.trigger(action.constData());
@@ -164,6 +167,7 @@ void TestGuiDocument::saveAsProposesProfileAndDate()
     QCOMPARE(f.ui.shown.size(), 1);
     QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::SaveFile);
     QCOMPARE(f.ui.shown.first().detail, QStringLiteral("D878UV-2027-01-04.csv"));
+    QCOMPARE(TestFiles::read(f.path), atFile({2300001, 2300002, 2300003}, "Brno"));
     // The list now belongs to the new file.
     QCOMPARE(f.window.windowTitle(), QStringLiteral("other.csv[*] - ") + InterfaceTexts::englishTitle());
 }

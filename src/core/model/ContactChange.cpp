@@ -3,8 +3,9 @@
 #include <limits>
 
 namespace {
+// A number without a value, and the key of the contact without an ID, as the table writes it.
 constexpr qint64 NoNumber = std::numeric_limits<qint64>::min();
-}
+} // namespace
 
 ContactChange::ContactChange(Kind kind) : m_kind(kind) {}
 

@@ -47,10 +47,8 @@ public:
         return describe(summary(), texts, commandName);
     }
 
-    // Used by the table while it records.
-    std::vector<ContactChange> &changes() { return m_changes; }
-    const std::vector<ContactChange> &changes() const { return m_changes; }
-
 private:
+    // The table records into the step.
+    friend class ContactTable;
     std::vector<ContactChange> m_changes;
 };

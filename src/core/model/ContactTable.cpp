@@ -982,7 +982,7 @@ ContactChange *ContactTable::recordInto(int kind, bool fresh)
 {
     if (!m_recording || m_applying || !m_recorded || m_recordedTable)
         return nullptr;
-    std::vector<ContactChange> &changes = m_recorded->changes();
+    std::vector<ContactChange> &changes = m_recorded->m_changes;
     if (fresh || changes.empty() || int(changes.back().kind()) != kind)
         changes.emplace_back(ContactChange::Kind(kind));
     if (kind == int(ContactChange::Kind::Table))
