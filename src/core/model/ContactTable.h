@@ -198,7 +198,8 @@ private:
     }
     // The texts of a contact that goes or is replaced are no longer used.
     void release(const Packed &packed);
-    // Writes one text of a stored contact; the others are copied along into the arena.
+    // Writes one text of a stored contact: over the old one when it is no longer, else into a new run of the
+    // arena with the others copied along.
     void replaceText(Packed &packed, int index, QStringView text);
     static void setNumber(Packed &packed, ContactField field, std::optional<qint32> number);
     static std::optional<qint32> numberOf(const Packed &packed, ContactField field);
@@ -216,8 +217,9 @@ private:
     template <typename Notify>
     void notify(Notify &&notifyOne) const;
 
-    // The change new records go into, of that kind; null while nothing is recorded, or once the step has
-    // set the whole table aside (which puts back everything after it too).
+    // The change new records go into, of that ContactChange::Kind (a new one when `fresh`); null while
+    // nothing is recorded, or once the step has set the whole table aside (which puts back everything after
+    // it too).
     ContactChange *recordInto(int kind, bool fresh);
     void recordRemoved(const Packed &packed);
     void recordAdded(qint64 key);
@@ -225,7 +227,7 @@ private:
     void applyTable(ContactChange &change);
     void applyRows(ContactChange &change);
     void applyField(ContactChange &change);
-    // Captures the field's value of a stored contact into a change, then writes the new one.
+    // Adds the field's value of a stored contact to a Field change.
     static void captureValue(ContactChange &into, const Packed &packed, ContactField field);
 
     const CodeNameTable *m_callTypes = nullptr;
