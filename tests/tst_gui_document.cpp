@@ -219,6 +219,8 @@ void TestGuiDocument::aCommandUndoesOnlyItsOwnChange()
     f.trigger("actEditUndo");
     QTRY_COMPARE(f.dm.contacts.count(), 4);
     QVERIFY(f.dm.contacts.locate(2300009));
+    // The grid shows the contacts put back, the first of them current.
+    QTRY_COMPARE(f.window.contactGrid()->currentId(), std::optional<qint32>(2300001));
     f.ui.saveChoices.enqueue(Interaction::SaveChoice::Discard);
 }
 
