@@ -94,7 +94,9 @@ void TestGuiDocument::undoBackToTheFileClosesWithoutQuestion()
     QTRY_VERIFY(f.window.isWindowModified());
     QCOMPARE(f.action("actEditUndo")->text(), QStringLiteral("Undo bulk write of City on 2 contacts"));
 
-    f.trigger("actEditUndo");
+    // The keys reach the action: no other command of the window holds them.
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTest::keySequence(&f.window, QKeySequence(QKeySequence::Undo));
     QTRY_COMPARE(f.dm.contacts.record(0).city, QStringLiteral("Brno"));
     QVERIFY(!f.window.isWindowModified());
     QCOMPARE(f.action("actEditRedo")->text(), QStringLiteral("Redo bulk write of City on 2 contacts"));
@@ -126,7 +128,9 @@ void TestGuiDocument::saveWritesIntoTheFileItCameFrom()
     QTRY_VERIFY(f.window.isWindowModified());
 
     f.ui.shown.clear();
-    f.trigger("actFileSave");
+    // Ctrl+S, which "Save as csv File" no longer holds.
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTest::keySequence(&f.window, QKeySequence(QKeySequence::Save));
     QTRY_VERIFY(!f.window.isWindowModified());
     QCOMPARE(f.ui.texts(), QStringList());
     const QByteArray saved = TestFiles::read(f.path);

@@ -60,7 +60,7 @@ QAction *DocumentCommands::addAction(const char *name, QKeySequence::StandardKey
 {
     auto *action = new QAction(&m_window);
     action->setObjectName(QLatin1String(name));
-    action->setShortcut(key);
+    action->setShortcuts(key);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, handler] {
         // As the window's commands: never inside an operation that lets events run.
