@@ -1,8 +1,9 @@
 // Prints the figures of the editing commands over the size of the public user list (300,000 contacts), run
 // through the main window's own commands with every row selected: a bulk write of one column, then the
-// deletion of the selection. Each timed step ends with the window's pending events handled (the grid
-// reset and repainted). "Longest pause" is the longest time the window's event loop did not run during
-// the step, which is what the user feels as a frozen window.
+// deletion of the selection; after each deletion and scattered bulk write, its Undo and Redo. Each timed step
+// ends with the window's pending events handled (the grid reset and repainted). "Longest pause" is the
+// longest time the window's event loop did not run during the step, which is what the user feels as a frozen
+// window.
 #include "AgreeingInteraction.h"
 
 #include "core/grid/ContactGridModel.h"
