@@ -1,8 +1,9 @@
 // Prints the figures of the editing commands over the size of the public user list (300,000 contacts), run
 // through the main window's own commands with every row selected: a bulk write of one column, then the
-// deletion of the selection. Each timed step ends with the window's pending events handled (the grid
-// reset and repainted). "Longest pause" is the longest time the window's event loop did not run during
-// the step, which is what the user feels as a frozen window.
+// deletion of the selection; after each deletion and scattered bulk write, its Undo and Redo. Each timed step
+// ends with the window's pending events handled (the grid reset and repainted). "Longest pause" is the
+// longest time the window's event loop did not run during the step, which is what the user feels as a frozen
+// window.
 #include "AgreeingInteraction.h"
 
 #include "core/grid/ContactGridModel.h"
@@ -86,6 +87,16 @@ Timing timedCommand(MainWindow &window, const char *command)
     timing.pause = heartbeat.stop();
     return timing;
 }
+// Undoes the last command and does it again, the grid following each time.
+void undoAndRedo(MainWindow &window, QTextStream &out, const ContactTable &table)
+{
+    for (const char *command : {"actEditUndo", "actEditRedo"}) {
+        const QString text = window.findChild<QAction *>(QLatin1String(command))->text();
+        const Timing timing = timedCommand(window, command);
+        out << "  " << text << ": " << timing.elapsed << " ms (longest pause " << timing.pause << " ms); "
+            << table.count() << " contacts\n";
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -146,6 +157,7 @@ int main(int argc, char **argv)
     timing = timedCommand(window, "actDclDelSelRec");
     out << "delete " << selected << " selected of " << Contacts << ": " << timing.elapsed
         << " ms (longest pause " << timing.pause << " ms); " << table.count() << " left\n";
+    undoAndRedo(window, out, table);
     const bool allGone = table.count() == 0;
 
     // A scattered selection (every other contact of a fresh list) is many separate ranges for the view.
@@ -175,9 +187,11 @@ int main(int argc, char **argv)
     out << "bulk write of City over " << everyOther.size() << " scattered rows: " << timing.elapsed
         << " ms (longest pause " << timing.pause << " ms); " << grid->selectedIds().size()
         << " still selected\n";
+    undoAndRedo(window, out, table);
     timing = timedCommand(window, "actDclDelSelRec");
     out << "delete " << everyOther.size() << " scattered rows of " << Contacts << ": " << timing.elapsed
         << " ms (longest pause " << timing.pause << " ms); " << table.count() << " left\n";
+    undoAndRedo(window, out, table);
     const bool scatteredOk = table.count() == Contacts - everyOther.size();
     table.clear();
 

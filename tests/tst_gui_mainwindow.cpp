@@ -736,7 +736,9 @@ void TestMainWindow::commandKeys()
         return action ? action->shortcuts() : QList<QKeySequence>();
     };
     QCOMPARE(keysOf("actDclOpenCsv"), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
-    QCOMPARE(keysOf("actDclSaveCsv"), QList<QKeySequence>{QKeySequence(QKeySequence::Save)});
+    // Ctrl+S saves into the file the list came from; the command that always asks has no key of its own.
+    QCOMPARE(keysOf("actDclSaveCsv"), QList<QKeySequence>{});
+    QCOMPARE(keysOf("actFileSave"), QList<QKeySequence>{QKeySequence(QKeySequence::Save)});
     QCOMPARE(keysOf("actDclFind"), QList<QKeySequence>{QKeySequence(QKeySequence::Find)});
     QCOMPARE(keysOf("actDCLInsert"), QList<QKeySequence>{QKeySequence(Qt::Key_Insert)});
     QCOMPARE(keysOf("actDCLEdit").value(0), QKeySequence(Qt::Key_F2));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <cstdio>
 #include <functional>
@@ -36,6 +37,36 @@ bool draw(const QString &folder, const QString &name, const std::function<void(Q
     return image.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
+void floppy(QPainter &p)
+{
+    outline(p, QColor(0x1f, 0x3f, 0x73), QColor(0x4a, 0x7b, 0xc8));
+    p.drawRoundedRect(QRectF(3, 3, 23, 24), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 4, 13, 8));
+    p.setBrush(QColor(0x1f, 0x3f, 0x73));
+    p.drawRect(QRectF(9, 18, 11, 9));
+}
+
+// A curved arrow turning back to the left (undo) or, mirrored, on to the right (redo).
+void turn(QPainter &p, bool back)
+{
+    QPainterPath path;
+    path.moveTo(26, 26);
+    path.cubicTo(28, 14, 20, 9, 11, 11);
+    p.setPen(QPen(QColor(0x1f, 0x5f, 0x8b), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPolygonF head = polygon({{13, 3}, {13, 19}, {4, 11}});
+    if (!back) {
+        QTransform mirror(-1, 0, 0, 1, Size, 0);
+        path = mirror.map(path);
+        head = mirror.map(head);
+    }
+    p.drawPath(path);
+    outline(p, QColor(0x1f, 0x5f, 0x8b), QColor(0x1f, 0x5f, 0x8b), 1);
+    p.drawPolygon(head);
+}
+
 void arrow(QPainter &p, bool down, const QColor &line, const QColor &fill)
 {
     outline(p, line, fill);
@@ -63,14 +94,11 @@ int main(int argc, char *argv[])
         p.setBrush(QColor(0xf7, 0xdc, 0x87));
         p.drawPolygon(polygon({{6, 15}, {31, 15}, {28, 27}, {3, 27}}));
     });
+    ok &= draw(folder, QStringLiteral("document-save"), floppy);
+    ok &= draw(folder, QStringLiteral("edit-undo"), [](QPainter &p) { turn(p, true); });
+    ok &= draw(folder, QStringLiteral("edit-redo"), [](QPainter &p) { turn(p, false); });
     ok &= draw(folder, QStringLiteral("document-save-as"), [](QPainter &p) {
-        outline(p, QColor(0x1f, 0x3f, 0x73), QColor(0x4a, 0x7b, 0xc8));
-        p.drawRoundedRect(QRectF(3, 3, 23, 24), 2, 2);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(8, 4, 13, 8));
-        p.setBrush(QColor(0x1f, 0x3f, 0x73));
-        p.drawRect(QRectF(9, 18, 11, 9));
+        floppy(p);
         p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 3.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(19, 29), QPointF(29.5, 18.5));
     });

@@ -275,7 +275,11 @@ void CsvFileCommands::openFile(const QString &path)
 {
     // An encoding is chosen for one opening: the file may have been saved anew since.
     m_chosenPath.clear();
-    if (readRecognised(path) && fileUsed)
+    const std::optional<CsvFamily> family = readRecognised(path);
+    if (!family)
+        return;
+    sourceFile = SourceFile{path, *family};
+    if (fileUsed)
         fileUsed(path, true);
 }
 
@@ -458,7 +462,7 @@ bool CsvFileCommands::saveBeforeClose()
     return false;
 }
 
-bool CsvFileCommands::saveCsv()
+bool CsvFileCommands::canSave()
 {
     const int count = m_dm.contacts.count();
     if (count == 0) {
@@ -474,7 +478,58 @@ bool CsvFileCommands::saveCsv()
                          Interaction::MessageKind::Warning);
         return false;
     }
-    const QString proposed = today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_DAReri");
+    return true;
+}
+
+bool CsvFileCommands::saveCsv()
+{
+    if (!canSave())
+        return false;
+    return saveChosen(today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_DAReri"));
+}
+
+QString CsvFileCommands::saveAsProposal() const
+{
+    return m_dm.profile.name + u'-' + today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+}
+
+bool CsvFileCommands::saveAs()
+{
+    if (!canSave())
+        return false;
+    return saveChosen(saveAsProposal());
+}
+
+bool CsvFileCommands::save()
+{
+    const std::optional<CsvFamily> selected = CsvFamilies::fromTag(m_dm.profile.tag);
+    if (!sourceFile || !selected || sourceFile->family != *selected)
+        return saveAs();
+    if (!canSave())
+        return false;
+    const QString path = sourceFile->path;
+    if (const FileFailure failure = FileProblems::beforeWriting(path)) {
+        m_ui.showMessage(fileFailureText(true, path, failure), Interaction::MessageKind::Error);
+        return false;
+    }
+    const std::optional<int> written = writeFile(*selected, path);
+    if (!written)
+        return false;
+    showSaved(*written, path);
+    if (fileUsed)
+        fileUsed(path, false);
+    return true;
+}
+
+void CsvFileCommands::showSaved(int written, const QString &path)
+{
+    // The file's name alone: a whole path would not fit the status.
+    m_progress.showDone(CountFormat::format(m_dm.texts.countPattern, written) + m_dm.texts.savedStatus +
+                        QFileInfo(path).fileName());
+}
+
+bool CsvFileCommands::saveChosen(const QString &proposed)
+{
     QString path = m_ui.saveFileName(m_dm.texts.saveCsvFilter, proposed, startFolder);
     if (path.isEmpty())
         return false;
@@ -489,13 +544,13 @@ bool CsvFileCommands::saveCsv()
     }
     if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
         return false;
-    const std::optional<CsvFamily> family = familyOfTag(selected.tag);
+    const std::optional<CsvFamily> family = familyOfTag(m_dm.profile.tag);
     const std::optional<int> written = family ? writeFile(*family, path) : std::nullopt;
     if (!written)
         return false;
-    // The file's name alone: its folder was just chosen, and a whole path would not fit the status.
-    m_progress.showDone(CountFormat::format(m_dm.texts.countPattern, *written) + m_dm.texts.savedStatus +
-                        QFileInfo(path).fileName());
+    if (QFileInfo(path).isFile())
+        sourceFile = SourceFile{path, *family};
+    showSaved(*written, path);
     if (fileUsed)
         fileUsed(path, false);
     return true;

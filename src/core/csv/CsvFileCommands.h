@@ -52,6 +52,12 @@ public:
     // "Save as csv File" in the selected radio's format. True once the list is in its file; false when the
     // user cancelled or the save was refused or failed (the user has been told why).
     bool saveCsv();
+    // "Save": into the file the list came from, in its format and without a dialog, when that file is of
+    // the selected radio's family; otherwise saveAs(). True once the list is in its file.
+    bool save();
+    // "Save As": the dialog proposes the selected profile's name and today's date in the last folder.
+    bool saveAs();
+    QString saveAsProposal() const;
     // Before the window closes: a list with changes not saved asks Save / Discard / Cancel. True when the
     // window may close: nothing to lose, Discard, or Save that saved. Cancel, and a Save whose dialog was
     // cancelled or whose write failed, keep the window and the list.
@@ -100,6 +106,15 @@ public:
     // in the last folder next time.
     std::function<void(const QString &path, bool opened)> fileUsed;
 
+    // The file the list was last opened from or saved to, and its family; cleared when the list is replaced
+    // from elsewhere (a radio).
+    struct SourceFile
+    {
+        QString path;
+        CsvFamily family;
+    };
+    std::optional<SourceFile> sourceFile;
+
     // The date of the proposed file name; tests set their own.
     std::function<QDate()> today = [] {
         return QDate::currentDate();
@@ -112,6 +127,8 @@ private:
     std::optional<CsvFamily> recogniseFamily(QIODevice &in, const QString &name, HeaderOrder order);
     // Tells the user what stopped a read; whether it went through.
     bool takeRead(const CsvReadResult &result, const QString &path);
+    // Says in the status how many contacts a save wrote, and into which file.
+    void showSaved(int written, const QString &path);
     // The encoding `path` is read in: the one the user chose for it, else `encoding`, else UTF-8.
     TextEncoding encodingOf(const QString &path) const;
     // Asks whether the file, not UTF-8 from line `line` on, is read in another encoding; true once the user
@@ -133,6 +150,10 @@ private:
     // Whether every contact of the list would be left out of the family's format for want of an ID (the user
     // has been told, with their count): nothing is written then.
     bool refuseWithoutIds(CsvFamily family);
+    // Whether the list may be saved in the selected radio's format (the user has been told why not).
+    bool canSave();
+    // The save dialog with this proposal, the checks of the chosen name, then the write.
+    bool saveChosen(const QString &proposed);
     // Tells the user how a write ended when it did not simply succeed.
     std::optional<int> reportWrite(const CsvWriteResult &result, const QString &name);
 

@@ -259,6 +259,21 @@ public:
     QString continueWritingQuestion;
     QString caFileFilter;
 
+    // Undo and redo, Save and Save As, the window title (section Msg). The step texts take %1 (and %2).
+    QString undoText;
+    QString redoText;
+    QString undoStepText;
+    QString redoStepText;
+    QString undoBulkWriteStep;
+    QString undoDeleteStep;
+    QString undoInsertStep;
+    QString undoEditStep;
+    QString undoChangeStep;
+    QString undoCountPattern;
+    QString saveText;
+    QString saveAsText;
+    QString untitledText;
+
 private:
     std::optional<QString> lookupUtf8(const char *section, const char *key) const;
 

@@ -1,6 +1,8 @@
 #include "core/model/ContactTable.h"
 
 #include "core/model/CodeNameTable.h"
+#include "core/model/ContactChange.h"
+#include "core/model/ContactStep.h"
 #include "core/model/ContactTableListener.h"
 #include "core/model/RadixSort.h"
 
@@ -158,6 +160,17 @@ int ContactTable::Batch::count() const
     return int(m_rows.size());
 }
 
+std::optional<qint32> ContactTable::Batch::idAt(int index) const
+{
+    return m_rows.at(size_t(index)).idValue();
+}
+
+qsizetype ContactTable::Batch::memoryBytes() const
+{
+    return qsizetype(m_rows.capacity() * sizeof(Packed)) +
+           m_texts.storedUnits() * qsizetype(sizeof(char16_t));
+}
+
 void ContactTable::Batch::append(const ContactView &contact)
 {
     // Huge pages from the start: a batch is a large part of a large file.
@@ -265,6 +278,13 @@ void ContactTable::close()
     if (!m_rows.empty() || !m_pending.empty())
         ++m_changes;
     notify([](ContactTableListener *l) { l->contactsAboutToBeReset(); });
+    if (ContactChange *record = recordInto(int(ContactChange::Kind::Table), true)) {
+        // Moved aside whole, rows and texts: putting the list back costs nothing either.
+        ensureOrdered();
+        record->m_rows.m_rows = std::move(m_rows);
+        record->m_rows.m_texts.swap(m_texts);
+        m_rows = {};
+    }
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_pending.clear();
@@ -448,22 +468,7 @@ QStringView ContactTable::textAt(int row, ContactField field) const
 std::optional<qint32> ContactTable::numberAt(int row, ContactField field) const
 {
     ensureOrdered();
-    const Packed &packed = m_rows.at(row);
-    const auto number = [&packed](qint32 value, quint8 bit) {
-        return (packed.has & bit) ? std::optional<qint32>(value) : std::nullopt;
-    };
-    switch (field) {
-    case ContactField::Id:
-        return number(packed.id, HasId);
-    case ContactField::Group:
-        return number(packed.group, HasGroup);
-    case ContactField::CallAlert:
-        return number(packed.alert, HasAlert);
-    case ContactField::CallType:
-        return number(packed.type, HasType);
-    default:
-        return std::nullopt;
-    }
+    return numberOf(m_rows.at(row), field);
 }
 
 std::optional<int> ContactTable::locate(ContactId id) const
@@ -628,6 +633,7 @@ void ContactTable::storeOrdered(Packed &&packed)
 {
     ++m_changes;
     const qint64 key = packed.key();
+    recordAdded(key);
     if (m_disableDepth > 0) {
         // Nobody is looking: keep the order for later and only remember the key.
         if (m_pendingInOrder && !m_pending.empty() && key < m_pending.back().key()) {
@@ -711,12 +717,14 @@ bool ContactTable::post()
         return false;
     }
     Packed packed = pack(ContactView::of(m_buffer));
+    recordRemoved(m_rows[oldRow]);
     release(m_rows[oldRow]);
     m_state = State::Browse;
     m_buffer = {};
     m_editRow = -1;
     if (newKey == m_rows[oldRow].key()) {
         ++m_changes;
+        recordAdded(newKey);
         m_rows[oldRow] = packed;
         compactTextsIfWorthwhile();
         notify([oldRow](ContactTableListener *l) { l->contactChanged(oldRow); });
@@ -748,6 +756,7 @@ void ContactTable::deleteCurrent()
     const int row = m_cursor;
     ++m_changes;
     notify([row](ContactTableListener *l) { l->contactAboutToBeRemoved(row); });
+    recordRemoved(m_rows[row]);
     release(m_rows[row]);
     m_rows.erase(m_rows.begin() + row);
     compactTextsIfWorthwhile();
@@ -771,6 +780,7 @@ int ContactTable::removeIds(const ContactIds &ids)
     auto drop = rows.begin();
     for (int row = 0; row < int(m_rows.size()); ++row) {
         if (drop != rows.end() && *drop == row) {
+            recordRemoved(m_rows[row]);
             release(m_rows[row]);
             ++drop;
             continue;
@@ -797,15 +807,27 @@ int ContactTable::setFieldForIds(const ContactIds &ids, ContactField field, cons
     const ContactView writtenView = ContactView::of(written);
     const int textIndex = packedIndex(field);
 
+    ContactChange *record = rows.isEmpty() ? nullptr : recordInto(int(ContactChange::Kind::Field), true);
+    if (record)
+        record->m_field = field;
     if (!rows.isEmpty())
         ++m_changes;
+    const QVariant writtenNumber = textIndex >= 0 ? QVariant() : written.value(field);
+    const std::optional<qint32> number =
+        writtenNumber.isNull() ? std::nullopt : std::optional<qint32>(writtenNumber.toInt());
     for (int row : rows) {
         Packed &packed = m_rows[row];
+        if (record) {
+            record->m_keys.push_back(packed.key());
+            captureValue(*record, packed, field);
+        }
         if (textIndex >= 0)
             replaceText(packed, textIndex, *textOf(writtenView, textIndex));
         else
-            setNumber(packed, field, written);
+            setNumber(packed, field, number);
     }
+    if (record)
+        record->finishValues();
     compactTextsIfWorthwhile();
     // No contact moves: one notice for the lot, after the writing.
     if (rows.size() == 1)
@@ -820,6 +842,19 @@ void ContactTable::replaceText(Packed &packed, int index, QStringView text)
     const QStringView old = packed.text(index);
     if (old == text)
         return;
+    if (text.size() <= old.size()) {
+        // A contact's texts are its own (a copy or a move never shares them), so a text no longer than the
+        // old one is written over it, and the bulk write of a short value leaves nothing unused but the
+        // difference.
+        char16_t *const run = const_cast<char16_t *>(packed.texts);
+        const qsizetype start = old.utf16() - packed.texts;
+        const qsizetype end = packed.textUnits();
+        std::copy(text.utf16(), text.utf16() + text.size(), run + start);
+        std::copy(run + start + old.size(), run + end, run + start + text.size());
+        m_texts.release(old.size() - text.size());
+        packed.lengths[index] = quint8(text.size());
+        return;
+    }
     const qsizetype units = packed.textUnits() - old.size() + text.size();
     char16_t *out = units > 0 ? m_texts.allocate(units) : nullptr;
     char16_t *const start = out;
@@ -834,24 +869,43 @@ void ContactTable::replaceText(Packed &packed, int index, QStringView text)
     packed.lengths[index] = quint8(text.size());
 }
 
-void ContactTable::setNumber(Packed &packed, ContactField field, const Contact &from)
+void ContactTable::setNumber(Packed &packed, ContactField field, std::optional<qint32> number)
 {
-    const auto set = [&packed](std::optional<qint32> number, qint32 &stored, quint8 bit) {
+    const auto set = [&packed, number](qint32 &stored, quint8 bit) {
         stored = number.value_or(0);
         packed.has = number ? (packed.has | bit) : (packed.has & ~bit);
     };
     switch (field) {
     case ContactField::Group:
-        set(from.group, packed.group, HasGroup);
+        set(packed.group, HasGroup);
         break;
     case ContactField::CallAlert:
-        set(from.callAlert, packed.alert, HasAlert);
+        set(packed.alert, HasAlert);
         break;
     case ContactField::CallType:
-        set(from.callType, packed.type, HasType);
+        set(packed.type, HasType);
         break;
     default:
         break;
+    }
+}
+
+std::optional<qint32> ContactTable::numberOf(const Packed &packed, ContactField field)
+{
+    const auto number = [&packed](qint32 value, quint8 bit) {
+        return (packed.has & bit) ? std::optional<qint32>(value) : std::nullopt;
+    };
+    switch (field) {
+    case ContactField::Id:
+        return number(packed.id, HasId);
+    case ContactField::Group:
+        return number(packed.group, HasGroup);
+    case ContactField::CallAlert:
+        return number(packed.alert, HasAlert);
+    case ContactField::CallType:
+        return number(packed.type, HasType);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -885,4 +939,237 @@ void ContactTable::addListener(ContactTableListener *listener)
 void ContactTable::removeListener(ContactTableListener *listener)
 {
     m_listeners.removeAll(listener);
+}
+
+void ContactTable::setRecording(bool on)
+{
+    m_recording = on;
+    if (on && !m_recorded) {
+        m_recorded = std::make_unique<ContactStep>();
+        m_recordedTable = false;
+        m_changesAtTake = m_changes;
+    }
+}
+
+bool ContactTable::hasRecordedChanges() const
+{
+    return m_recorded && !m_recorded->isEmpty() && m_changes != m_changesAtTake;
+}
+
+ContactStep ContactTable::takeRecordedStep()
+{
+    ContactStep step;
+    if (hasRecordedChanges())
+        step = std::move(*m_recorded);
+    if (m_recorded)
+        m_recorded = std::make_unique<ContactStep>();
+    m_recordedTable = false;
+    m_changesAtTake = m_changes;
+    return step;
+}
+
+ContactChange *ContactTable::recordInto(int kind, bool fresh)
+{
+    if (!m_recording || m_applying || !m_recorded || m_recordedTable)
+        return nullptr;
+    std::vector<ContactChange> &changes = m_recorded->m_changes;
+    if (fresh || changes.empty() || int(changes.back().kind()) != kind)
+        changes.emplace_back(ContactChange::Kind(kind));
+    if (kind == int(ContactChange::Kind::Table))
+        m_recordedTable = true;
+    return &changes.back();
+}
+
+void ContactTable::copyInto(Batch &batch, const Packed &packed)
+{
+    Packed copy = packed;
+    const qsizetype units = packed.textUnits();
+    if (units > 0) {
+        char16_t *const out = batch.m_texts.allocate(units);
+        std::copy(packed.texts, packed.texts + units, out);
+        copy.texts = out;
+    }
+    batch.m_rows.push_back(copy);
+}
+
+void ContactTable::recordRemoved(const Packed &packed)
+{
+    ContactChange *record = recordInto(int(ContactChange::Kind::Rows), false);
+    if (!record)
+        return;
+    // A change puts its contacts back after taking out the added ones; a removal that follows an addition
+    // needs a change of its own to keep that order.
+    if (!record->m_keys.empty())
+        record = recordInto(int(ContactChange::Kind::Rows), true);
+    copyInto(record->m_rows, packed);
+}
+
+void ContactTable::recordAdded(qint64 key)
+{
+    if (ContactChange *record = recordInto(int(ContactChange::Kind::Rows), false))
+        record->m_keys.push_back(key);
+}
+
+void ContactTable::captureValue(ContactChange &into, const Packed &packed, ContactField field)
+{
+    const int index = packedIndex(field);
+    if (index >= 0)
+        into.addText(packed.text(index));
+    else
+        into.addNumber(numberOf(packed, field));
+}
+
+void ContactTable::apply(ContactChange &change)
+{
+    if (m_state == State::Inactive)
+        open();
+    cancel();
+    m_applying = true;
+    ++m_changes;
+    switch (change.kind()) {
+    case ContactChange::Kind::Table:
+        applyTable(change);
+        break;
+    case ContactChange::Kind::Rows:
+        applyRows(change);
+        break;
+    case ContactChange::Kind::Field:
+        applyField(change);
+        break;
+    }
+    m_applying = false;
+    if (m_recorded && m_recorded->isEmpty())
+        m_changesAtTake = m_changes;
+}
+
+void ContactTable::applyTable(ContactChange &change)
+{
+    suspendListeners();
+    ensureOrdered();
+    std::swap(m_rows, change.m_rows.m_rows);
+    m_texts.swap(change.m_rows.m_texts);
+    m_cursorKey.reset();
+    first();
+    resumeListeners();
+}
+
+void ContactTable::applyRows(ContactChange &change)
+{
+    ensureOrdered();
+    ContactChange reverse(ContactChange::Kind::Rows);
+    std::vector<qint64> &out = change.m_keys;
+    std::sort(out.begin(), out.end());
+    Rows &in = change.m_rows.m_rows;
+    std::sort(in.begin(), in.end(), [](const Packed &a, const Packed &b) { return a.key() < b.key(); });
+    m_texts.adopt(change.m_rows.m_texts);
+    const std::optional<qint64> firstOut = out.empty() ? std::nullopt : std::optional<qint64>(out.front());
+    const std::optional<qint64> firstIn = in.empty() ? std::nullopt : std::optional<qint64>(in.front().key());
+
+    // A few contacts are told one by one, so the grid keeps its place and selection; many make one reset.
+    constexpr size_t FewContacts = 32;
+    if (out.size() + in.size() <= FewContacts) {
+        int lastRemoved = -1;
+        for (const qint64 key : out) {
+            const int row = lowerBound(key);
+            if (row >= int(m_rows.size()) || m_rows[row].key() != key)
+                continue;
+            notify([row](ContactTableListener *l) { l->contactAboutToBeRemoved(row); });
+            copyInto(reverse.m_rows, m_rows[row]);
+            release(m_rows[row]);
+            m_rows.erase(m_rows.begin() + row);
+            notify([row](ContactTableListener *l) { l->contactRemoved(row); });
+            lastRemoved = row;
+        }
+        for (Packed &packed : in) {
+            if (keyTaken(packed.key())) {
+                release(packed);
+                continue;
+            }
+            reverse.m_keys.push_back(packed.key());
+            storeOrdered(std::move(packed));
+        }
+        if (firstIn)
+            setCurrentRow(lowerBound(*firstIn));
+        else if (lastRemoved >= 0) {
+            m_eof = m_rows.empty();
+            setCursor(std::min(lastRemoved, int(m_rows.size()) - 1));
+        }
+    } else {
+        suspendListeners();
+        // One pass that sets aside the contacts to take out, one that merges in the contacts to put back.
+        Rows kept;
+        kept.reserve(m_rows.size());
+        auto drop = out.begin();
+        for (Packed &packed : m_rows) {
+            while (drop != out.end() && *drop < packed.key())
+                ++drop;
+            if (drop != out.end() && *drop == packed.key()) {
+                copyInto(reverse.m_rows, packed);
+                release(packed);
+                continue;
+            }
+            kept.push_back(std::move(packed));
+        }
+        Rows merged;
+        merged.reserve(kept.size() + in.size());
+        reverse.m_keys.reserve(in.size());
+        auto stored = kept.begin();
+        for (Packed &packed : in) {
+            while (stored != kept.end() && stored->key() < packed.key())
+                merged.push_back(std::move(*stored++));
+            if (stored != kept.end() && stored->key() == packed.key()) {
+                release(packed);
+                continue;
+            }
+            reverse.m_keys.push_back(packed.key());
+            merged.push_back(std::move(packed));
+        }
+        while (stored != kept.end())
+            merged.push_back(std::move(*stored++));
+        m_rows = std::move(merged);
+        const std::optional<qint64> near = firstIn ? firstIn : firstOut;
+        m_cursor = m_rows.empty() || !near ? (m_rows.empty() ? -1 : 0)
+                                           : std::min(lowerBound(*near), int(m_rows.size()) - 1);
+        m_eof = m_rows.empty();
+        resumeListeners();
+    }
+    in.clear();
+    compactTextsIfWorthwhile();
+    change = std::move(reverse);
+}
+
+void ContactTable::applyField(ContactChange &change)
+{
+    ensureOrdered();
+    ContactChange reverse(ContactChange::Kind::Field);
+    const ContactField field = change.m_field;
+    reverse.m_field = field;
+    reverse.m_keys.reserve(change.m_keys.size());
+    reverse.m_valueOf.reserve(change.m_keys.size());
+    const int textIndex = packedIndex(field);
+    auto from = m_rows.begin();
+    int lastRow = -1;
+    int written = 0;
+    for (size_t i = 0; i < change.m_keys.size(); ++i) {
+        const qint64 key = change.m_keys[i];
+        from = std::lower_bound(from, m_rows.end(), key,
+                                [](const Packed &packed, qint64 k) { return packed.key() < k; });
+        if (from == m_rows.end() || from->key() != key)
+            continue;
+        reverse.m_keys.push_back(key);
+        captureValue(reverse, *from, field);
+        if (textIndex >= 0)
+            replaceText(*from, textIndex, change.textAt(i));
+        else
+            setNumber(*from, field, change.numberAt(i));
+        lastRow = int(from - m_rows.begin());
+        ++written;
+    }
+    reverse.finishValues();
+    compactTextsIfWorthwhile();
+    if (written == 1)
+        notify([lastRow](ContactTableListener *l) { l->contactChanged(lastRow); });
+    else if (written > 1)
+        notify([field](ContactTableListener *l) { l->contactsChanged(field); });
+    change = std::move(reverse);
 }

@@ -10,10 +10,13 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class CodeNameTable;
+class ContactChange;
+class ContactStep;
 class ContactTableListener;
 
 // The contact list in memory: contacts held in ascending ID order under a unique ID index, with a record
@@ -25,6 +28,7 @@ class ContactTableListener;
 class ContactTable
 {
     struct Packed;
+    using Rows = std::vector<Packed, LargeAllocator<Packed>>;
 
 public:
     enum class State
@@ -120,10 +124,13 @@ public:
         // Copies the contact in, its texts cut to their widths as the table cuts them.
         void append(const ContactView &contact);
         int count() const;
+        std::optional<qint32> idAt(int index) const;
+        // Roughly what the batch holds in memory, in bytes.
+        qsizetype memoryBytes() const;
 
     private:
         friend class ContactTable;
-        std::vector<Packed> m_rows;
+        Rows m_rows;
         TextArena m_texts;
     };
     // How a batch was stored: all of it, or the contacts before `refused`, whose ID was taken.
@@ -160,12 +167,23 @@ public:
     void addListener(ContactTableListener *listener);
     void removeListener(ContactTableListener *listener);
 
+    // While recording, every change of the stored contacts also keeps what it replaced, so that it can be
+    // undone: one place for every kind of change, whichever command makes it. Applying a change does not
+    // record it.
+    void setRecording(bool on);
+    bool isRecording() const { return m_recording; }
+    bool hasRecordedChanges() const;
+    // The changes recorded since the last call, as one step; recording goes on.
+    ContactStep takeRecordedStep();
+    // Puts a change in place and leaves its reverse in it. Listeners see a reset for many contacts, single
+    // inserts and removals for a few; the current contact is the first one put in, else the nearest one.
+    void apply(ContactChange &change);
+
     // The reason the last post or append was refused.
     QString lastError() const { return m_lastError; }
     static QString duplicateIdText(std::optional<qint32> id);
 
 private:
-    using Rows = std::vector<Packed, LargeAllocator<Packed>>;
     static constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
 
     // Stores the contact's texts, each cut to its width, in the arena.
@@ -181,9 +199,11 @@ private:
     }
     // The texts of a contact that goes or is replaced are no longer used.
     void release(const Packed &packed);
-    // Writes one text of a stored contact; the others are copied along into the arena.
+    // Writes one text of a stored contact: over the old one when it is no longer, else into a new run of the
+    // arena with the others copied along.
     void replaceText(Packed &packed, int index, QStringView text);
-    static void setNumber(Packed &packed, ContactField field, const Contact &from);
+    static void setNumber(Packed &packed, ContactField field, std::optional<qint32> number);
+    static std::optional<qint32> numberOf(const Packed &packed, ContactField field);
     // Rebuilds the arena once most of it holds texts no longer used.
     void compactTextsIfWorthwhile();
 
@@ -197,6 +217,19 @@ private:
 
     template <typename Notify>
     void notify(Notify &&notifyOne) const;
+
+    // The change new records go into, of that ContactChange::Kind (a new one when `fresh`); null while
+    // nothing is recorded, or once the step has set the whole table aside (which puts back everything after
+    // it too).
+    ContactChange *recordInto(int kind, bool fresh);
+    void recordRemoved(const Packed &packed);
+    void recordAdded(qint64 key);
+    static void copyInto(Batch &batch, const Packed &packed);
+    void applyTable(ContactChange &change);
+    void applyRows(ContactChange &change);
+    void applyField(ContactChange &change);
+    // Adds the field's value of a stored contact to a Field change.
+    static void captureValue(ContactChange &into, const Packed &packed, ContactField field);
 
     const CodeNameTable *m_callTypes = nullptr;
     const CodeNameTable *m_callAlerts = nullptr;
@@ -217,4 +250,9 @@ private:
     bool m_resetIsLoad = false;
     QString m_lastError;
     QList<ContactTableListener *> m_listeners;
+    bool m_recording = false;
+    bool m_applying = false;
+    bool m_recordedTable = false; // the step being recorded set the whole table aside
+    quint64 m_changesAtTake = 0;
+    std::unique_ptr<ContactStep> m_recorded;
 };

@@ -41,6 +41,8 @@ public:
     bool contactsModified() const { return contacts.changeCount() != m_savedContacts; }
     // The list as it is now matches its file: after a complete open or save.
     void markContactsSaved() { m_savedContacts = contacts.changeCount(); }
+    // The list no longer matches its file, whatever the change count says: an undo past the saved state.
+    void markContactsUnsaved() { m_savedContacts = ~quint64(0); }
 
     CodeNameTable callTypes;
     CodeNameTable callAlerts;

@@ -17,6 +17,13 @@ public:
     TextArena() = default;
     TextArena(const TextArena &) = delete;
     TextArena &operator=(const TextArena &) = delete;
+    TextArena(TextArena &&other) noexcept { swap(other); }
+    TextArena &operator=(TextArena &&other) noexcept
+    {
+        TextArena taken(std::move(other));
+        swap(taken);
+        return *this;
+    }
 
     // Room for `units` code units in one piece, left uninitialised; valid until clear().
     char16_t *allocate(qsizetype units);
@@ -31,6 +38,8 @@ public:
 
     void clear();
     void swap(TextArena &other) noexcept;
+    // The units handed out and not cleared, used or not.
+    qsizetype storedUnits() const { return m_stored; }
 
     // Blocks grow from 64 KiB, so a short list costs little, to one huge page (see LargeMemory).
     static constexpr qsizetype firstBlockUnits = 32 * 1024;

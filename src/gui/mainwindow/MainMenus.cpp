@@ -70,14 +70,17 @@ struct MenuRow
 const MenuRow menuRows[] = {
     {Menu::File, Command::OpenCsv},
     {Menu::File, Part::RecentFiles},
-    // Saving to the list's own file: {Menu::File, "actFileSave"}, {Menu::File, "actFileSaveAs"},
+    {Menu::File, "actFileSave"},
+    {Menu::File, "actFileSaveAs"},
     {Menu::File, Command::SaveCsv},
     {Menu::File, Part::Separator},
     {Menu::File, "actFileSettings"},
     {Menu::File, Part::Separator},
     {Menu::File, "actFileQuit"},
 
-    // Undo and redo: {Menu::Edit, "actEditUndo"}, {Menu::Edit, "actEditRedo"}, {Menu::Edit, Part::Separator},
+    {Menu::Edit, "actEditUndo"},
+    {Menu::Edit, "actEditRedo"},
+    {Menu::Edit, Part::Separator},
     {Menu::Edit, Command::FindById},
     {Menu::Edit, Command::InsertContact},
     {Menu::Edit, Command::EditContact},
@@ -107,21 +110,19 @@ const MenuRow menuRows[] = {
 };
 
 // The most used commands, in the toolbar's order.
+// clang-format off
 const Entry toolBarEntries[] = {
-    Command::OpenCsv,
-    Command::SaveCsv,
-    // With undo: "actFileSave", Part::Separator, "actEditUndo", "actEditRedo",
+    Command::OpenCsv, "actFileSave",
     Part::Separator,
-    Command::ReadFromDevice,
-    Command::WriteToDevice,
+    "actEditUndo", "actEditRedo",
+    Part::Separator,
+    Command::ReadFromDevice, Command::WriteToDevice,
     Part::Separator,
     Command::ImportFromBrandMeister,
     Part::Separator,
-    Command::FindById,
-    Command::InsertContact,
-    Command::EditContact,
-    Command::DeleteSelected,
+    Command::FindById, Command::InsertContact, Command::EditContact, Command::DeleteSelected,
 };
+// clang-format on
 
 // The actions only the menu bar offers. Keys in portable text; the handler runs here.
 struct OwnAction
@@ -149,17 +150,13 @@ struct ActionIcon
 };
 
 constexpr ActionIcon actionIcons[] = {
-    {"actDclOpenCsv", "document-open"},
-    {"actDclSaveCsv", "document-save-as"},
-    {"actDclReadDevice", "go-down"},
-    {"actDclWriteDevice", "go-up"},
-    {"actDclBrandMeister", "network-receive"},
-    {"actDclFind", "edit-find"},
-    {"actDCLInsert", "list-add"},
-    {"actDCLEdit", "document-properties"},
-    {"actDclDelSelRec", "edit-delete"},
-    {"actFileQuit", "application-exit"},
-    {"actEditSelectAll", "edit-select-all"},
+    {"actDclOpenCsv", "document-open"},    {"actDclSaveCsv", "document-save-as"},
+    {"actFileSave", "document-save"},      {"actEditUndo", "edit-undo"},
+    {"actEditRedo", "edit-redo"},          {"actDclReadDevice", "go-down"},
+    {"actDclWriteDevice", "go-up"},        {"actDclBrandMeister", "network-receive"},
+    {"actDclFind", "edit-find"},           {"actDCLInsert", "list-add"},
+    {"actDCLEdit", "document-properties"}, {"actDclDelSelRec", "edit-delete"},
+    {"actFileQuit", "application-exit"},   {"actEditSelectAll", "edit-select-all"},
     {"actHelpAbout", "help-about"},
 };
 

@@ -1,5 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "gui/mainwindow/DocumentCommands.h"
+
 #include "core/config/ProfileSelection.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFamily.h"
@@ -140,7 +142,6 @@ enum class Keys
     None,
     Open,
     Read,
-    Save,
     Find,
     Insert,
     Edit,
@@ -156,8 +157,6 @@ QList<QKeySequence> keySequences(Keys keys)
         return {QKeySequence(QKeySequence::Open)};
     case Keys::Read:
         return {QKeySequence(Qt::CTRL | Qt::Key_R)};
-    case Keys::Save:
-        return {QKeySequence(QKeySequence::Save)};
     case Keys::Find:
         return {QKeySequence(QKeySequence::Find)};
     case Keys::Insert:
@@ -222,7 +221,7 @@ constexpr CommandRow commandRows[] = {
     {Command::DeleteAll, "actDclDelAllRec", "pupDclDelAllRec", "DclDelAllRec", &W::deleteAll, Keys::None},
     {Command::WriteToDevice, "actDclWriteDevice", "pupDclWriteDevice", "DclWriteDevice", &W::writeToDevice,
      Keys::None},
-    {Command::SaveCsv, "actDclSaveCsv", "pupDclSaveCsv", "DclSaveCsv", &W::saveCsv, Keys::Save},
+    {Command::SaveCsv, "actDclSaveCsv", "pupDclSaveCsv", "DclSaveCsv", &W::saveCsv, Keys::None},
 };
 
 // A command's row is found by its number.
@@ -367,13 +366,11 @@ void MainWindow::buildLayout()
 
     buildStatusBar();
     buildPopupMenu();
-    // Made before the menu bar, which takes it by its name.
     m_settingsAction = new QAction(this);
     m_settingsAction->setObjectName(QStringLiteral("actFileSettings"));
     m_settingsAction->setShortcuts(QKeySequence::Preferences);
     addAction(m_settingsAction);
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openSettings);
-    m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu);
 
     m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
                                     {m_navBar, m_contactGrid, m_userListGrid, m_userListPage->importButton(),
@@ -381,11 +378,15 @@ void MainWindow::buildLayout()
                                     this);
     m_progress->setCancelButton(m_cancelButton);
     m_progress->addLockedWidget(menuBar());
-    m_progress->addLockedWidget(m_menus->toolBar());
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
     m_csv->fileUsed = [this](const QString &path, bool) {
         rememberFile(path);
     };
+    m_document = new DocumentCommands(*this, m_dm, *m_csv, commandAction(Command::OpenCsv),
+                                      [this] { return commandsAvailable(); });
+    // After every action it offers by name has been made.
+    m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu);
+    m_progress->addLockedWidget(m_menus->toolBar());
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_outputSettings = std::make_unique<OutputSettingsCommands>(m_dm, m_ui);
     m_outputSettings->changed = [this] {
@@ -402,6 +403,7 @@ void MainWindow::buildLayout()
     connect(m_userListPage, &UserListPage::importRequested, this, [this](const QList<int> &rows) {
         if (m_userListCommands->importRows(rows))
             showContactPage();
+        m_document->settle(commandAction(Command::ImportFromBrandMeister));
     });
     connect(m_userListPage, &UserListPage::cancelRequested, this, &MainWindow::showContactPage);
 
@@ -497,9 +499,13 @@ QAction *MainWindow::addCommand(Command command)
     action->setObjectName(QLatin1String(row.action));
     action->setProperty("menuItem", QLatin1String(row.menuItem));
     // A key pressed while a long operation lets events run must not start a second command inside it.
-    connect(action, &QAction::triggered, this, [this, handler = row.handler] {
-        if (commandsAvailable())
-            (this->*handler)();
+    connect(action, &QAction::triggered, this, [this, action, handler = row.handler] {
+        if (!commandsAvailable())
+            return;
+        // What the command changes becomes one step of its own to undo.
+        m_document->settle();
+        (this->*handler)();
+        m_document->settle(action);
     });
     if (row.keys != Keys::None) {
         action->setShortcuts(keySequences(row.keys));
@@ -574,6 +580,7 @@ void MainWindow::openRecentFile(const QString &path)
         m_memory->save();
         rebuildRecentFilesMenu();
     }
+    m_document->settle(commandAction(Command::OpenCsv));
 }
 
 void MainWindow::buildPopupMenu()
@@ -807,6 +814,10 @@ void MainWindow::openWebSite(qint32 site)
     m_browserFolder->stopWatching();
     m_webWindow = new WebBrowserWindow(m_dm, m_ui, *m_webCommands, this);
     connect(m_webWindow, &QDialog::finished, m_webWindow, &QObject::deleteLater);
+    // The imports made while the window was open are one step, named by the command that opened it.
+    const QAction *command =
+        commandAction(site == WebSite::Odska ? Command::OpenOdskaWebsite : Command::OpenHamDmrWebsite);
+    connect(m_webWindow, &QDialog::finished, this, [this, command] { m_document->settle(command); });
     connect(m_webWindow, &QObject::destroyed, m_browserFolder, &BrowserProfileFolder::removeAndWatch);
     m_webWindow->show();
 }
@@ -914,6 +925,7 @@ void MainWindow::setLanguage(int language)
     applyDialogTexts();
     applyMessageTexts();
     applyPromptTexts();
+    m_document->applyTexts();
 }
 
 void MainWindow::applyWindowTexts()
@@ -1045,6 +1057,7 @@ void MainWindow::openStartupFile()
     // the window must not replace the list the user has been editing.
     if (!m_startupCsv.isEmpty())
         m_csv->startupOpen(m_startupCsv);
+    m_document->settle(commandAction(Command::OpenCsv));
 }
 
 void MainWindow::openCsv()
@@ -1059,7 +1072,11 @@ void MainWindow::saveCsv()
 
 void MainWindow::readFromDevice()
 {
+    const quint64 changes = m_dm.contacts.changeCount();
     m_transfer->readFromDevice();
+    // A list read from a radio is no longer the file's.
+    if (m_dm.contacts.changeCount() != changes)
+        m_csv->sourceFile.reset();
     showAttachedDevice();
     m_contactGrid->setFocus();
 }
@@ -1168,6 +1185,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    m_document->settle();
     // The list is never lost on the way out: Cancel, or a save that did not happen, keeps the window open.
     if (!m_csv->saveBeforeClose()) {
         event->ignore();

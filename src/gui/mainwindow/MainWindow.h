@@ -12,6 +12,7 @@ class ConnectionSettingsCommands;
 class ContactGrid;
 class ContactEditCommands;
 class CsvFileCommands;
+class DocumentCommands;
 class Interaction;
 class NavBar;
 class OutputSettingsCommands;
@@ -99,6 +100,8 @@ public:
     // Opens one of the recently opened files, after the question before the list is replaced.
     void openRecentFile(const QString &path);
     CsvFileCommands &csvCommands() const { return *m_csv; }
+    // Undo and redo, Save and Save As, the title, a dropped file.
+    DocumentCommands &document() const { return *m_document; }
 
     // Contact editing.
     void editContact();
@@ -252,6 +255,7 @@ private:
     WindowMemory *m_memory = nullptr;
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
+    DocumentCommands *m_document = nullptr;
     std::unique_ptr<ContactEditCommands> m_edit;
     std::unique_ptr<OutputSettingsCommands> m_outputSettings;
     std::unique_ptr<SerialLink> m_link;
