@@ -82,9 +82,13 @@ public:
     // contacts that change or arrive later are shown or hidden by it as they come.
     void setRowFilter(std::function<bool(const ContactView &)> accepts);
     bool hasRowFilter() const { return m_layout.hasRowFilter(); }
+    // A filter that lets through no contact the current one stops: only the shown rows are tested again.
+    void narrowRowFilter(std::function<bool(const ContactView &)> accepts);
 
     // How many contacts the grid shows (group rows not counted; contacts of closed groups counted).
     int contactCount() const { return m_layout.contactCount(); }
+    // How many contacts the table holds, shown or not.
+    int tableContactCount() const { return m_layout.tableContactCount(); }
     bool isGroupRow(const QModelIndex &index) const;
     bool isGroupOpen(const QModelIndex &groupRow) const;
     // The group row a row belongs to (itself for a group row); invalid when flat.

@@ -627,6 +627,43 @@ void ContactRowLayout::setRowFilter(std::function<bool(const ContactView &)> acc
     m_observer.finishedReset();
 }
 
+void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> accepts)
+{
+    if (m_detached || !m_rowFilter) {
+        setRowFilter(std::move(accepts));
+        return;
+    }
+    m_observer.aboutToReset();
+    m_rowFilter = std::move(accepts);
+    if (!m_groupField) {
+        std::erase_if(m_rows, [this](qint32 row) { return !passesFilter(row); });
+    } else {
+        // A group keeps its place, value and state as long as one of its contacts still shows.
+        RowList kept;
+        std::vector<Group> groups;
+        for (const Group &group : m_groups) {
+            const size_t first = kept.size();
+            for (qint32 row : contactsOf(group)) {
+                if (passesFilter(row))
+                    kept.push_back(row);
+            }
+            if (kept.size() == first)
+                continue;
+            Group &left = groups.emplace_back(group);
+            left.size = qint32(kept.size() - first);
+            left.count = left.size;
+        }
+        m_rows = std::move(kept);
+        m_groups = std::move(groups);
+        if (m_rowsToKeepInSight) {
+            for (int group : closedGroupsOf(m_rowsToKeepInSight()))
+                m_groups[size_t(group)].open = true;
+        }
+        layoutGroups(0);
+    }
+    m_observer.finishedReset();
+}
+
 // --- following the table ---
 
 void ContactRowLayout::shiftRows(int from, int delta)

@@ -81,6 +81,11 @@ public:
     // arrive later are shown or hidden by it as they come.
     void setRowFilter(std::function<bool(const ContactView &)> accepts);
     bool hasRowFilter() const { return bool(m_rowFilter); }
+    // The same for a filter that lets through no contact the current one stops: only the rows that show are
+    // tested, their order and the groups' open state are kept. A reset.
+    void narrowRowFilter(std::function<bool(const ContactView &)> accepts);
+    // How many contacts the table holds, shown or not.
+    int tableContactCount() const { return m_contactCount; }
     // Asked for table rows whenever the rows are computed afresh: their groups open as part of it.
     void setRowsToKeepInSight(std::function<QList<int>()> rows) { m_rowsToKeepInSight = std::move(rows); }
 
