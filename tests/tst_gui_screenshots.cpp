@@ -135,6 +135,8 @@ class TestScreenshots : public QObject
 private Q_SLOTS:
     void mainWindow_data();
     void mainWindow();
+    void quickFilter_data();
+    void quickFilter();
     void writingToRadio();
     void userListPage_data();
     void userListPage();
@@ -178,6 +180,46 @@ void TestScreenshots::mainWindow()
         QCOMPARE(window.contactGrid()->currentId(), std::optional<qint32>(2300011 + 37 * 5));
     }
     QCOMPARE(window.contactGrid()->footerText(), footer);
+    QCOMPARE(ui.texts(), QStringList());
+
+    const QImage picture = window.grab().toImage();
+    QVERIFY(!picture.isNull());
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(file)));
+}
+
+void TestScreenshots::quickFilter_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("English") << QByteArray("0") << "quick-filter-en.png"
+                             << "Count: 42 of 320";
+    QTest::newRow("Czech") << QByteArray("1") << "quick-filter-cs.png"
+                           << "Počet: 42 z 320";
+}
+
+void TestScreenshots::quickFilter()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, file);
+    QFETCH(QString, footer);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
+
+    ScriptedInteraction ui;
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
+    fillContacts(dm.contacts);
+    window.resize(1280, 1024);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.contactGrid()->sortBy(ContactField::LastName, Qt::AscendingOrder);
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("edQuickFilter"));
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("novak"));
+    QTRY_COMPARE(window.contactGrid()->footerText(), footer);
     QCOMPARE(ui.texts(), QStringList());
 
     const QImage picture = window.grab().toImage();

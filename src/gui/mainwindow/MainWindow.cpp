@@ -22,6 +22,9 @@
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
 #include "gui/grid/ContactGrid.h"
+#include "gui/grid/QuickFilterBar.h"
+#include "gui/mainwindow/ContactListControls.h"
+#include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/StatusProgress.h"
 #include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
@@ -341,6 +344,8 @@ void MainWindow::buildLayout()
     dclLayout->setContentsMargins(0, 0, 0, 0);
     m_contactGrid = new ContactGrid(m_dm.contacts, &m_dm.countryCodes, m_contactPage);
     m_contactGrid->setObjectName(QStringLiteral("gridDCL"));
+    m_contactControls = new ContactListControls(m_contactGrid, this);
+    dclLayout->addWidget(m_contactControls->filterBar());
     dclLayout->addWidget(m_contactGrid);
     m_pages->addWidget(m_contactPage);
 
@@ -451,7 +456,7 @@ void MainWindow::buildStatusBar()
     sbMain->addWidget(gaugePanel);
 
     for (int i = 0; i < StatusPanelCount; ++i) {
-        auto *panel = new QLabel(sbMain);
+        auto *panel = new ElidingLabel(sbMain);
         // sbPanel1 is the gauge's.
         panel->setObjectName(QStringLiteral("sbPanel%1").arg(i + 2));
         panel->setMinimumWidth(StatusPanelWidths[i]);
@@ -507,6 +512,7 @@ void MainWindow::setMemory(WindowMemory *memory)
         if (available.width() < width() || available.height() < height())
             setWindowState(windowState() | Qt::WindowMaximized);
     }
+    m_contactControls->restore(*m_memory);
     rebuildRecentFilesMenu();
     if (!m_memory->extraCaFile().isEmpty())
         m_userListCommands->setExtraCaCertificates(
@@ -953,6 +959,7 @@ void MainWindow::applyGridTexts()
     filterTexts.cancel = gridText(u"GridFilterCancel");
     filterTexts.clear = gridText(u"GridFilterClear");
     m_userListPage->setFilterTexts(filterTexts);
+    m_contactControls->applyTexts(m_dm.texts, filterTexts);
 }
 
 void MainWindow::applyDialogTexts()
@@ -1118,6 +1125,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closed = true;
     if (m_memory) {
         m_memory->setGeometry(saveGeometry(), m_splitter->saveState());
+        m_contactControls->store(*m_memory);
         m_memory->save();
     }
     // The embedded browser's profile holds the user's web logins: nothing of it stays behind.

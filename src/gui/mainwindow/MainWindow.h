@@ -33,6 +33,7 @@ class WebImportCommands;
 class WindowMemory;
 class DataModule;
 class UserListPage;
+class ContactListControls;
 
 // The main window: navigation bar, the contact page with its grid, the user list page and the status bar.
 // It applies the stored settings and language at start and carries every command of the program.
@@ -165,6 +166,7 @@ public:
     QLabel *statusPanel(StatusPanel panel) const { return m_panels[size_t(panel)]; }
     StatusProgress &progress() const { return *m_progress; }
     ContactGrid *contactGrid() const { return m_contactGrid; }
+    ContactListControls *contactListControls() const { return m_contactControls; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -228,6 +230,7 @@ private:
     QWidget *m_contactPage = nullptr;
     UserListPage *m_userListPage = nullptr;
     ContactGrid *m_contactGrid = nullptr;
+    ContactListControls *m_contactControls = nullptr;
     ContactGrid *m_userListGrid = nullptr;
     QProgressBar *m_gauge = nullptr;
     QToolButton *m_cancelButton = nullptr;

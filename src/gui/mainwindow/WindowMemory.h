@@ -1,12 +1,15 @@
 #pragma once
 
+#include "gui/grid/ContactGrid.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // What the window remembers between runs that is no setting of the radio work: its size and place, the
-// splitter, the recently opened files and the folder the file dialogs start in. It lives in its own file in
-// the user's configuration folder, never in Config.xml.
+// splitter, the contact list's columns (widths, hidden ones, sort and grouping), the recently opened files
+// and the folder the file dialogs start in. It lives in its own file in the user's configuration folder,
+// never in Config.xml.
 class WindowMemory
 {
 public:
@@ -23,6 +26,8 @@ public:
     const QString &lastFolder() const { return m_lastFolder; }
     // A PEM file whose authority the user list download trusts besides the system's; empty for none.
     const QString &extraCaFile() const { return m_extraCaFile; }
+    // Empty widths and no sort or grouping until the user has made anything of the columns.
+    const ContactGrid::ColumnState &contactColumns() const { return m_contactColumns; }
 
     void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
     // Puts a file first in the recent list (once) and remembers its folder.
@@ -30,6 +35,7 @@ public:
     void removeRecentFile(const QString &path);
     void setLastFolder(const QString &folder);
     void setExtraCaFile(const QString &path) { m_extraCaFile = path; }
+    void setContactColumns(const ContactGrid::ColumnState &state) { m_contactColumns = state; }
 
     // Writes everything to the file; false when it cannot be written.
     bool save() const;
@@ -41,4 +47,5 @@ private:
     QStringList m_recentFiles;
     QString m_lastFolder;
     QString m_extraCaFile;
+    ContactGrid::ColumnState m_contactColumns;
 };
