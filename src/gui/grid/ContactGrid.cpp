@@ -79,6 +79,7 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
     m_header->setContextMenuPolicy(Qt::CustomContextMenu);
     for (ContactField field : columns)
         m_widthShares.push_back(startingShare(field));
+    m_startingShares = m_widthShares;
 
     m_groupBox = new ContactGridGroupBox(m_header, this);
     m_footer = new ContactGridFooter(m_view, this);
@@ -198,6 +199,7 @@ void ContactGrid::setColumnWidthShare(ContactField field, double share)
     if (column < 0 || share <= 0)
         return;
     m_widthShares[size_t(column)] = share;
+    m_startingShares[size_t(column)] = share;
     fitColumns();
 }
 
@@ -536,6 +538,8 @@ void ContactGrid::sectionResized(int logicalIndex)
 
 void ContactGrid::updateColumnVisibility()
 {
+    // A column shown again comes back at its old size; the shares are the grid's to fit, not the user's.
+    m_fitting = true;
     const std::optional<ContactField> grouping = m_model->groupField();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const ContactField field = m_model->fieldAt(column);
@@ -545,6 +549,7 @@ void ContactGrid::updateColumnVisibility()
                             m_userHidden.count(field) > 0 || field == grouping;
         m_view->setColumnHidden(column, hidden);
     }
+    m_fitting = false;
 }
 
 QList<ContactField> ContactGrid::choosableColumns() const
@@ -577,8 +582,7 @@ bool ContactGrid::isColumnShown(ContactField field) const
 void ContactGrid::resetColumns()
 {
     m_userHidden.clear();
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        m_widthShares[size_t(column)] = startingShare(m_model->fieldAt(column));
+    m_widthShares = m_startingShares;
     updateColumnVisibility();
     fitColumns();
 }

@@ -65,7 +65,7 @@ public:
     void setHeaderColor(ContactField field, const QColor &color);
     QColor headerColor(ContactField field) const;
     // A column's width as a share of the grid's width, against the other columns' shares (the ID column's
-    // is 102); the columns are fitted again at once.
+    // is 102); the columns are fitted again at once. Also the share that resetColumns() returns to.
     void setColumnWidthShare(ContactField field, double share);
     // The rows' colours (ContactGridView::setRowColors); the contact list's light blues by default.
     void setRowColors(const QColor &background, const QColor &evenRow, const QColor &oddRow,
@@ -165,6 +165,8 @@ private:
     std::optional<QList<int>> m_rememberedRows;
     // Column widths as shares of the grid's width; the user's resizing changes the shares.
     std::vector<double> m_widthShares;
+    // The shares the grid was set up with, for a reset.
+    std::vector<double> m_startingShares;
     bool m_fitting = false;
     bool m_movingCursor = false;
     // The table's cursor moved while the grid was disabled or hidden (a long operation walking the table):

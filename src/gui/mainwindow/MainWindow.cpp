@@ -305,8 +305,11 @@ MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCs
     buildLayout();
     resize(InitialWindowSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // Inside the screen even where no window manager maximises or moves it.
+        const QRect available = screen->availableGeometry();
+        resize(InitialWindowSize.boundedTo(available.size()));
         QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
         move(frame.topLeft());
     }
     m_pages->setCurrentWidget(m_contactPage);
@@ -509,7 +512,7 @@ void MainWindow::setMemory(WindowMemory *memory)
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // A first run on a screen smaller than the window: take the whole screen.
         const QSize available = screen->availableGeometry().size();
-        if (available.width() < width() || available.height() < height())
+        if (available.width() < InitialWindowSize.width() || available.height() < InitialWindowSize.height())
             setWindowState(windowState() | Qt::WindowMaximized);
     }
     m_contactControls->restore(*m_memory);
