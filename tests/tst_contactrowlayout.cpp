@@ -593,6 +593,8 @@ void TestContactRowLayout::narrowingMatchesAFreshFilter()
 
     Grid grid(fixture());
     apply(*grid.layout, mode);
+    // The last of Aš, a group after those the narrowing takes away, is to stay in sight.
+    grid.layout->setRowsToKeepInSight([] { return QList<int>{5}; });
     // One group open, one closed, so the narrowing has states to keep.
     if (grid.layout->groupField())
         grid.layout->setGroupOpen(0, true);
@@ -612,14 +614,25 @@ void TestContactRowLayout::narrowingMatchesAFreshFilter()
     ContactTableFollower freshFollower(grid.table, fresh, [](int) {});
     freshObserver.attach(&fresh, &freshFollower);
     apply(fresh, narrower);
-    fresh.openGroupsOf(open);
+    fresh.openGroupsOf(open + QList<int>{5});
     QCOMPARE(grid.rows(), labels(grid.table, fresh));
     QCOMPARE(grid.layout->contactCount(), fresh.contactCount());
 
     // The narrowed filter goes on deciding for contacts that arrive or change.
     change(grid.table, "insert 2300009 Abel Brno");
     change(grid.table, "insert 2300008 Berg Denver");
+    // Set afresh, the filter meets the rows of the table as it is now.
+    grid.layout->setRowFilter(filterOf(narrower.filter));
+    QCOMPARE(grid.rows(), labels(grid.table, fresh));
     change(grid.table, "city 2300003 Brno");
+    change(grid.table, "name 3100002 Abbot");
+    QCOMPARE(grid.observer.rows(), grid.rows());
+    QCOMPARE(grid.rows(), labels(grid.table, fresh));
+
+    // Widened again, the rows come in the order of the table as it is now.
+    fresh.setRowsToKeepInSight([] { return QList<int>{5}; });
+    grid.layout->setRowFilter(filterOf(mode.filter));
+    fresh.setRowFilter(filterOf(mode.filter));
     QCOMPARE(grid.observer.rows(), grid.rows());
     QCOMPARE(grid.rows(), labels(grid.table, fresh));
 }

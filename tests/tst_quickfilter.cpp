@@ -60,6 +60,10 @@ void TestQuickFilter::matching_data()
     QTest::newRow("whole ID") << QStringLiteral("2300123") << all << true;
     QTest::newRow("ID's middle is no match") << QStringLiteral("0123") << all << false;
     QTest::newRow("longer than the ID") << QStringLiteral("23001234") << all << false;
+    QTest::newRow("a leading zero is no ID's start") << QStringLiteral("02300") << all << false;
+    QTest::newRow("more digits than any number holds") << QStringLiteral("230012300000") << all << false;
+    QTest::newRow("digits inside a text")
+        << QStringLiteral("1") << std::optional<Field>(Field::CallSign) << true;
     QTest::newRow("chosen column holds it")
         << QStringLiteral("krum") << std::optional<Field>(Field::City) << true;
     QTest::newRow("other column holds it")

@@ -79,7 +79,8 @@ public:
     std::optional<ContactField> groupField() const { return m_layout.groupField(); }
 
     // Only the contacts that `accepts` lets through show (all without it). Setting it is a model reset;
-    // contacts that change or arrive later are shown or hidden by it as they come.
+    // contacts that change or arrive later are shown or hidden by it as they come. It may be asked from two
+    // threads at once, so it only reads.
     void setRowFilter(std::function<bool(const ContactView &)> accepts);
     bool hasRowFilter() const { return m_layout.hasRowFilter(); }
     // A filter that lets through no contact the current one stops: only the shown rows are tested again.

@@ -39,4 +39,6 @@ private:
     QString m_text;
     std::optional<ContactField> m_column;
     std::u16string m_key;
+    // A key of digits alone as a number, so an ID is matched by arithmetic instead of being written out.
+    std::optional<qint64> m_number;
 };
