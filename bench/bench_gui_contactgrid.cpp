@@ -4,6 +4,7 @@
 // table's own. Each timed step ends with the grid painted. `--shuffled` loads the contacts in random ID
 // order instead of ascending.
 #include "SyntheticContacts.h"
+#include "Timed.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/memory/LargeMemory.h"
 #include "core/model/CodeNameTable.h"
@@ -56,13 +57,6 @@ void paint(QTableView *view)
     view->viewport()->repaint();
 }
 
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 } // namespace
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 // table afresh, the figure without that narrowing. Backspace widens, which always filters the whole table.
 // Measured in ID order and sorted by last name, flat and grouped by group number.
 #include "SyntheticContacts.h"
+#include "Timed.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/grid/QuickFilter.h"
 #include "core/model/CodeNameTable.h"
@@ -28,14 +29,6 @@ void settle(QTableView *view)
 {
     QCoreApplication::processEvents();
     view->viewport()->repaint();
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 struct Figures

@@ -7,12 +7,15 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
 #include "core/grid/ColumnFilter.h"
+#include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "gui/grid/ColumnFilterPopup.h"
 #include "gui/grid/ColumnValueListModel.h"
 #include "gui/grid/ContactGrid.h"
+#include "gui/grid/ContactGridHeader.h"
+#include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/userlist/UserListPage.h"
 #include "gui/web/BrowserProfileFolder.h"
@@ -24,6 +27,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
+#include <QToolTip>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -227,6 +231,26 @@ void TestScreenshots::quickFilter()
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         QVERIFY(picture.save(QDir(target).filePath(file)));
+
+    // Nothing is cut off without a hint that shows it whole: status panels and header captions.
+    for (int panel = 0; panel < MainWindow::StatusPanelCount; ++panel) {
+        auto *label = qobject_cast<ElidingLabel *>(window.statusPanel(MainWindow::StatusPanel(panel)));
+        QVERIFY(label);
+        QVERIFY2(label->geometry().right() <= window.width(), qPrintable(label->text()));
+        if (label->shownText() != label->text())
+            QCOMPARE(label->toolTip(), label->text());
+    }
+    ContactGridHeader *header = window.contactGrid()->header();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section) || !header->isCaptionElided(section))
+            continue;
+        const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                            header->height() / 2);
+        QHelpEvent hint(QEvent::ToolTip, middle, header->viewport()->mapToGlobal(middle));
+        QApplication::sendEvent(header->viewport(), &hint);
+        const ContactField field = window.contactGrid()->model()->fieldAt(section);
+        QTRY_COMPARE(QToolTip::text(), window.contactGrid()->columnCaptionLine(field));
+    }
 }
 
 void TestScreenshots::writingToRadio()

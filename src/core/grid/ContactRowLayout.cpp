@@ -541,7 +541,15 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
         order.resize(size_t(m_contactCount));
         std::iota(order.begin(), order.end(), 0);
     }
-    const ColumnRanks ranks = ColumnRanks::compute(m_table, *m_groupField);
+    // While filtered, the grouping column's ranks are kept beside the order, for the next filter.
+    std::optional<ColumnRanks> computed;
+    if (m_keptOrder && m_keptOrder->groupField != m_groupField) {
+        m_keptOrder->groupRanks = ColumnRanks::compute(m_table, *m_groupField);
+        m_keptOrder->groupField = m_groupField;
+    } else if (!m_keptOrder) {
+        computed = ColumnRanks::compute(m_table, *m_groupField);
+    }
+    const ColumnRanks &ranks = m_keptOrder ? *m_keptOrder->groupRanks : *computed;
     // Sorted by the grouping column itself, equal values already stand together in the order groups want.
     if (m_sortField != m_groupField) {
         RowList start(size_t(ranks.count()) + 1, 0);
@@ -674,7 +682,8 @@ void ContactRowLayout::setRowFilter(std::function<bool(const ContactView &)> acc
 
 void ContactRowLayout::keepOrder(RowList rows, bool identity)
 {
-    m_keptOrder = KeptOrder{std::move(rows)};
+    m_keptOrder.emplace();
+    m_keptOrder->rows = std::move(rows);
     m_keptIdentity = identity;
 }
 

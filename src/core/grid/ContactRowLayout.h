@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/grid/ColumnRanks.h"
 #include "core/memory/LargeAllocator.h"
 #include "core/model/ContactField.h"
 #include "core/model/ContactView.h"
@@ -182,8 +183,8 @@ private:
     // The closed groups holding these table rows, each once.
     std::vector<int> closedGroupsOf(const QList<int> &tableRows) const;
 
-    // While filtered: the display order of all rows under the current sort (none for ID order), kept until
-    // the sort or the table changes.
+    // While filtered: the display order of all rows under the current sort (none for ID order) and the
+    // grouping column's ranks, kept until the sort or the table changes.
     void keepOrder(RowList rows, bool identity);
     void forgetOrder();
 
@@ -230,6 +231,9 @@ private:
     struct KeptOrder
     {
         RowList rows;
+        // The ranks of the grouping column, once a grouped layout has needed them.
+        std::optional<ContactField> groupField;
+        std::optional<ColumnRanks> groupRanks;
     };
     std::optional<KeptOrder> m_keptOrder;
     bool m_keptIdentity = true;

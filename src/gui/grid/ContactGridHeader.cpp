@@ -139,16 +139,16 @@ void ContactGridHeader::setSortMark(int logicalIndex, Qt::SortOrder order)
 
 void ContactGridHeader::paintSortMark(QPainter *painter, const QRect &sectionRect) const
 {
-    // Above the caption, out of the way of its two lines and of the filter button.
+    // At the section's left end, where a centred caption seldom reaches and the filter button never is.
     constexpr int halfWidth = 4;
-    constexpr int height = 4;
-    const int middle = sectionRect.center().x();
-    const int top = sectionRect.top() + 2;
+    constexpr int height = 5;
+    const int left = sectionRect.left() + 3;
+    const int top = sectionRect.center().y() - height / 2;
     const bool up = m_sortMarkOrder == Qt::AscendingOrder;
     const QPoint points[3] = {
-        QPoint(middle - halfWidth, up ? top + height : top),
-        QPoint(middle + halfWidth, up ? top + height : top),
-        QPoint(middle, up ? top : top + height),
+        QPoint(left, up ? top + height : top),
+        QPoint(left + 2 * halfWidth, up ? top + height : top),
+        QPoint(left + halfWidth, up ? top : top + height),
     };
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
@@ -273,6 +273,8 @@ QRect ContactGridHeader::captionRectIn(const QRect &sectionRect, int logicalInde
     QRect captionRect = sectionRect.adjusted(2, 1, -2, -1);
     if (isSectionFilterable(logicalIndex))
         captionRect.setRight(filterButtonIn(sectionRect).left() - 1);
+    if (logicalIndex == m_sortSection)
+        captionRect.setLeft(sectionRect.left() + SortMarkRoom);
     return captionRect;
 }
 

@@ -9,8 +9,8 @@ class QMimeData;
 
 // The column header of the contact grid. Each section is filled with its column's colour (the radio
 // family's formats highlight the fields they carry), its caption centred on up to two lines, framed in
-// green on all four sides; the sorted column has a small triangle at its top pointing the way it sorts. The
-// key column (the ID) has its caption in maroon and a smaller font.
+// green on all four sides; the sorted column has a small triangle at its left end pointing the way it sorts.
+// The key column (the ID) has its caption in maroon and a smaller font.
 //
 // A section may carry a filter button at its right end, drawn filled while the column is filtered. A press
 // on it is reported as filterButtonClicked and neither sorts nor starts a drag.
@@ -27,6 +27,8 @@ public:
     static constexpr QRgb KeyCaptionColor = 0x800000;
     static constexpr int CaptionPixelSize = 13;
     static constexpr int KeyCaptionPixelSize = 11;
+    // The sort mark's width at the left of the sorted section, which the caption keeps clear of.
+    static constexpr int SortMarkRoom = 13;
     // Drag formats: a column leaving the header, and the grouping leaving the group-by box.
     static const QString ColumnMimeType;
     static const QString GroupingMimeType;
