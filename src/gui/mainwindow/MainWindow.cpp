@@ -368,8 +368,8 @@ void MainWindow::buildLayout()
     buildPopupMenu();
 
     m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
-                                    {m_navBar, m_contactGrid, m_userListGrid, m_userListPage->importButton(),
-                                     m_userListPage->cancelButton()},
+                                    {m_navBar, m_contactGrid, m_contactControls->filterBar(), m_userListGrid,
+                                     m_userListPage->importButton(), m_userListPage->cancelButton()},
                                     this);
     m_progress->setCancelButton(m_cancelButton);
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
