@@ -694,7 +694,9 @@ void ContactRowLayout::forgetOrder()
 
 void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> accepts)
 {
-    if (m_detached || !m_rowFilter) {
+    // Grouped, the rows are all there to narrow even without a filter; flat, a first filter is as quick in
+    // the table's order, and keeps the order for the filters after it.
+    if (m_detached || (!m_rowFilter && !m_groupField)) {
         setRowFilter(std::move(accepts));
         return;
     }

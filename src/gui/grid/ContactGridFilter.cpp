@@ -37,7 +37,7 @@ void ContactGridFilter::setColumnFilter(ContactField field, const ColumnFilter &
 
 void ContactGridFilter::setQuickFilter(const QuickFilter &filter)
 {
-    const bool narrowing = m_quick.isActive() && filter.narrows(m_quick);
+    const bool narrowing = filter.narrows(m_quick);
     m_quick = filter;
     apply(narrowing);
 }
