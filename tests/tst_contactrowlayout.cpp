@@ -182,6 +182,10 @@ std::function<bool(const ContactView &)> filterOf(const QString &name)
         return [](const ContactView &c) {
             return c.city != u"Praha";
         };
+    if (name == u"not Praha nor Denver")
+        return [](const ContactView &c) {
+            return c.city != u"Praha" && c.city != u"Denver";
+        };
     if (name == u"Praha or A")
         return [](const ContactView &c) {
             return c.city == u"Praha" || c.lastName.startsWith(u'A');
@@ -252,6 +256,8 @@ private Q_SLOTS:
     void randomChangesMatchAFreshLayout();
     void anchorsFindTheirRowsAgain_data();
     void anchorsFindTheirRowsAgain();
+    void narrowingMatchesAFreshFilter_data();
+    void narrowingMatchesAFreshFilter();
     void bulkWorkShowsNoRows();
     void madeDuringBulkWork();
 };
@@ -563,6 +569,72 @@ void TestContactRowLayout::randomChangesMatchAFreshLayout()
             QCOMPARE(grid.layout->groupValue(*group), value);
         }
     }
+}
+
+void TestContactRowLayout::narrowingMatchesAFreshFilter_data()
+{
+    QTest::addColumn<Mode>("mode");
+    const auto none = std::optional<Field>();
+    const auto city = std::optional<Field>(Field::City);
+    const auto name = std::optional<Field>(Field::LastName);
+    const auto group = std::optional<Field>(Field::Group);
+    QTest::newRow("ID order") << Mode{none, none, Qt::AscendingOrder, "not Praha"};
+    QTest::newRow("by name, downwards") << Mode{none, name, Qt::DescendingOrder, "not Praha"};
+    QTest::newRow("grouped by group number, sorted by city")
+        << Mode{group, city, Qt::AscendingOrder, "not Praha"};
+    // The Denver group goes altogether; the one of Aš stays, with its state.
+    QTest::newRow("grouped by city") << Mode{city, none, Qt::AscendingOrder, "not Praha"};
+    QTest::newRow("not filtered before") << Mode{city, name, Qt::AscendingOrder, QString()};
+}
+
+void TestContactRowLayout::narrowingMatchesAFreshFilter()
+{
+    QFETCH(Mode, mode);
+
+    Grid grid(fixture());
+    apply(*grid.layout, mode);
+    // The last of Aš, a group after those the narrowing takes away, is to stay in sight.
+    grid.layout->setRowsToKeepInSight([] { return QList<int>{5}; });
+    // One group open, one closed, so the narrowing has states to keep.
+    if (grid.layout->groupField())
+        grid.layout->setGroupOpen(0, true);
+    QList<int> open;
+    for (int row = 0; row < grid.layout->rowCount(); ++row) {
+        if (const ContactRowLayout::Group *g = grid.layout->groupRowAt(row); g && g->open)
+            open << grid.layout->tableRowAt(row + 1);
+    }
+
+    grid.layout->narrowRowFilter(filterOf(QStringLiteral("not Praha nor Denver")));
+    QCOMPARE(grid.observer.rows(), grid.rows());
+
+    Mode narrower = mode;
+    narrower.filter = QStringLiteral("not Praha nor Denver");
+    MirrorObserver freshObserver(grid.table);
+    ContactRowLayout fresh(grid.table, freshObserver);
+    ContactTableFollower freshFollower(grid.table, fresh, [](int) {});
+    freshObserver.attach(&fresh, &freshFollower);
+    apply(fresh, narrower);
+    fresh.openGroupsOf(open + QList<int>{5});
+    QCOMPARE(grid.rows(), labels(grid.table, fresh));
+    QCOMPARE(grid.layout->contactCount(), fresh.contactCount());
+
+    // The narrowed filter goes on deciding for contacts that arrive or change.
+    change(grid.table, "insert 2300009 Abel Brno");
+    change(grid.table, "insert 2300008 Berg Denver");
+    // Set afresh, the filter meets the rows of the table as it is now.
+    grid.layout->setRowFilter(filterOf(narrower.filter));
+    QCOMPARE(grid.rows(), labels(grid.table, fresh));
+    change(grid.table, "city 2300003 Brno");
+    change(grid.table, "name 3100002 Abbot");
+    QCOMPARE(grid.observer.rows(), grid.rows());
+    QCOMPARE(grid.rows(), labels(grid.table, fresh));
+
+    // Widened again, the rows come in the order of the table as it is now.
+    fresh.setRowsToKeepInSight([] { return QList<int>{5}; });
+    grid.layout->setRowFilter(filterOf(mode.filter));
+    fresh.setRowFilter(filterOf(mode.filter));
+    QCOMPARE(grid.observer.rows(), grid.rows());
+    QCOMPARE(grid.rows(), labels(grid.table, fresh));
 }
 
 void TestContactRowLayout::anchorsFindTheirRowsAgain_data()

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void storedLimitOutOfRange_data();
     void storedLimitOutOfRange();
     void closeKeepsAListNotSaved();
+    void firstRunOpensInsideTheScreen();
     void popupMenuInOrder();
     void navBarInOrder();
     void startupOpen_data();
@@ -566,6 +568,21 @@ void TestMainWindow::storedLimitOutOfRange()
              OutputTransform::cut(u"Jiri Dvorak, Ceska republika", used));
     // The stored value stays as the user wrote it until a new value is set.
     QCOMPARE(TestFiles::read(dir.file("Config.xml")), before);
+}
+
+void TestMainWindow::firstRunOpensInsideTheScreen()
+{
+    // The test screen is smaller than the window's first size; no window manager moves the window there.
+    ShippedDataFolder dir;
+    QTemporaryDir home;
+    WindowMemory memory(home.filePath(u"window.ini"_qs));
+    Fixture f(dir);
+    f.window.setMemory(&memory);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.width() < 1393 || screen.height() < 721, "the screen holds the whole window anyway");
+    QVERIFY2(screen.contains(f.window.geometry()),
+             qPrintable(QStringLiteral("%1 outside %2")
+                            .arg(QDebug::toString(f.window.geometry()), QDebug::toString(screen))));
 }
 
 void TestMainWindow::closeKeepsAListNotSaved()

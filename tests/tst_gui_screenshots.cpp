@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
 #include "core/grid/ColumnFilter.h"
+#include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 #include "core/settings/ConnectionSettingsCommands.h"
@@ -15,6 +16,8 @@
 #include "gui/grid/ColumnFilterPopup.h"
 #include "gui/grid/ColumnValueListModel.h"
 #include "gui/grid/ContactGrid.h"
+#include "gui/grid/ContactGridHeader.h"
+#include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/userlist/UserListPage.h"
 #include "gui/web/BrowserProfileFolder.h"
@@ -28,6 +31,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
+#include <QToolTip>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -160,6 +164,8 @@ class TestScreenshots : public QObject
 private Q_SLOTS:
     void mainWindow_data();
     void mainWindow();
+    void quickFilter_data();
+    void quickFilter();
     void writingToRadio();
     void userListPage_data();
     void userListPage();
@@ -227,6 +233,66 @@ void TestScreenshots::mainWindow()
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         QVERIFY(picture.save(QDir(target).filePath(file)));
+}
+
+void TestScreenshots::quickFilter_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("English") << QByteArray("0") << "quick-filter-en.png"
+                             << "Count: 42 of 320";
+    QTest::newRow("Czech") << QByteArray("1") << "quick-filter-cs.png"
+                           << "Počet: 42 z 320";
+}
+
+void TestScreenshots::quickFilter()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, file);
+    QFETCH(QString, footer);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
+
+    ScriptedInteraction ui;
+    DataModule dm(DataFolder(dir.path()), ui);
+    MainWindow window(dm, ui, QString());
+    fillContacts(dm.contacts);
+    window.resize(1280, 1024);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.contactGrid()->sortBy(ContactField::LastName, Qt::AscendingOrder);
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("edQuickFilter"));
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("novak"));
+    QTRY_COMPARE(window.contactGrid()->footerText(), footer);
+    QCOMPARE(ui.texts(), QStringList());
+
+    const QImage picture = window.grab().toImage();
+    QVERIFY(!picture.isNull());
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(file)));
+
+    // Nothing is cut off without a hint that shows it whole: status panels and header captions.
+    for (int panel = 0; panel < MainWindow::StatusPanelCount; ++panel) {
+        auto *label = qobject_cast<ElidingLabel *>(window.statusPanel(MainWindow::StatusPanel(panel)));
+        QVERIFY(label);
+        QVERIFY2(label->geometry().right() <= window.width(), qPrintable(label->text()));
+        if (label->shownText() != label->text())
+            QCOMPARE(label->toolTip(), label->text());
+    }
+    ContactGridHeader *header = window.contactGrid()->header();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section) || !header->isCaptionElided(section))
+            continue;
+        const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                            header->height() / 2);
+        QHelpEvent hint(QEvent::ToolTip, middle, header->viewport()->mapToGlobal(middle));
+        QApplication::sendEvent(header->viewport(), &hint);
+        const ContactField field = window.contactGrid()->model()->fieldAt(section);
+        QTRY_COMPARE(QToolTip::text(), window.contactGrid()->columnCaptionLine(field));
+    }
 }
 
 void TestScreenshots::writingToRadio()

@@ -21,27 +21,13 @@ void ColumnFilter::setTextCondition(TextMatch match, const QString &text)
 {
     m_match = match;
     m_text = text;
-    m_foldedText.clear();
-    for (QChar c : text)
-        m_foldedText.push_back(TextOrder::fold(c.unicode()));
+    m_foldedText = TextOrder::folded(text);
 }
 
 bool ColumnFilter::matchesText(QStringView value) const
 {
-    const qsizetype needle = qsizetype(m_foldedText.size());
-    if (needle == 0)
-        return true;
-    if (value.size() < needle)
-        return false;
-    const qsizetype last = m_match == TextMatch::BeginsWith ? 0 : value.size() - needle;
-    for (qsizetype start = 0; start <= last; ++start) {
-        qsizetype i = 0;
-        while (i < needle && TextOrder::fold(value[start + i].unicode()) == m_foldedText[size_t(i)])
-            ++i;
-        if (i == needle)
-            return true;
-    }
-    return false;
+    return m_match == TextMatch::BeginsWith ? TextOrder::foldedStartsWith(value, m_foldedText)
+                                            : TextOrder::foldedContains(value, m_foldedText);
 }
 
 bool ColumnFilter::accepts(QStringView value) const

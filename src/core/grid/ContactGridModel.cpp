@@ -50,6 +50,11 @@ void ContactGridModel::setRowFilter(std::function<bool(const ContactView &)> acc
     m_layout.setRowFilter(std::move(accepts));
 }
 
+void ContactGridModel::narrowRowFilter(std::function<bool(const ContactView &)> accepts)
+{
+    m_layout.narrowRowFilter(std::move(accepts));
+}
+
 // --- structure ---
 
 int ContactGridModel::rowCount(const QModelIndex &parent) const

@@ -79,12 +79,17 @@ public:
     std::optional<ContactField> groupField() const { return m_layout.groupField(); }
 
     // Only the contacts that `accepts` lets through show (all without it). Setting it is a model reset;
-    // contacts that change or arrive later are shown or hidden by it as they come.
+    // contacts that change or arrive later are shown or hidden by it as they come. It may be asked from two
+    // threads at once, so it only reads.
     void setRowFilter(std::function<bool(const ContactView &)> accepts);
     bool hasRowFilter() const { return m_layout.hasRowFilter(); }
+    // A filter that lets through no contact the current one stops: only the shown rows are tested again.
+    void narrowRowFilter(std::function<bool(const ContactView &)> accepts);
 
     // How many contacts the grid shows (group rows not counted; contacts of closed groups counted).
     int contactCount() const { return m_layout.contactCount(); }
+    // How many contacts the table holds, shown or not.
+    int tableContactCount() const { return m_layout.tableContactCount(); }
     bool isGroupRow(const QModelIndex &index) const;
     bool isGroupOpen(const QModelIndex &groupRow) const;
     // The group row a row belongs to (itself for a group row); invalid when flat.

@@ -1,8 +1,11 @@
 #include "core/grid/ContactRowLayout.h"
 
+#include "core/parallel/ParallelParts.h"
+
 #include "core/grid/ColumnRanks.h"
 #include "core/grid/ContactRowLayoutObserver.h"
 #include "core/model/ContactTable.h"
+#include "core/parallel/ParallelParts.h"
 
 #include <algorithm>
 #include <numeric>
@@ -465,18 +468,42 @@ bool ContactRowLayout::passesFilter(int tableRow) const
     return !m_rowFilter || m_rowFilter(m_table.view(tableRow));
 }
 
+ContactRowLayout::Flags ContactRowLayout::passingFlags(const Flags *candidates) const
+{
+    const size_t total = size_t(m_contactCount);
+    Flags passing(total, 0);
+    if (total == 0)
+        return passing;
+    const auto test = [&](size_t row) {
+        return (!candidates || (*candidates)[row]) && passesFilter(int(row)) ? 1 : 0;
+    };
+    // The first row on this thread puts the table in order, so the halves only read it.
+    passing[0] = quint8(test(0));
+    const size_t half = total / 2;
+    ParallelParts::run(total >= 50000, [&](int part) {
+        const size_t from = part == 0 ? 1 : half;
+        const size_t to = part == 0 ? half : total;
+        for (size_t row = from; row < to; ++row)
+            passing[row] = quint8(test(row));
+    });
+    return passing;
+}
+
 ContactRowLayout::RowList ContactRowLayout::filteredRows(const RowList *order) const
 {
+    // Tested in the table's order, where the rows lie one after the other in memory, then taken in the
+    // display order.
+    const Flags passing = passingFlags(nullptr);
     RowList rows;
     if (!order) {
-        for (int row = 0; row < m_contactCount; ++row) {
-            if (passesFilter(row))
-                rows.push_back(row);
+        for (size_t row = 0; row < passing.size(); ++row) {
+            if (passing[row])
+                rows.push_back(qint32(row));
         }
         return rows;
     }
     for (qint32 row : *order) {
-        if (passesFilter(row))
+        if (passing[size_t(row)])
             rows.push_back(row);
     }
     return rows;
@@ -487,10 +514,22 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
     clearRows();
     m_contactCount = m_table.count();
     bool identity = !sorted;
-    RowList order = sorted ? std::move(*sorted) : sortedRows(&identity);
+    // The filter changes far more often than the order (a keystroke in a filter box), so while filtered
+    // the order of all rows is kept for the next filter, and for the whole list once the filter goes.
+    if (sorted) {
+        keepOrder(std::move(*sorted), false);
+    } else if (!m_keptOrder) {
+        RowList all = sortedRows(&identity);
+        keepOrder(std::move(all), identity);
+    }
+    identity = m_keptIdentity;
+    RowList order;
     if (m_rowFilter) {
-        order = filteredRows(identity ? nullptr : &order);
+        order = filteredRows(identity ? nullptr : &m_keptOrder->rows);
         identity = false;
+    } else {
+        order = std::move(m_keptOrder->rows);
+        forgetOrder();
     }
     if (!m_groupField) {
         m_identity = identity;
@@ -502,7 +541,15 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
         order.resize(size_t(m_contactCount));
         std::iota(order.begin(), order.end(), 0);
     }
-    const ColumnRanks ranks = ColumnRanks::compute(m_table, *m_groupField);
+    // While filtered, the grouping column's ranks are kept beside the order, for the next filter.
+    std::optional<ColumnRanks> computed;
+    if (m_keptOrder && m_keptOrder->groupField != m_groupField) {
+        m_keptOrder->groupRanks = ColumnRanks::compute(m_table, *m_groupField);
+        m_keptOrder->groupField = m_groupField;
+    } else if (!m_keptOrder) {
+        computed = ColumnRanks::compute(m_table, *m_groupField);
+    }
+    const ColumnRanks &ranks = m_keptOrder ? *m_keptOrder->groupRanks : *computed;
     // Sorted by the grouping column itself, equal values already stand together in the order groups want.
     if (m_sortField != m_groupField) {
         RowList start(size_t(ranks.count()) + 1, 0);
@@ -556,6 +603,9 @@ void ContactRowLayout::sortBy(std::optional<ContactField> field, Qt::SortOrder o
     m_sortOrder = order;
     bool identity = true;
     RowList sorted = sortedRows(&identity);
+    forgetOrder();
+    if (m_rowFilter)
+        keepOrder(RowList(sorted), identity);
     if (!m_groupField) {
         if (m_rowFilter) {
             sorted = filteredRows(identity ? nullptr : &sorted);
@@ -622,8 +672,68 @@ void ContactRowLayout::setRowFilter(std::function<bool(const ContactView &)> acc
     }
     m_observer.aboutToReset();
     const std::vector<QVariant> openValues = openGroupValues();
+    // Flat and not filtered, the rows are all rows in the current order already.
+    if (!m_rowFilter && !m_groupField && !m_keptOrder)
+        keepOrder(std::exchange(m_rows, {}), m_identity);
     m_rowFilter = std::move(accepts);
     rebuild(std::nullopt, openValues);
+    m_observer.finishedReset();
+}
+
+void ContactRowLayout::keepOrder(RowList rows, bool identity)
+{
+    m_keptOrder.emplace();
+    m_keptOrder->rows = std::move(rows);
+    m_keptIdentity = identity;
+}
+
+void ContactRowLayout::forgetOrder()
+{
+    m_keptOrder.reset();
+}
+
+void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> accepts)
+{
+    // Grouped, the rows are all there to narrow even without a filter; flat, a first filter is as quick in
+    // the table's order, and keeps the order for the filters after it.
+    if (m_detached || (!m_rowFilter && !m_groupField)) {
+        setRowFilter(std::move(accepts));
+        return;
+    }
+    m_observer.aboutToReset();
+    m_rowFilter = std::move(accepts);
+    // Only the rows that show are tested, in the table's order, where they lie one after the other in memory.
+    Flags shown(size_t(m_contactCount), 0);
+    for (qint32 row : m_rows)
+        shown[size_t(row)] = 1;
+    const Flags passing = passingFlags(&shown);
+    if (!m_groupField) {
+        std::erase_if(m_rows, [&passing](qint32 row) { return !passing[size_t(row)]; });
+    } else {
+        // A group keeps its place, value and state as long as one of its contacts still shows.
+        RowList kept;
+        std::vector<Group> groups;
+        for (const Group &group : m_groups) {
+            const size_t first = kept.size();
+            for (qint32 row : contactsOf(group)) {
+                if (passing[size_t(row)])
+                    kept.push_back(row);
+            }
+            if (kept.size() == first)
+                continue;
+            Group &left = groups.emplace_back(group);
+            left.first = qint32(first);
+            left.size = qint32(kept.size() - first);
+            left.count = left.size;
+        }
+        m_rows = std::move(kept);
+        m_groups = std::move(groups);
+        if (m_rowsToKeepInSight) {
+            for (int group : closedGroupsOf(m_rowsToKeepInSight()))
+                m_groups[size_t(group)].open = true;
+        }
+        layoutGroups(0);
+    }
     m_observer.finishedReset();
 }
 
@@ -740,6 +850,7 @@ bool ContactRowLayout::eraseAt(const Place &place)
 
 ContactRowLayout::RowChange ContactRowLayout::beginInsert(int tableRow)
 {
+    forgetOrder();
     // In ID order the new row's place is known before it arrives; any other order needs its values.
     RowChange insert;
     if (isIdentity()) {
@@ -765,6 +876,7 @@ void ContactRowLayout::endInsert(const RowChange &insert, int tableRow)
 
 ContactRowLayout::RowChange ContactRowLayout::beginRemove(int tableRow)
 {
+    forgetOrder();
     RowChange removal;
     removal.place = placeOf(tableRow);
     removal.announced = removal.place.row >= 0 && announceRemoval(removal.place);
@@ -786,6 +898,7 @@ void ContactRowLayout::endRemove(const RowChange &removal, int tableRow)
 
 void ContactRowLayout::changeRow(int tableRow)
 {
+    forgetOrder();
     const Place place = locate(tableRow);
     if (place.group >= 0) {
         // The group's value comes from another contact before anything can ask for it: read from this one,
@@ -957,12 +1070,14 @@ bool ContactRowLayout::dependsOn(ContactField field) const
 
 void ContactRowLayout::changeAllRows()
 {
+    forgetOrder();
     if (rowCount() > 0)
         m_observer.changedRows(0, rowCount() - 1);
 }
 
 void ContactRowLayout::beginTableReset()
 {
+    forgetOrder();
     m_observer.aboutToReset();
     m_detached = true;
     m_openValues = openGroupValues();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/grid/ColumnRanks.h"
 #include "core/memory/LargeAllocator.h"
 #include "core/model/ContactField.h"
 #include "core/model/ContactView.h"
@@ -78,9 +79,15 @@ public:
     void groupBy(std::optional<ContactField> field);
     std::optional<ContactField> groupField() const { return m_groupField; }
     // Only the contacts that `accepts` lets through show (all without it). A reset; contacts that change or
-    // arrive later are shown or hidden by it as they come.
+    // arrive later are shown or hidden by it as they come. On a long list it is asked from two threads at
+    // once, so it may only read.
     void setRowFilter(std::function<bool(const ContactView &)> accepts);
     bool hasRowFilter() const { return bool(m_rowFilter); }
+    // The same for a filter that lets through no contact the current one stops: only the rows that show are
+    // tested, their order and the groups' open state are kept. A reset.
+    void narrowRowFilter(std::function<bool(const ContactView &)> accepts);
+    // How many contacts the table holds, shown or not.
+    int tableContactCount() const { return m_contactCount; }
     // Asked for table rows whenever the rows are computed afresh: their groups open as part of it.
     void setRowsToKeepInSight(std::function<QList<int>()> rows) { m_rowsToKeepInSight = std::move(rows); }
 
@@ -131,6 +138,8 @@ public:
 private:
     // Table rows in display order; a million of them are large enough for huge pages.
     using RowList = std::vector<qint32, LargeAllocator<qint32>>;
+    // A byte a table row.
+    using Flags = std::vector<quint8, LargeAllocator<quint8>>;
 
     bool isIdentity() const { return !m_groupField && m_identity; }
     // The group a display row belongs to and the row's offset in it (0: the group row itself); -1, -1
@@ -174,7 +183,15 @@ private:
     // The closed groups holding these table rows, each once.
     std::vector<int> closedGroupsOf(const QList<int> &tableRows) const;
 
+    // While filtered: the display order of all rows under the current sort (none for ID order) and the
+    // grouping column's ranks, kept until the sort or the table changes.
+    void keepOrder(RowList rows, bool identity);
+    void forgetOrder();
+
     bool passesFilter(int tableRow) const;
+    // Whether each table row passes the row filter, tested in two halves at once on a long list; with
+    // `candidates`, only the rows marked there are tested, the others do not pass.
+    Flags passingFlags(const Flags *candidates) const;
     // The rows of `order` (all table rows in ID order when null) that pass the row filter, in that order.
     RowList filteredRows(const RowList *order) const;
     // Shows a row that has just arrived in the table (or now passes the filter) at its place in the order.
@@ -211,6 +228,15 @@ private:
     // rows they show.
     std::vector<Group> m_groups;
     int m_groupedRows = 0;
+    struct KeptOrder
+    {
+        RowList rows;
+        // The ranks of the grouping column, once a grouped layout has needed them.
+        std::optional<ContactField> groupField;
+        std::optional<ColumnRanks> groupRanks;
+    };
+    std::optional<KeptOrder> m_keptOrder;
+    bool m_keptIdentity = true;
     // Open groups across the table's bulk work, by value.
     std::vector<QVariant> m_openValues;
     // The table does bulk work: its rows may not be read, so settings wait for endTableReset().

@@ -82,3 +82,45 @@ quint64 TextOrder::prefixKey(QStringView text)
         key = (key << 16) | (i < text.size() ? table[text[i].unicode()] : 0);
     return key;
 }
+
+std::u16string TextOrder::folded(QStringView text)
+{
+    const FoldTable &table = foldTable();
+    std::u16string key(size_t(text.size()), u'\0');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        key[size_t(i)] = table[text[i].unicode()];
+    return key;
+}
+
+bool TextOrder::foldedStartsWith(QStringView text, std::u16string_view key)
+{
+    if (size_t(text.size()) < key.size())
+        return false;
+    const FoldTable &table = foldTable();
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (table[text[qsizetype(i)].unicode()] != key[i])
+            return false;
+    }
+    return true;
+}
+
+bool TextOrder::foldedContains(QStringView text, std::u16string_view key)
+{
+    const qsizetype needle = qsizetype(key.size());
+    if (needle == 0)
+        return true;
+    const FoldTable &table = foldTable();
+    const char16_t first = key[0];
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    // Most places fail on their first unit, so that one is tested before the rest is compared.
+    for (qsizetype start = 0, last = text.size() - needle; start <= last; ++start) {
+        if (table[units[start]] != first)
+            continue;
+        qsizetype i = 1;
+        while (i < needle && table[units[start + i]] == key[size_t(i)])
+            ++i;
+        if (i == needle)
+            return true;
+    }
+    return false;
+}

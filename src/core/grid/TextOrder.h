@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringView>
+#include <string>
+#include <string_view>
 
 // The order in which the grid sorts and groups texts. Letters compare first without regard to case and
 // accents ("novák" beside "Novak", "Čermák" among the C's), so a user finds a name where the alphabet puts
@@ -20,4 +22,11 @@ public:
     static quint64 prefixKey(QStringView text);
     // The unit with its accent removed and its case folded; other units unchanged.
     static char16_t fold(char16_t unit);
+
+    // A search key: the text folded once, so a search folds only the texts it looks through.
+    static std::u16string folded(QStringView text);
+    // Whether the text, folded, holds (or starts with) a key made by folded(); the empty key is in every
+    // text.
+    static bool foldedContains(QStringView text, std::u16string_view key);
+    static bool foldedStartsWith(QStringView text, std::u16string_view key);
 };

@@ -75,13 +75,11 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
     cells.setPixelSize(ContactGridHeader::CaptionPixelSize);
     m_view->setFont(cells);
     m_header->setKeySection(m_model->columnOf(ContactField::Id));
-    // The codes behind the looked-up names are there for sorting and editing, not to be read.
-    for (ContactField hidden : {ContactField::CallAlert, ContactField::CallType}) {
-        if (const int column = m_model->columnOf(hidden); column >= 0)
-            m_view->setColumnHidden(column, true);
-    }
+    updateColumnVisibility();
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
     for (ContactField field : columns)
         m_widthShares.push_back(startingShare(field));
+    m_startingShares = m_widthShares;
 
     m_groupBox = new ContactGridGroupBox(m_header, this);
     m_footer = new ContactGridFooter(m_view, this);
@@ -108,6 +106,8 @@ ContactGrid::ContactGrid(ContactTable &table, const CountryCodeTable *countries,
         if (m_model->tableRow(index) >= 0)
             Q_EMIT editRequested();
     });
+    connect(m_header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &position) { Q_EMIT headerMenuRequested(m_header->mapToGlobal(position)); });
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         Q_EMIT contextMenuRequested(m_view->viewport()->mapToGlobal(position));
     });
@@ -176,6 +176,11 @@ QString ContactGrid::columnCaption(ContactField field) const
     return column < 0 ? QString() : m_model->headerData(column, Qt::Horizontal).toString();
 }
 
+QString ContactGrid::columnCaptionLine(ContactField field) const
+{
+    return oneLine(columnCaption(field));
+}
+
 void ContactGrid::setHeaderColor(ContactField field, const QColor &color)
 {
     if (const int column = columnOf(field); column >= 0)
@@ -194,6 +199,7 @@ void ContactGrid::setColumnWidthShare(ContactField field, double share)
     if (column < 0 || share <= 0)
         return;
     m_widthShares[size_t(column)] = share;
+    m_startingShares[size_t(column)] = share;
     fitColumns();
 }
 
@@ -245,9 +251,18 @@ QString ContactGrid::footerText() const
     return m_footer->text();
 }
 
+void ContactGrid::setFooterTotalFormat(const QString &pattern)
+{
+    m_footerTotalFormat = pattern;
+    updateFooter();
+}
+
 void ContactGrid::updateFooter()
 {
-    m_footer->setText(CountFormat::format(m_footerFormat, m_model->contactCount()));
+    QString text = CountFormat::format(m_footerFormat, m_model->contactCount());
+    if (m_model->hasRowFilter() && !m_footerTotalFormat.isEmpty())
+        text += u' ' + CountFormat::format(m_footerTotalFormat, m_model->tableContactCount());
+    m_footer->setText(text);
 }
 
 void ContactGrid::setGroupFormat(const QString &pattern)
@@ -264,12 +279,8 @@ void ContactGrid::groupBy(std::optional<ContactField> field)
     const std::optional<ContactField> before = m_model->groupField();
     if (field == before)
         return;
-    // The grouping column leaves the header for the group-by box, as long as the grouping lasts.
-    if (before)
-        m_view->setColumnHidden(columnOf(*before), false);
     m_model->groupBy(field);
-    if (field)
-        m_view->setColumnHidden(columnOf(*field), true);
+    updateColumnVisibility();
     // The keys cannot move a current cell that stands in a hidden column.
     const QModelIndex current = m_view->currentIndex();
     if (current.isValid() && m_view->isColumnHidden(current.column()))
@@ -294,7 +305,7 @@ void ContactGrid::setAllGroupsOpen(bool open)
 void ContactGrid::updateGroupingCaption()
 {
     const std::optional<ContactField> field = m_model->groupField();
-    m_groupBox->setGroupingCaption(field ? oneLine(columnCaption(*field)) : QString());
+    m_groupBox->setGroupingCaption(field ? columnCaptionLine(*field) : QString());
 }
 
 void ContactGrid::sortBy(ContactField field, Qt::SortOrder order)
@@ -302,6 +313,7 @@ void ContactGrid::sortBy(ContactField field, Qt::SortOrder order)
     if (columnOf(field) < 0)
         return;
     m_model->sortBy(field, order);
+    m_header->setSortMark(columnOf(field), order);
     if (m_view->currentIndex().isValid())
         m_view->scrollTo(m_view->currentIndex());
 }
@@ -520,4 +532,94 @@ void ContactGrid::sectionResized(int logicalIndex)
         if (!m_header->isSectionHidden(logical))
             m_widthShares[size_t(logical)] = std::max(1, m_header->sectionSize(logical));
     }
+}
+
+// --- columns the user chooses ---
+
+void ContactGrid::updateColumnVisibility()
+{
+    // A column shown again comes back at its old size; the shares are the grid's to fit, not the user's.
+    m_fitting = true;
+    const std::optional<ContactField> grouping = m_model->groupField();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const ContactField field = m_model->fieldAt(column);
+        // The codes behind the looked-up names are there for sorting and editing, not to be read; the
+        // grouping column leaves the header for the group-by box, as long as the grouping lasts.
+        const bool hidden = field == ContactField::CallAlert || field == ContactField::CallType ||
+                            m_userHidden.count(field) > 0 || field == grouping;
+        m_view->setColumnHidden(column, hidden);
+    }
+    m_fitting = false;
+}
+
+QList<ContactField> ContactGrid::choosableColumns() const
+{
+    QList<ContactField> fields;
+    for (ContactField field : m_model->columns()) {
+        if (field != ContactField::Id && field != ContactField::CallAlert && field != ContactField::CallType)
+            fields.append(field);
+    }
+    return fields;
+}
+
+void ContactGrid::setColumnShown(ContactField field, bool shown)
+{
+    if (!choosableColumns().contains(field) || isColumnShown(field) == shown)
+        return;
+    if (shown)
+        m_userHidden.erase(field);
+    else
+        m_userHidden.insert(field);
+    updateColumnVisibility();
+    fitColumns();
+}
+
+bool ContactGrid::isColumnShown(ContactField field) const
+{
+    return columnOf(field) >= 0 && m_userHidden.count(field) == 0;
+}
+
+void ContactGrid::resetColumns()
+{
+    m_userHidden.clear();
+    m_widthShares = m_startingShares;
+    updateColumnVisibility();
+    fitColumns();
+}
+
+ContactGrid::ColumnState ContactGrid::columnState() const
+{
+    ColumnState state;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const ContactField field = m_model->fieldAt(column);
+        if (field != ContactField::CallAlert && field != ContactField::CallType)
+            state.widths.emplace_back(field, int(std::lround(m_widthShares[size_t(column)])));
+    }
+    state.hidden = m_userHidden;
+    state.sortField = m_model->sortField();
+    state.sortOrder = m_model->sortOrder();
+    state.groupField = m_model->groupField();
+    return state;
+}
+
+void ContactGrid::setColumnState(const ColumnState &state)
+{
+    for (const auto &[field, share] : state.widths) {
+        if (const int column = columnOf(field); column >= 0 && share > 0)
+            m_widthShares[size_t(column)] = share;
+    }
+    m_userHidden.clear();
+    for (ContactField field : state.hidden) {
+        if (choosableColumns().contains(field))
+            m_userHidden.insert(field);
+    }
+    groupBy(state.groupField);
+    if (state.sortField && columnOf(*state.sortField) >= 0) {
+        sortBy(*state.sortField, state.sortOrder);
+    } else {
+        m_model->sortBy(std::nullopt);
+        m_header->setSortMark(-1, Qt::AscendingOrder);
+    }
+    updateColumnVisibility();
+    fitColumns();
 }

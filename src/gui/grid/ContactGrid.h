@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class ContactGridFooter;
@@ -33,6 +35,17 @@ class ContactGrid : public QWidget
     Q_OBJECT
 
 public:
+    // What the user made of the columns, for the next run: widths (as shares), hidden columns, the sort and
+    // the grouping.
+    struct ColumnState
+    {
+        std::vector<std::pair<ContactField, int>> widths;
+        std::set<ContactField> hidden;
+        std::optional<ContactField> sortField;
+        Qt::SortOrder sortOrder = Qt::AscendingOrder;
+        std::optional<ContactField> groupField;
+    };
+
     // The contact list's columns.
     ContactGrid(ContactTable &table, const CountryCodeTable *countries, QWidget *parent = nullptr);
     ContactGrid(ContactTable &table, const CountryCodeTable *countries, const QList<ContactField> &columns,
@@ -46,11 +59,13 @@ public:
     // Captions may hold a line break ("Call\r\nAlert" or "\n"): two header lines.
     void setColumnCaption(ContactField field, const QString &caption);
     QString columnCaption(ContactField field) const;
+    // The caption on one line, for a menu or a box.
+    QString columnCaptionLine(ContactField field) const;
     // The header fill of a column; an invalid colour is the neutral one (the system's button face).
     void setHeaderColor(ContactField field, const QColor &color);
     QColor headerColor(ContactField field) const;
     // A column's width as a share of the grid's width, against the other columns' shares (the ID column's
-    // is 102); the columns are fitted again at once.
+    // is 102); the columns are fitted again at once. Also the share that resetColumns() returns to.
     void setColumnWidthShare(ContactField field, double share);
     // The rows' colours (ContactGridView::setRowColors); the contact list's light blues by default.
     void setRowColors(const QColor &background, const QColor &evenRow, const QColor &oddRow,
@@ -67,6 +82,9 @@ public:
     // The record count under the ID column, printed by this CountFormat pattern.
     void setFooterFormat(const QString &pattern);
     QString footerText() const;
+    // While a filter hides contacts, the footer adds the table's count printed by this pattern ("of
+    // ## ### ##0"); an empty pattern adds nothing.
+    void setFooterTotalFormat(const QString &pattern);
     // The count of each group row, printed by this CountFormat pattern.
     void setGroupFormat(const QString &pattern);
 
@@ -78,6 +96,17 @@ public:
     void sortBy(ContactField field, Qt::SortOrder order);
     std::optional<ContactField> sortedBy() const;
     Qt::SortOrder sortOrder() const;
+
+    // The columns the user can show and hide (the ID always shows, the codes behind names never do).
+    QList<ContactField> choosableColumns() const;
+    void setColumnShown(ContactField field, bool shown);
+    // False for a column the user hid; a grouping column hidden while grouped still counts as shown.
+    bool isColumnShown(ContactField field) const;
+    // Every column shown again at its starting width.
+    void resetColumns();
+    ColumnState columnState() const;
+    // Columns the grid does not have are passed over.
+    void setColumnState(const ColumnState &state);
 
     // IDs of the selected contact rows in display order, whatever the sort or grouping.
     ContactIds selectedIds() const;
@@ -92,6 +121,8 @@ Q_SIGNALS:
     // Double click on a contact row.
     void editRequested();
     void contextMenuRequested(const QPoint &globalPos);
+    // A right click on the header.
+    void headerMenuRequested(const QPoint &globalPos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,6 +148,8 @@ private:
     void headerClicked(int logicalIndex);
     void sectionResized(int logicalIndex);
     void fitColumns();
+    // Hides the codes, the user's hidden columns and the grouping column; shows the rest.
+    void updateColumnVisibility();
 
     ContactTable &m_table;
     ContactGridModel *m_model;
@@ -125,11 +158,15 @@ private:
     ContactGridGroupBox *m_groupBox;
     ContactGridFooter *m_footer;
     QString m_footerFormat;
+    QString m_footerTotalFormat;
+    std::set<ContactField> m_userHidden;
     ContactIds m_rememberedIds;
     // The table rows of the remembered IDs once the table's work is done; -1 when not looked up.
     std::optional<QList<int>> m_rememberedRows;
     // Column widths as shares of the grid's width; the user's resizing changes the shares.
     std::vector<double> m_widthShares;
+    // The shares the grid was set up with, for a reset.
+    std::vector<double> m_startingShares;
     bool m_fitting = false;
     bool m_movingCursor = false;
     // The table's cursor moved while the grid was disabled or hidden (a long operation walking the table):

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QToolTip>
 
 const QString ContactGridHeader::ColumnMimeType = QStringLiteral("application/x-velmora-grid-column");
 const QString ContactGridHeader::GroupingMimeType = QStringLiteral("application/x-velmora-grid-grouping");
@@ -111,29 +113,47 @@ void ContactGridHeader::paintSection(QPainter *painter, const QRect &rect, int l
     painter->save();
     painter->fillRect(rect, sectionColor(logicalIndex));
 
-    QFont captionFont = font();
     const bool key = logicalIndex == m_keySection;
-    captionFont.setPixelSize(key ? KeyCaptionPixelSize : CaptionPixelSize);
-    painter->setFont(captionFont);
+    painter->setFont(captionFont(logicalIndex));
     painter->setPen(key ? QColor(KeyCaptionColor) : palette().color(QPalette::ButtonText));
-    // Captions from the language file break their line with CR LF.
-    QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    caption.replace(u'\r', u'\n');
-    QRect captionRect = rect.adjusted(2, 1, -2, -1);
-    if (isSectionFilterable(logicalIndex)) {
-        const QRect button = filterButtonIn(rect);
-        captionRect.setRight(button.left() - 1);
-        painter->drawText(captionRect, Qt::AlignCenter, caption);
-        paintFilterButton(painter, button, isSectionFiltered(logicalIndex));
-    } else {
-        painter->drawText(captionRect, Qt::AlignCenter, caption);
-    }
+    const QRect captionRect = captionRectIn(rect, logicalIndex);
+    painter->drawText(captionRect, Qt::AlignCenter, shownCaption(logicalIndex, captionRect.width()));
+    if (isSectionFilterable(logicalIndex))
+        paintFilterButton(painter, filterButtonIn(rect), isSectionFiltered(logicalIndex));
+
+    if (logicalIndex == m_sortSection)
+        paintSortMark(painter, rect);
 
     painter->setPen(QColor(FrameColor));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->restore();
+}
+
+void ContactGridHeader::setSortMark(int logicalIndex, Qt::SortOrder order)
+{
+    m_sortSection = logicalIndex;
+    m_sortMarkOrder = order;
+    viewport()->update();
+}
+
+void ContactGridHeader::paintSortMark(QPainter *painter, const QRect &sectionRect) const
+{
+    // At the section's left end, where a centred caption seldom reaches and the filter button never is.
+    constexpr int halfWidth = 4;
+    constexpr int height = 5;
+    const int left = sectionRect.left() + 3;
+    const int top = sectionRect.center().y() - height / 2;
+    const bool up = m_sortMarkOrder == Qt::AscendingOrder;
+    const QPoint points[3] = {
+        QPoint(left, up ? top + height : top),
+        QPoint(left + 2 * halfWidth, up ? top + height : top),
+        QPoint(left + halfWidth, up ? top : top + height),
+    };
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->drawPolygon(points, 3);
 }
 
 bool ContactGridHeader::isOnHandle(int x) const
@@ -237,4 +257,63 @@ void ContactGridHeader::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     Q_EMIT groupRemovalDropped();
+}
+
+QString ContactGridHeader::caption(int logicalIndex) const
+{
+    // Captions from the language file break their line with CR LF.
+    QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    caption.replace(u'\r', u'\n');
+    return caption;
+}
+
+QRect ContactGridHeader::captionRectIn(const QRect &sectionRect, int logicalIndex) const
+{
+    QRect captionRect = sectionRect.adjusted(2, 1, -2, -1);
+    if (isSectionFilterable(logicalIndex))
+        captionRect.setRight(filterButtonIn(sectionRect).left() - 1);
+    if (logicalIndex == m_sortSection)
+        captionRect.setLeft(sectionRect.left() + SortMarkRoom);
+    return captionRect;
+}
+
+QFont ContactGridHeader::captionFont(int logicalIndex) const
+{
+    QFont captionFont = font();
+    captionFont.setPixelSize(logicalIndex == m_keySection ? KeyCaptionPixelSize : CaptionPixelSize);
+    return captionFont;
+}
+
+QString ContactGridHeader::shownCaption(int logicalIndex, int width) const
+{
+    const QFontMetrics metrics(captionFont(logicalIndex));
+    QStringList lines = caption(logicalIndex).split(u'\n');
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, std::max(width, 0));
+    return lines.join(u'\n');
+}
+
+bool ContactGridHeader::isCaptionElided(int logicalIndex) const
+{
+    const QRect section(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height());
+    return shownCaption(logicalIndex, captionRectIn(section, logicalIndex).width()) != caption(logicalIndex);
+}
+
+bool ContactGridHeader::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int section = logicalIndexAt(help->pos());
+        if (section >= 0 && isCaptionElided(section)) {
+            QString full = caption(section);
+            full.replace(u'\n', u' ');
+            QToolTip::showText(help->globalPos(), full, viewport());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QHeaderView::viewportEvent(event);
 }

@@ -90,9 +90,11 @@ const MenuRow menuRows[] = {
     {Menu::Edit, Part::Separator},
     {Menu::Edit, "actEditSelectAll"},
 
+    {Menu::View, "actViewQuickFilter"},
+    {Menu::View, "actViewColumns"},
+    {Menu::View, "actViewResetColumns"},
+    {Menu::View, Part::Separator},
     {Menu::View, "actViewToolbar"},
-    // The list's filter box and columns: {Menu::View, "actViewQuickFilter"}, {Menu::View, "actViewColumns"},
-    // {Menu::View, "actViewResetColumns"},
 
     {Menu::Radio, Command::ReadFromDevice},
     {Menu::Radio, Command::WriteToDevice},

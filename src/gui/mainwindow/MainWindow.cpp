@@ -26,6 +26,9 @@
 #include "gui/dialogs/ContactEditDialog.h"
 #include "gui/dialogs/SettingsDialog.h"
 #include "gui/grid/ContactGrid.h"
+#include "gui/grid/QuickFilterBar.h"
+#include "gui/mainwindow/ContactListControls.h"
+#include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/ProfileMenu.h"
 #include "gui/mainwindow/RecentFilesMenu.h"
@@ -310,8 +313,11 @@ MainWindow::MainWindow(DataModule &dm, Interaction &ui, const QString &startupCs
     buildLayout();
     resize(InitialWindowSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // Inside the screen even where no window manager maximises or moves it.
+        const QRect available = screen->availableGeometry();
+        resize(InitialWindowSize.boundedTo(available.size()));
         QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
         move(frame.topLeft());
     }
     m_pages->setCurrentWidget(m_contactPage);
@@ -349,6 +355,8 @@ void MainWindow::buildLayout()
     dclLayout->setContentsMargins(0, 0, 0, 0);
     m_contactGrid = new ContactGrid(m_dm.contacts, &m_dm.countryCodes, m_contactPage);
     m_contactGrid->setObjectName(QStringLiteral("gridDCL"));
+    m_contactControls = new ContactListControls(m_contactGrid, this);
+    dclLayout->addWidget(m_contactControls->filterBar());
     dclLayout->addWidget(m_contactGrid);
     m_pages->addWidget(m_contactPage);
 
@@ -373,8 +381,8 @@ void MainWindow::buildLayout()
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openSettings);
 
     m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
-                                    {m_navBar, m_contactGrid, m_userListGrid, m_userListPage->importButton(),
-                                     m_userListPage->cancelButton()},
+                                    {m_navBar, m_contactGrid, m_contactControls->filterBar(), m_userListGrid,
+                                     m_userListPage->importButton(), m_userListPage->cancelButton()},
                                     this);
     m_progress->setCancelButton(m_cancelButton);
     m_progress->addLockedWidget(menuBar());
@@ -482,7 +490,7 @@ void MainWindow::buildStatusBar()
     sbMain->addWidget(gaugePanel);
 
     for (int i = 0; i < StatusPanelCount; ++i) {
-        auto *panel = new QLabel(sbMain);
+        auto *panel = new ElidingLabel(sbMain);
         // sbPanel1 is the gauge's.
         panel->setObjectName(QStringLiteral("sbPanel%1").arg(i + 2));
         panel->setMinimumWidth(StatusPanelWidths[i]);
@@ -540,9 +548,10 @@ void MainWindow::setMemory(WindowMemory *memory)
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // A first run on a screen smaller than the window: take the whole screen.
         const QSize available = screen->availableGeometry().size();
-        if (available.width() < width() || available.height() < height())
+        if (available.width() < InitialWindowSize.width() || available.height() < InitialWindowSize.height())
             setWindowState(windowState() | Qt::WindowMaximized);
     }
+    m_contactControls->restore(*m_memory);
     rebuildRecentFilesMenu();
     if (!m_memory->extraCaFile().isEmpty())
         m_userListCommands->setExtraCaCertificates(
@@ -1024,6 +1033,7 @@ void MainWindow::applyGridTexts()
     filterTexts.cancel = gridText(u"GridFilterCancel");
     filterTexts.clear = gridText(u"GridFilterClear");
     m_userListPage->setFilterTexts(filterTexts);
+    m_contactControls->applyTexts(m_dm.texts, filterTexts);
 }
 
 void MainWindow::applyDialogTexts()
@@ -1196,6 +1206,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_memory) {
         m_memory->setGeometry(saveGeometry(), m_splitter->saveState());
         m_memory->setBarsState(saveState());
+        m_contactControls->store(*m_memory);
         m_memory->save();
     }
     // The embedded browser's profile holds the user's web logins: nothing of it stays behind.

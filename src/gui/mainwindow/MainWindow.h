@@ -37,6 +37,7 @@ class WebImportCommands;
 class WindowMemory;
 class DataModule;
 class UserListPage;
+class ContactListControls;
 
 // The main window: navigation bar, the contact page with its grid, the user list page and the status bar.
 // It applies the stored settings and language at start and carries every command of the program.
@@ -177,6 +178,7 @@ public:
     QLabel *statusPanel(StatusPanel panel) const { return m_panels[size_t(panel)]; }
     StatusProgress &progress() const { return *m_progress; }
     ContactGrid *contactGrid() const { return m_contactGrid; }
+    ContactListControls *contactListControls() const { return m_contactControls; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -243,6 +245,7 @@ private:
     QWidget *m_contactPage = nullptr;
     UserListPage *m_userListPage = nullptr;
     ContactGrid *m_contactGrid = nullptr;
+    ContactListControls *m_contactControls = nullptr;
     ContactGrid *m_userListGrid = nullptr;
     QProgressBar *m_gauge = nullptr;
     QToolButton *m_cancelButton = nullptr;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gui/grid/ContactGrid.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // What the window remembers between runs that is no setting of the radio work: its size and place, the
-// splitter, whether its toolbar shows, the recently opened or saved files and the folder the file dialogs
-// start in. It lives in its own file in
+// splitter, whether its toolbar shows, the contact list's columns (widths, hidden ones, sort and grouping),
+// the recently opened or saved files and the folder the file dialogs start in. It lives in its own file in
 // the user's configuration folder, never in Config.xml.
 class WindowMemory
 {
@@ -26,6 +28,8 @@ public:
     const QString &lastFolder() const { return m_lastFolder; }
     // A PEM file whose authority the user list download trusts besides the system's; empty for none.
     const QString &extraCaFile() const { return m_extraCaFile; }
+    // Empty widths and no sort or grouping until the user has made anything of the columns.
+    const ContactGrid::ColumnState &contactColumns() const { return m_contactColumns; }
 
     void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
     void setBarsState(const QByteArray &state) { m_barsState = state; }
@@ -35,6 +39,7 @@ public:
     void clearRecentFiles() { m_recentFiles.clear(); }
     void setLastFolder(const QString &folder);
     void setExtraCaFile(const QString &path) { m_extraCaFile = path; }
+    void setContactColumns(const ContactGrid::ColumnState &state) { m_contactColumns = state; }
 
     // Writes everything to the file; false when it cannot be written.
     bool save() const;
@@ -47,4 +52,5 @@ private:
     QStringList m_recentFiles;
     QString m_lastFolder;
     QString m_extraCaFile;
+    ContactGrid::ColumnState m_contactColumns;
 };

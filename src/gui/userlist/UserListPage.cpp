@@ -1,20 +1,14 @@
 #include "gui/userlist/UserListPage.h"
 
-#include "core/grid/ColumnValueCounts.h"
 #include "core/grid/ContactGridModel.h"
-#include "core/model/ContactTable.h"
 #include "gui/grid/ContactGrid.h"
-#include "gui/grid/ContactGridHeader.h"
+#include "gui/grid/ContactGridFilter.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QTableView>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace {
 constexpr QRgb PanelColor = 0xF9F9F9;
@@ -35,7 +29,7 @@ const QList<ContactField> &UserListPage::filterableColumns()
 }
 
 UserListPage::UserListPage(ContactTable &userList, const CountryCodeTable *countries, QWidget *parent)
-    : QWidget(parent), m_userList(userList)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsBM"));
 
@@ -70,8 +64,7 @@ UserListPage::UserListPage(ContactTable &userList, const CountryCodeTable *count
                          QColor(SelectedRowColor));
     for (ContactField field : ContactGridModel::contactListColumns())
         m_grid->setHeaderColor(field, QColor(HeaderColor));
-    for (ContactField field : filterableColumns())
-        m_grid->header()->setSectionFilterable(m_grid->model()->columnOf(field), true);
+    m_filter = new ContactGridFilter(m_grid, filterableColumns(), this);
     // Room for the group's caption beside its filter button.
     m_grid->setColumnWidthShare(ContactField::Group, 72);
 
@@ -81,91 +74,54 @@ UserListPage::UserListPage(ContactTable &userList, const CountryCodeTable *count
     layout->addWidget(panel);
     layout->addWidget(m_grid, 1);
 
-    connect(m_grid->header(), &ContactGridHeader::filterButtonClicked, this,
-            [this](int section) { openColumnFilter(m_grid->model()->fieldAt(section)); });
     connect(m_importButton, &QPushButton::clicked, this, &UserListPage::requestImport);
     connect(m_cancelButton, &QPushButton::clicked, this, &UserListPage::requestCancel);
 }
 
 // --- filters ---
 
+void UserListPage::setFilterTexts(const ColumnFilterPopup::Texts &texts)
+{
+    m_filter->setPopupTexts(texts);
+}
+
+const ContactFilter &UserListPage::filter() const
+{
+    return m_filter->headerFilter();
+}
+
 void UserListPage::showRegion(const QList<qint32> &groups)
 {
-    m_filter.clear();
-    m_filter.setRegion(groups);
-    applyFilter();
+    ContactFilter filter;
+    filter.setRegion(groups);
+    m_filter->setHeaderFilter(filter);
 }
 
 void UserListPage::removeGroupConditions()
 {
-    m_filter.clearColumn(ContactField::Group);
-    applyFilter();
+    ContactFilter filter = m_filter->headerFilter();
+    filter.clearColumn(ContactField::Group);
+    m_filter->setHeaderFilter(filter);
 }
 
 void UserListPage::clearFilter()
 {
-    m_filter.clear();
-    applyFilter();
+    m_filter->setHeaderFilter(ContactFilter());
 }
 
 void UserListPage::setColumnFilter(ContactField field, const ColumnFilter &filter)
 {
-    m_filter.setColumnFilter(field, filter);
-    applyFilter();
-}
-
-void UserListPage::applyFilter()
-{
-    ContactGridModel *model = m_grid->model();
-    for (ContactField field : filterableColumns()) {
-        const bool filtered =
-            m_filter.hasColumnFilter(field) || (field == ContactField::Group && m_filter.hasRegion());
-        m_grid->header()->setSectionFiltered(model->columnOf(field), filtered);
-    }
-    if (m_filter.isEmpty()) {
-        if (model->hasRowFilter())
-            model->setRowFilter({});
-        return;
-    }
-    // The model keeps the predicate for the rows that arrive later, so it holds its own copy.
-    auto filter = std::make_shared<const ContactFilter>(m_filter);
-    model->setRowFilter([filter](const ContactView &contact) { return filter->accepts(contact); });
-    // A current user still shown keeps the view where it is; otherwise the narrowed list starts at its top.
-    if (!m_grid->view()->currentIndex().isValid())
-        m_grid->view()->scrollToTop();
+    m_filter->setColumnFilter(field, filter);
 }
 
 void UserListPage::openColumnFilter(ContactField field)
 {
-    const int column = m_grid->model()->columnOf(field);
-    if (column < 0 || !filterableColumns().contains(field) || m_userList.listenersSuspended())
-        return;
-    if (m_popup)
-        m_popup->close();
-    // The values that the other conditions leave, so the counts say what choosing a value will show.
-    std::function<bool(const ContactView &)> counted;
-    if (!m_filter.isEmpty()) {
-        counted = [this, field](const ContactView &contact) {
-            return m_filter.acceptsExcept(contact, field);
-        };
-    }
-    const QList<ColumnValueCounts::Value> values = ColumnValueCounts::compute(m_userList, field, counted);
-    m_popup = new ColumnFilterPopup(m_filterTexts, values, m_filter.columnFilter(field), this);
-    connect(m_popup, &ColumnFilterPopup::applied, this,
-            [this, field](const ColumnFilter &filter) { setColumnFilter(field, filter); });
+    m_filter->openColumnFilter(field);
+}
 
-    // Under the section's filter button, its right edge at the button's, kept on the screen.
-    const ContactGridHeader *header = m_grid->header();
-    const QRect button = header->filterButtonRect(column);
-    QPoint topLeft =
-        header->viewport()->mapToGlobal(QPoint(button.right() + 1 - m_popup->width(), button.bottom() + 2));
-    if (const QScreen *screen = header->screen()) {
-        const QRect available = screen->availableGeometry();
-        topLeft.setX(qBound(available.left(), topLeft.x(), available.right() - m_popup->width()));
-        topLeft.setY(qBound(available.top(), topLeft.y(), available.bottom() - m_popup->height()));
-    }
-    m_popup->move(topLeft);
-    m_popup->show();
+ColumnFilterPopup *UserListPage::columnFilterPopup() const
+{
+    return m_filter->popup();
 }
 
 // --- the buttons ---

@@ -4,10 +4,10 @@
 #include "gui/grid/ColumnFilterPopup.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 class ContactGrid;
+class ContactGridFilter;
 class ContactTable;
 class CountryCodeTable;
 class QLabel;
@@ -32,9 +32,9 @@ public:
     QPushButton *importButton() const { return m_importButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
     QLabel *hintLabel() const { return m_hint; }
-    void setFilterTexts(const ColumnFilterPopup::Texts &texts) { m_filterTexts = texts; }
+    void setFilterTexts(const ColumnFilterPopup::Texts &texts);
 
-    const ContactFilter &filter() const { return m_filter; }
+    const ContactFilter &filter() const;
     // Replaces the whole filter, the user's header filters too, with this region alone.
     void showRegion(const QList<qint32> &groups);
     // Removes the region and the header filter of the group column; the name filters stay.
@@ -46,7 +46,7 @@ public:
     // Opens the header filter of a column under its header button.
     void openColumnFilter(ContactField field);
     // The header filter's pop-up while it is open.
-    ColumnFilterPopup *columnFilterPopup() const { return m_popup; }
+    ColumnFilterPopup *columnFilterPopup() const;
 
     // The rows of the user list that the grid shows, in display order.
     QList<int> visibleUserListRows() const;
@@ -56,7 +56,6 @@ Q_SIGNALS:
     void cancelRequested();
 
 private:
-    void applyFilter();
     void requestImport();
     void requestCancel();
     // Runs a handler of the buttons' signals once at a time: a second click while the first one's work
@@ -64,13 +63,10 @@ private:
     template <typename Emit>
     void runOnce(Emit emitSignal);
 
-    ContactTable &m_userList;
     ContactGrid *m_grid;
     QPushButton *m_importButton;
     QPushButton *m_cancelButton;
     QLabel *m_hint;
-    ContactFilter m_filter;
-    ColumnFilterPopup::Texts m_filterTexts;
-    QPointer<ColumnFilterPopup> m_popup;
+    ContactGridFilter *m_filter;
     bool m_working = false;
 };
