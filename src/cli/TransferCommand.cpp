@@ -43,13 +43,15 @@ TransferCommand::TransferCommand(Direction direction, QTextStream &out, QTextStr
     : Command(direction == Direction::Read ? QStringLiteral("read") : QStringLiteral("write"), out, err,
               terminal),
       m_direction(direction), m_port(QStringLiteral("port"), QString(), QStringLiteral("PATH")),
-      m_yes(QStringLiteral("yes"), QString())
+      m_yes(QStringLiteral("yes"), QString()), m_verify(QStringLiteral("verify"), QString())
 {
     setFiles(1, direction == Direction::Read ? QStringLiteral("read needs one OUTPUT file.")
                                              : QStringLiteral("write needs one INPUT file."));
     addOptions(m_profile);
     addOption(m_port);
     addOption(m_yes);
+    if (direction == Direction::Write)
+        addOption(m_verify);
     addOptions(m_outputFlags);
     addOptions(m_trace);
 }
@@ -102,8 +104,9 @@ QString TransferCommand::helpText() const
                   "error), 2 wrong arguments, 3 cancelled (Ctrl+C, the radio's model was not confirmed, or\n"
                   "the profile has no cable transfer; OUTPUT is then left as it was).\n")
             : QStringLiteral(
-                  "Exit codes: 0 written, 1 INPUT could not be read, the radio was not found, the transfer\n"
-                  "broke off or the radio refused a row (the message names its address), 2 wrong\n"
+                  "Exit codes: 0 written (and, with --verify, read back as written), 1 INPUT could not be\n"
+                  "read, the radio was not found, the transfer broke off, the radio refused a row (the\n"
+                  "message names its address) or holds other bytes than were written, 2 wrong\n"
                   "arguments, 3 cancelled: by Ctrl+C (the message names the areas of the radio's memory\n"
                   "already written), or before the radio was written (the radio's model was not confirmed,\n"
                   "an empty or too long list, an ID the radio cannot store, a profile without a cable\n"
@@ -128,6 +131,7 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
     const QString &path = files.first();
 
     if (m_direction == Direction::Write) {
+        transfer.setVerifyAfterWrite(parser.isSet(m_verify));
         if (!csv.readRecognised(path, CsvFileCommands::HeaderOrder::FormatHeadersFirst))
             return CliApp::Failure;
         const InterruptCancel interrupt(progress);

@@ -29,6 +29,7 @@ private:
     ProfileOption m_profile;
     QCommandLineOption m_port;
     QCommandLineOption m_yes;
+    QCommandLineOption m_verify;
     OutputFlags m_outputFlags;
     TraceOption m_trace;
 };
