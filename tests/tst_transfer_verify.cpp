@@ -3,6 +3,7 @@
 // transfer commands and through velmora-cli.
 #include "CliRun.h"
 #include "RadioSimulator.h"
+#include "ShippedDataFolder.h"
 #include "TransferFixture.h"
 #include "core/csv/OutputTransform.h"
 #include "core/transfer/RadioWriteImage.h"
@@ -18,7 +19,7 @@ const QString verified = QStringLiteral("Verified: 40 of 40 contacts read back a
 QString differs(const QString &address, const QString &where, const QString &bytes, int contacts)
 {
     return QStringLiteral("The radio does not hold what was written. The first difference is at address %1 "
-                          "(%2); %3 bytes differ, in %4 of 40 contacts. Write the list again.")
+                          "(%2); bytes differing: %3, in %4 of 40 contacts. Write the list again.")
         .arg(address, where, bytes, QString::number(contacts));
 }
 
@@ -38,6 +39,38 @@ RadioSimulator::Faults dropping(const QList<int> &writes)
     return faults;
 }
 
+// The forty contacts as an RT-4D CSV file, which velmora-cli takes for any radio; `edit` changes a line
+// (by the contact's number, from 0) or drops it (an empty result), and `more` follows.
+QByteArray fortyContactsCsv(const std::function<QByteArray(int, QByteArray)> &edit = {},
+                            const QByteArray &more = {})
+{
+    QByteArray csv = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+    int number = 0;
+    for (const Contact &c : fortyContacts()) {
+        QByteArray line =
+            QByteArray::number(*c.id) + ",," + c.firstName.toUtf8() + ',' + c.city.toUtf8() + ",,,";
+        if (edit)
+            line = edit(number, line);
+        if (!line.isEmpty())
+            csv += line + '\n';
+        ++number;
+    }
+    return csv + more;
+}
+
+CliRun cli(const ShippedDataFolder &dir, const QString &command, const QString &profile, const QString &port,
+           const QStringList &more = {})
+{
+    return runCli(QStringList{u"--data-dir"_qs, dir.path(), command, u"--profile"_qs, profile, u"--port"_qs,
+                              port, u"--no-diacritics"_qs, u"--yes"_qs} +
+                  more + QStringList{dir.file(u"in.csv"_qs)});
+}
+
+RadioSimulator::Family familyOf(const QString &profile)
+{
+    return profile == u"RT-4D" ? RadioSimulator::Family::Rt4d : RadioSimulator::Family::AtCompatible;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(RadioSimulator::Faults)
@@ -50,6 +83,10 @@ private Q_SLOTS:
     void readBackFindsWriteFaults_data();
     void readBackFindsWriteFaults();
     void cancelWhileReadingBack();
+    void cliWriteVerify_data();
+    void cliWriteVerify();
+    void cliVerifyComparesWithoutWriting_data();
+    void cliVerifyComparesWithoutWriting();
 };
 
 void TestTransferVerify::readBackFindsWriteFaults_data()
@@ -144,6 +181,109 @@ void TestTransferVerify::cancelWhileReadingBack()
              QStringList{u"The check of the write was cancelled. The write itself was complete."_qs});
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(f.unlocked());
+}
+
+void TestTransferVerify::cliWriteVerify_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<RadioSimulator::Faults>("faults");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString differ =
+        u"The radio does not hold what was written. The first difference is at address "_qs;
+    QTest::newRow("AT, sound") << u"D878UV"_qs << RadioSimulator::Faults() << 0 << verified;
+    QTest::newRow("AT, a row corrupted") << u"D878UV"_qs << corrupting({30}) << 1 << differ;
+    QTest::newRow("AT, a row dropped") << u"D878UV"_qs << dropping({2}) << 1 << differ + u"04000010"_qs;
+    QTest::newRow("RT-4D, sound") << u"RT-4D"_qs << RadioSimulator::Faults() << 0 << verified;
+    QTest::newRow("RT-4D, a block corrupted")
+        << u"RT-4D"_qs << corrupting({2}) << 1 << differ + u"00000600"_qs;
+    QTest::newRow("RT-4D, a block dropped") << u"RT-4D"_qs << dropping({2}) << 1 << differ + u"00000400"_qs;
+}
+
+void TestTransferVerify::cliWriteVerify()
+{
+    QFETCH(QString, profile);
+    QFETCH(RadioSimulator::Faults, faults);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    ShippedDataFolder dir;
+    dir.write(u"in.csv"_qs, fortyContactsCsv());
+    RadioSimulator radio(familyOf(profile));
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    const CliRun run = cli(dir, u"write"_qs, profile, radio.portPath(), {u"--verify"_qs});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // The summary of a write is for a write that holds.
+    QCOMPARE(run.out.contains(u"40 contacts written"_qs), exitCode == 0);
+    QTRY_VERIFY(!radio.isProgramming());
+}
+
+void TestTransferVerify::cliVerifyComparesWithoutWriting_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("report"); // lines of standard output, in order
+
+    const auto edited = [](int number, QByteArray line) -> QByteArray {
+        if (number == 0)
+            return {};
+        if (number == 1)
+            return line.replace("Praha", "Brno");
+        if (number == 2)
+            return line.replace(",,Operator 2,", ",OK1ABC,Operator 2,");
+        return line;
+    };
+    const QByteArray changed = fortyContactsCsv(edited, "2300199,,Newcomer,,,,\n");
+    // What a write would not change: diacritics it writes without.
+    const QByteArray same = fortyContactsCsv([](int number, QByteArray line) -> QByteArray {
+        return number == 5 ? line.replace("Praha", "Práha").replace("Operator", "Öperátor") : line;
+    });
+    const QStringList alike{u"40 alike, 0 missing, 0 extra, 0 changed: the radio holds the list"_qs};
+    for (const QString &profile : {u"D878UV"_qs, u"RT-4D"_qs}) {
+        QTest::addRow("%s, the same list", qPrintable(profile))
+            << profile << fortyContactsCsv() << 0 << alike;
+        QTest::addRow("%s, alike after the output settings", qPrintable(profile))
+            << profile << same << 0 << alike;
+        QTest::addRow("%s, contacts missing, extra and changed", qPrintable(profile))
+            << profile << changed << 1
+            << QStringList{u"Missing from the radio (1): 2300199"_qs,
+                           u"Extra in the radio (1): 2300100"_qs,
+                           u"Changed (2):"_qs,
+                           u"  2300101 City: \"Brno\" in the file, \"Praha\" in the radio"_qs,
+                           u"  2300102 Callsign: \"OK1ABC\" in the file, \"\" in the radio"_qs,
+                           u"37 alike, 1 missing, 1 extra, 2 changed: the radio holds another list"_qs};
+    }
+}
+
+void TestTransferVerify::cliVerifyComparesWithoutWriting()
+{
+    QFETCH(QString, profile);
+    QFETCH(QByteArray, file);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, report);
+
+    ShippedDataFolder dir;
+    dir.write(u"in.csv"_qs, fortyContactsCsv());
+    RadioSimulator radio(familyOf(profile));
+    START_RADIO(radio);
+    QCOMPARE(cli(dir, u"write"_qs, profile, radio.portPath()).exitCode, 0);
+    QTRY_VERIFY(!radio.isProgramming());
+    const QByteArray memory = radio.imageText();
+
+    dir.write(u"in.csv"_qs, file);
+    const CliRun run = cli(dir, u"verify"_qs, profile, radio.portPath());
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), report);
+    QTRY_VERIFY(!radio.isProgramming());
+    QCOMPARE(radio.imageText(), memory);
+
+    // Without a radio on the port the answer is trouble, not a difference.
+    radio.closePort();
+    QCOMPARE(cli(dir, u"verify"_qs, profile, radio.portPath()).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestTransferVerify)

@@ -4,6 +4,7 @@
 #include "cli/DownloadCommand.h"
 #include "cli/ImageCommand.h"
 #include "cli/TransferCommand.h"
+#include "cli/VerifyCommand.h"
 
 QString CliApp::helpText()
 {
@@ -20,6 +21,8 @@ QString CliApp::helpText()
         "                      Read the radio's contact list through the cable into a CSV file.\n"
         "  write --profile NAME|TAG INPUT [options]\n"
         "                      Write a CSV file's contacts into the radio through the cable.\n"
+        "  verify --profile NAME|TAG INPUT [options]\n"
+        "                      Compare the radio's contact list with a CSV file, without writing.\n"
         "  image --profile NAME|TAG INPUT OUTPUT [options]\n"
         "                      Print what 'write' would put into the radio's memory.\n"
         "  download [--region NAME|--groups LIST] [--to FORMAT] [options] OUTPUT\n"
@@ -94,6 +97,8 @@ std::unique_ptr<Command> CliApp::makeCommand(const QString &name) const
         return std::make_unique<TransferCommand>(Direction::Read, m_out, m_err, m_terminal);
     if (name == QLatin1String("write"))
         return std::make_unique<TransferCommand>(Direction::Write, m_out, m_err, m_terminal);
+    if (name == QLatin1String("verify"))
+        return std::make_unique<VerifyCommand>(m_out, m_err, m_terminal);
     if (name == QLatin1String("image"))
         return std::make_unique<ImageCommand>(m_out, m_err, m_terminal);
     if (name == QLatin1String("download"))

@@ -42,14 +42,12 @@ TransferCommand::TransferCommand(Direction direction, QTextStream &out, QTextStr
                                  const CliTerminal &terminal)
     : Command(direction == Direction::Read ? QStringLiteral("read") : QStringLiteral("write"), out, err,
               terminal),
-      m_direction(direction), m_port(QStringLiteral("port"), QString(), QStringLiteral("PATH")),
-      m_yes(QStringLiteral("yes"), QString()), m_verify(QStringLiteral("verify"), QString())
+      m_direction(direction), m_verify(QStringLiteral("verify"), QString())
 {
     setFiles(1, direction == Direction::Read ? QStringLiteral("read needs one OUTPUT file.")
                                              : QStringLiteral("write needs one INPUT file."));
     addOptions(m_profile);
-    addOption(m_port);
-    addOption(m_yes);
+    addOptions(m_radio);
     if (direction == Direction::Write)
         addOption(m_verify);
     addOptions(m_outputFlags);
@@ -76,12 +74,7 @@ QString TransferCommand::helpText() const
     text += QStringLiteral("\n"
                            "Options:\n");
     text += ProfileOption::helpLine();
-    text += QStringLiteral(
-        "  --port PATH           The serial port of the radio (may be repeated; default: every serial\n"
-        "                        port of the system, in turn).\n"
-        "  --yes                 Go on when the radio reports another model than the profile's.\n"
-        "                        Without it the question is asked on the terminal; with no terminal the\n"
-        "                        answer is no.\n");
+    text += RadioOptions::helpLines();
     text += OutputFlags::helpLines();
     text += TraceOption::helpLines();
     text += dataDirHelpLines();
@@ -120,14 +113,10 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
     ConsoleProgress &progress = context.progress();
-    ui.setAnswerYes(parser.isSet(m_yes));
-    ui.setTerminal(terminal().input);
-    ui.setYesWord(dm.texts.yesText);
     CsvFileCommands csv(dm, ui, progress);
     SerialLink link;
     RadioTransferCommands transfer(dm, link, progress);
-    if (parser.isSet(m_port))
-        transfer.setPortNames(parser.values(m_port));
+    m_radio.setPortsOf(transfer, parser);
     const QString &path = files.first();
 
     if (m_direction == Direction::Write) {

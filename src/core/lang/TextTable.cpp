@@ -324,7 +324,7 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral("Verified: %1 of %2 contacts read back as written.")},
         {"Msg", "msgVerifyDiff", &InterfaceTexts::verifyDifferMessage,
          QStringLiteral("The radio does not hold what was written. The first difference is at address %1 "
-                        "(%2); %3 bytes differ, in %4 of %5 contacts. Write the list again.")},
+                        "(%2); bytes differing: %3, in %4 of %5 contacts. Write the list again.")},
         {"Msg", "msgVerifyContact", &InterfaceTexts::verifyContactText, QStringLiteral("contact %1")},
         {"Msg", "msgVerifyNoContact", &InterfaceTexts::verifyNoContactText,
          QStringLiteral("the list's header or fill, no contact")},
