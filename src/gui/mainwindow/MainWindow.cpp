@@ -375,6 +375,18 @@ void MainWindow::buildLayout()
     };
     m_link = std::make_unique<SerialLink>();
     m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
+    m_verifyAfterWrite = new QAction(this);
+    m_verifyAfterWrite->setObjectName(QStringLiteral("actRadioVerifyAfterWrite"));
+    m_verifyAfterWrite->setCheckable(true);
+    m_verifyAfterWrite->setChecked(true);
+    m_transfer->setVerifyAfterWrite(true);
+    connect(m_verifyAfterWrite, &QAction::toggled, this, [this](bool on) {
+        m_transfer->setVerifyAfterWrite(on);
+        if (m_memory) {
+            m_memory->setVerifyAfterWrite(on);
+            m_memory->save();
+        }
+    });
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
     m_webCommands = std::make_unique<WebImportCommands>(m_dm, m_ui);
     m_browserFolder = new BrowserProfileFolder(m_dm.dataFolder(), this);
@@ -508,6 +520,7 @@ void MainWindow::setMemory(WindowMemory *memory)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
     rebuildRecentFilesMenu();
+    m_verifyAfterWrite->setChecked(m_memory->verifyAfterWrite());
     if (!m_memory->extraCaFile().isEmpty())
         m_userListCommands->setExtraCaCertificates(
             UserListDownload::certificatesFromFile(m_memory->extraCaFile()));
@@ -886,6 +899,7 @@ void MainWindow::applyMenuTexts()
         commandAction(row.command)->setText(m_dm.texts.text(u"Menu", QString::fromLatin1(row.textKey)));
     m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(BulkWriteMenu.textKey)));
     m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesMenu.textKey)));
+    m_verifyAfterWrite->setText(m_dm.texts.text(u"Menu", u"DclVerifyWrite"));
 }
 
 void MainWindow::applyLabelTexts()

@@ -19,6 +19,7 @@ WindowMemory::WindowMemory(QString path) : m_path(std::move(path))
     m_recentFiles = file.value(QStringLiteral("files/recent")).toStringList().mid(0, maxRecentFiles);
     m_lastFolder = file.value(QStringLiteral("files/lastFolder")).toString();
     m_extraCaFile = file.value(QStringLiteral("download/caFile")).toString();
+    m_verifyAfterWrite = file.value(QStringLiteral("transfer/verifyAfterWrite"), true).toBool();
 }
 
 void WindowMemory::setGeometry(const QByteArray &geometry, const QByteArray &splitterState)
@@ -56,6 +57,7 @@ bool WindowMemory::save() const
     file.setValue(QStringLiteral("files/recent"), m_recentFiles);
     file.setValue(QStringLiteral("files/lastFolder"), m_lastFolder);
     file.setValue(QStringLiteral("download/caFile"), m_extraCaFile);
+    file.setValue(QStringLiteral("transfer/verifyAfterWrite"), m_verifyAfterWrite);
     file.sync();
     return file.status() == QSettings::NoError;
 }

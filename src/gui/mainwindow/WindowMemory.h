@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // What the window remembers between runs that is no setting of the radio work: its size and place, the
-// splitter, the recently opened files and the folder the file dialogs start in. It lives in its own file in
-// the user's configuration folder, never in Config.xml.
+// splitter, the recently opened files, the folder the file dialogs start in and whether a write is read back.
+// It lives in its own file in the user's configuration folder, never in Config.xml.
 class WindowMemory
 {
 public:
@@ -23,6 +23,8 @@ public:
     const QString &lastFolder() const { return m_lastFolder; }
     // A PEM file whose authority the user list download trusts besides the system's; empty for none.
     const QString &extraCaFile() const { return m_extraCaFile; }
+    // Whether a write is read back and compared; on unless the user turned it off.
+    bool verifyAfterWrite() const { return m_verifyAfterWrite; }
 
     void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
     // Puts a file first in the recent list (once) and remembers its folder.
@@ -30,6 +32,7 @@ public:
     void removeRecentFile(const QString &path);
     void setLastFolder(const QString &folder);
     void setExtraCaFile(const QString &path) { m_extraCaFile = path; }
+    void setVerifyAfterWrite(bool on) { m_verifyAfterWrite = on; }
 
     // Writes everything to the file; false when it cannot be written.
     bool save() const;
@@ -41,4 +44,5 @@ private:
     QStringList m_recentFiles;
     QString m_lastFolder;
     QString m_extraCaFile;
+    bool m_verifyAfterWrite = true;
 };
