@@ -124,6 +124,7 @@ private Q_SLOTS:
     void endlessIdentityFault();
 
     void simulatorProgramLoadsAndDumps();
+    void simulatorProgramPlaysWriteFaults();
     void simulatorProgramDumpsOnSignal_data();
     void simulatorProgramDumpsOnSignal();
     void simulatorProgramRefusesBadOptions_data();
@@ -498,6 +499,38 @@ void TestTransferRadiosim::simulatorProgramLoadsAndDumps()
     QVERIFY(dump.open(QIODevice::ReadOnly));
     QCOMPARE(dump.readAll(), expected);
     QCOMPARE(simulator.readAllStandardError(), QByteArray());
+}
+
+void TestTransferRadiosim::simulatorProgramPlaysWriteFaults()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString dumpPath = dir.filePath(QStringLiteral("dump.txt"));
+    QProcess simulator;
+    simulator.start(QStringLiteral(VELMORA_RADIO_SIM),
+                    {QStringLiteral("--corrupt-write"), QStringLiteral("1"), QStringLiteral("--drop-write"),
+                     QStringLiteral("2"), QStringLiteral("--dump"), dumpPath});
+    QVERIFY2(simulator.waitForStarted(10000), qPrintable(simulator.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(simulator.canReadLine(), 10000);
+    const QString path = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    {
+        QSerialPort port;
+        OPEN_PORT(port, path);
+        QCOMPARE(exchange(port, "PROGRAM", 3), QByteArray("QX\x06"));
+        // All three are acknowledged; the first is kept with byte 8 inverted, the second not at all.
+        for (quint32 row = 0; row < 3; ++row)
+            QCOMPARE(exchange(port, atWriteFrame(0x00800000 + row * 16, "Velmora radiosim"), 1),
+                     QByteArray(1, 0x06));
+        port.write("END");
+        QVERIFY(port.waitForBytesWritten(5000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dumpPath), 10000);
+    QFile dump(dumpPath);
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QCOMPARE(dump.readAll(), QByteArray("00800000: 56 65 6C 6D 6F 72 61 20 8D 61 64 69 6F 73 69 6D\n"
+                                        "00800020: 56 65 6C 6D 6F 72 61 20 72 61 64 69 6F 73 69 6D\n"));
+    simulator.terminate();
+    QVERIFY(simulator.waitForFinished(10000));
 }
 
 void TestTransferRadiosim::simulatorProgramDumpsOnSignal_data()
