@@ -21,24 +21,6 @@ QByteArray wrapGlobal(const QByteArray &globalChildren)
            "</Global></Config>\n";
 }
 
-// The tree of an XML text, written without layout, so two documents compare by content alone.
-QByteArray contentOf(const QByteArray &bytes)
-{
-    pugi::xml_document document;
-    if (!document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_full))
-        return "not well-formed";
-    struct Writer : pugi::xml_writer
-    {
-        QByteArray text;
-        void write(const void *data, size_t size) override
-        {
-            text.append(static_cast<const char *>(data), qsizetype(size));
-        }
-    } writer;
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
-    return writer.text;
-}
-
 int elementCount(const pugi::xml_node &node, const char *name)
 {
     int count = 0;
@@ -227,7 +209,7 @@ void TestAppConfig::writeChangesOnlyThatValue()
     QByteArray expected = TestFiles::read(fixturePath);
     expected.replace("<Diacritics>True</Diacritics>", "<Diacritics>0</Diacritics>");
     expected.replace("<SelDevice>$14</SelDevice>", "<SelDevice>60</SelDevice>");
-    QCOMPARE(contentOf(TestFiles::read(path)), contentOf(expected));
+    QCOMPARE(TestFiles::xmlContent(TestFiles::read(path)), TestFiles::xmlContent(expected));
 
     AppConfig reloaded;
     QVERIFY(reloaded.load(path));
@@ -320,7 +302,8 @@ void TestAppConfig::writeIntoElementWithoutText()
     QVERIFY(config.load(path));
     QVERIFY(config.write(GlobalSettings::Diacritics, true));
     QCOMPARE(config.read(GlobalSettings::Diacritics), true);
-    QCOMPARE(contentOf(TestFiles::read(path)), contentOf(wrapGlobal("<Language>0</Language>" + expected)));
+    QCOMPARE(TestFiles::xmlContent(TestFiles::read(path)),
+             TestFiles::xmlContent(wrapGlobal("<Language>0</Language>" + expected)));
 }
 
 void TestAppConfig::writeTypedSettings()

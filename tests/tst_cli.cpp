@@ -4,8 +4,16 @@
 #include "SmallFileSystem.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
+#include "cli/CommandContext.h"
+#include "cli/CommandInput.h"
+#include "cli/HelpText.h"
+#include "core/config/DataFolder.h"
+#include "core/csv/CsvFileCommands.h"
+#include "core/interaction/NullProgress.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -51,6 +59,16 @@ private Q_SLOTS:
     void storedLimitOutOfRange_data();
     void storedLimitOutOfRange();
     void helpNamesLimitRange();
+    void helpFitsTheTerminal_data();
+    void helpFitsTheTerminal();
+    void helpTextWraps_data();
+    void helpTextWraps();
+    void standardInputReadsAsTheFile_data();
+    void standardInputReadsAsTheFile();
+    void standardInputIsBounded_data();
+    void standardInputIsBounded();
+    void theProgramUsesItsStreams_data();
+    void theProgramUsesItsStreams();
 };
 
 void TestCli::exitCodesAndOutput_data()
@@ -63,10 +81,13 @@ void TestCli::exitCodesAndOutput_data()
                              << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: velmora-cli"
                           << "";
-    QTest::newRow("no arguments") << QStringList{} << 2 << "Usage: velmora-cli"
-                                  << "";
+    // No command is a usage error like any other: the usage goes where the complaints go.
+    QTest::newRow("no arguments") << QStringList{} << 2 << ""
+                                  << "Usage: velmora-cli";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
                                      << "velmora-cli: unknown command or option: frobnicate";
+    QTest::newRow("unknown option before the command") << QStringList{"--bogus", "convert"} << 2 << ""
+                                                       << "velmora-cli: unknown option: --bogus\n";
     // The opening every command shares: its help, and usage errors that point to its own help.
     const QList<QStringList> commands = {{"convert", "in.csv", "out.csv", "--to", "at"},
                                          {"download", "out.csv"},
@@ -151,8 +172,14 @@ void TestCli::convertFailuresWriteNothing_data()
     QTest::newRow("not UTF-8") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\n1,A,Ji\xF8\xED,B\n")
                                << QStringList{"--to", "at"} << 1
                                << "The selected file does not have UTF-8 text encoding.";
+    // A filter that keeps nothing says so, rather than calling the list empty.
     QTest::newRow("no group left") << radioIdList << QStringList{"--to", "at", "--groups", "505"} << 1
-                                   << "The database is empty.";
+                                   << "velmora-cli: error: No contact belongs to these groups: 505\n";
+    QTest::newRow("no groups left") << radioIdList << QStringList{"--to", "at", "--groups", "999,505"} << 1
+                                    << "velmora-cli: error: No contact belongs to these groups: 505, 999\n";
+    QTest::newRow("header alone") << radioIdList.left(radioIdList.indexOf('\n') + 1)
+                                  << QStringList{"--to", "at"} << 1
+                                  << "velmora-cli: error: The database is empty.\n";
     QTest::newRow("unknown target") << radioIdList << QStringList{"--to", "xyz"} << 2
                                     << "unknown format for --to: xyz";
     QTest::newRow("no target") << radioIdList << QStringList{} << 2 << "--to is required.";
@@ -624,6 +651,220 @@ void TestCli::helpNamesLimitRange()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("--limit N             Cut texts to N characters (8 to 40"),
              qPrintable(run.out));
+}
+
+void TestCli::helpFitsTheTerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the tool") << QStringList{"--help"};
+    for (const char *command : {"convert", "download", "image", "read", "write"})
+        QTest::newRow(command) << QStringList{command, "--help"};
+}
+
+void TestCli::helpFitsTheTerminal()
+{
+    QFETCH(QStringList, arguments);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QStringList lines = run.out.split(u'\n');
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 80, qPrintable(QString::number(line.size()) + u": " + line));
+    // The folder itself, as this run would use it, on a line of its own: a path is never broken.
+    QVERIFY2(lines.contains(QString(24, u' ') + DataFolder::programPath()) ||
+                 lines.contains(QString(22, u' ') + DataFolder::programPath()),
+             qPrintable(run.out));
+}
+
+void TestCli::helpTextWraps_data()
+{
+    // An empty `names` stands for a paragraph.
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("wrapped");
+    const QString word9 = QStringLiteral("abcdefghi");
+    const QString seven = QStringList(7, word9).join(u' '); // 69 columns
+    QTest::newRow("a line of exactly 80") << QString() << seven + " abcdefghij" << seven + " abcdefghij\n";
+    QTest::newRow("one column more") << QString() << seven + " abcdefghijk" << seven + "\nabcdefghijk\n";
+    const QString path = u'/' + QString(90, u'p');
+    QTest::newRow("a word longer than a line") << QString() << "in " + path + " here"
+                                               << "in\n" + path + "\nhere\n";
+    QTest::newRow("a line feed in the text") << QString() << "one\ntwo"
+                                             << "one\ntwo\n";
+    QTest::newRow("item") << "--to FORMAT"
+                          << "Format of OUTPUT."
+                          << "  --to FORMAT" + QString(11, u' ') + "Format of OUTPUT.\n";
+    QTest::newRow("item that wraps in its column")
+        << "--x" << QStringList(6, word9).join(u' ')
+        << "  --x" + QString(19, u' ') + QStringList(5, word9).join(u' ') + u'\n' + QString(24, u' ') +
+               word9 + u'\n';
+    // Names that leave fewer than two blanks before the column take a line of their own.
+    QTest::newRow("names that just fit") << "--a-long-option-name"
+                                         << "Text."
+                                         << "  --a-long-option-name  Text.\n";
+    QTest::newRow("long names") << "--a-longer-option-name"
+                                << "Text."
+                                << "  --a-longer-option-name\n" + QString(24, u' ') + "Text.\n";
+}
+
+void TestCli::helpTextWraps()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, text);
+    QFETCH(QString, wrapped);
+    QCOMPARE(names.isEmpty() ? HelpText::paragraph(text) : HelpText::item(names, text), wrapped);
+}
+
+void TestCli::standardInputReadsAsTheFile_data()
+{
+    // IN stands for the input, a file or -, OUT for a file not there yet.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray duplicate = radioIdList + "2300001,X,Y,Z,,,\n";
+    const QByteArray notUtf8 = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\n1,A,Ji\xF8\xED,B\n";
+    QTest::newRow("convert, recognised")
+        << QStringList{"convert", "IN", "OUT", "--to", "rt4d"} << radioIdList << 0;
+    QTest::newRow("convert, format given")
+        << QStringList{"convert", "IN", "OUT", "--from", "bluedv", "--to", "at", "--groups", "231"}
+        << radioIdList << 0;
+    QTest::newRow("image") << QStringList{"image", "--profile", "10", "IN", "OUT"} << radioIdList << 0;
+    QTest::newRow("unknown header") << QStringList{"convert", "IN", "OUT", "--to", "at"}
+                                    << QByteArray("ID;CALL\n1;A\n") << 1;
+    QTest::newRow("duplicate ID") << QStringList{"convert", "IN", "OUT", "--to", "at"} << duplicate << 1;
+    QTest::newRow("duplicate ID, format given")
+        << QStringList{"convert", "IN", "OUT", "--from", "bluedv", "--to", "at"} << duplicate << 1;
+    QTest::newRow("not UTF-8") << QStringList{"convert", "IN", "OUT", "--to", "at"} << notUtf8 << 1;
+    QTest::newRow("nothing") << QStringList{"convert", "IN", "OUT", "--to", "at"} << QByteArray() << 1;
+    QTest::newRow("image of nothing")
+        << QStringList{"image", "--profile", "10", "IN", "OUT"} << QByteArray() << 1;
+}
+
+void TestCli::standardInputReadsAsTheFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    ShippedDataFolder dir;
+    dir.write("in.csv", input);
+    // The same command on the file and on standard input: the same result, with standard input named
+    // where the file's name was.
+    QList<CliRun> runs;
+    QList<QByteArray> outputs;
+    for (const QString &source : {dir.file("in.csv"), QStringLiteral("-")}) {
+        const QString output = dir.file(source == u"-" ? "from-stdin.out" : "from-file.out");
+        QStringList command{"--data-dir", dir.path()};
+        for (const QString &argument : arguments)
+            command << (argument == u"IN" ? source : argument == u"OUT" ? output : argument);
+        CliSurroundings surroundings;
+        surroundings.standardInput = source == u"-" ? input : QByteArray("not this");
+        runs << runCli(command, surroundings);
+        outputs << (QFile::exists(output) ? TestFiles::read(output) : QByteArray("(none)"));
+        runs.last().out.replace(output, "OUT");
+        runs.last().err.replace(output, "OUT");
+    }
+    QVERIFY2(runs.at(1).exitCode == exitCode, qPrintable(runs.at(1).err));
+    QCOMPARE(runs.at(1).exitCode, runs.at(0).exitCode);
+    QCOMPARE(runs.at(1).out, runs.at(0).out);
+    QCOMPARE(outputs.at(1), outputs.at(0));
+    const QString fileMessages = QString(runs.at(0).err).replace(dir.file("in.csv"), "standard input");
+    QCOMPARE(runs.at(1).err, fileMessages);
+}
+
+void TestCli::standardInputIsBounded_data()
+{
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    const qint64 size = radioIdList.size();
+    QTest::newRow("at the bound") << size << true << QByteArray("0") << QString();
+    QTest::newRow("a byte over")
+        << size - 1 << true << QByteArray("0")
+        << "velmora-cli: error: The file cannot be read: standard input. It is larger "
+           "than the most read from standard input, in MB: 1\n";
+    QTest::newRow("not readable") << size << false << QByteArray("0")
+                                  << "velmora-cli: error: The file cannot be read: standard input\n";
+    QTest::newRow("not readable, Czech")
+        << size << false << QByteArray("1") << "velmora-cli: error: Soubor nelze přečíst: standardní vstup\n";
+}
+
+void TestCli::standardInputIsBounded()
+{
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, readable);
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+    QByteArray bytes = radioIdList;
+    QBuffer in(&bytes);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QString errText;
+    QTextStream err(&errText);
+    CommandContext context(err, dir.path());
+    NullProgress progress;
+    CsvFileCommands csv(context.data(), context.ui(), progress);
+    const std::optional<CsvFamily> read = CommandInput::readCsv(
+        csv, context.ui(), context.data().texts, "-", readable ? &in : nullptr, std::nullopt, maxBytes);
+    err.flush();
+    QCOMPARE(errText, message);
+    QCOMPARE(read.has_value(), message.isEmpty());
+    QCOMPARE(context.data().contacts.count(), message.isEmpty() ? 3 : 0);
+}
+
+void TestCli::theProgramUsesItsStreams_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("outStart");
+    QTest::addColumn<QByteArray>("errStart");
+    QTest::newRow("no command") << QStringList{} << QByteArray() << 2 << QByteArray()
+                                << QByteArray("Usage: velmora-cli [--data-dir DIR] COMMAND");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0
+                          << QByteArray("Usage: velmora-cli [--data-dir DIR] COMMAND") << QByteArray();
+    QTest::newRow("usage error") << QStringList{"convert", "-"} << radioIdList << 2 << QByteArray()
+                                 << QByteArray("velmora-cli: convert needs ");
+    QTest::newRow("standard input to standard output")
+        << QStringList{"convert", "-", "-", "--to", "rt4d", "--diacritics"} << radioIdList << 0
+        << QByteArray("\xEF\xBB\xBFRadio ID,Callsign,Name,City,State,Country,Remarks\r\n"
+                      "2300001,OK1ABC,Jiří Dvořák,")
+        << QByteArray("3 contacts converted from BlueDV to RT4D: -\n");
+    QTest::newRow("standard input not a list")
+        << QStringList{"convert", "-", "-", "--to", "rt4d"} << QByteArray("\xFF\xFE\x00") << 1 << QByteArray()
+        << QByteArray("velmora-cli: error: ");
+}
+
+void TestCli::theProgramUsesItsStreams()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, outStart);
+    QFETCH(QByteArray, errStart);
+    ShippedDataFolder dir;
+    QTemporaryDir home;
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    cli.setProcessEnvironment(environment);
+    cli.start(VELMORA_CLI, arguments.isEmpty() || arguments.first() == u"--help"
+                               ? arguments
+                               : QStringList{"--data-dir", dir.path()} + arguments);
+    QVERIFY(cli.waitForStarted());
+    cli.write(input);
+    cli.closeWriteChannel();
+    QVERIFY(cli.waitForFinished(30000));
+    const QByteArray out = cli.readAllStandardOutput();
+    const QByteArray err = cli.readAllStandardError();
+    QVERIFY2(cli.exitCode() == exitCode, err.constData());
+    QVERIFY2(out.startsWith(outStart), out.left(200).constData());
+    QVERIFY2(err.startsWith(errStart), err.constData());
+    if (outStart.isEmpty())
+        QCOMPARE(out, QByteArray());
+    if (errStart.isEmpty())
+        QCOMPARE(err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

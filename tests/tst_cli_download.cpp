@@ -5,11 +5,18 @@
 #include "ShippedDataFolder.h"
 #include "TestFiles.h"
 #include "cli/CliApp.h"
+#include "cli/ConsoleProgress.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 const QString tls = QStringLiteral(VELMORA_TEST_FIXTURES "/tls/");
@@ -53,6 +60,11 @@ private Q_SLOTS:
     void failuresWriteNothing();
     void usageErrors_data();
     void usageErrors();
+    void byteCountOnATerminal_data();
+    void byteCountOnATerminal();
+    void byteCountOfARun_data();
+    void byteCountOfARun();
+    void byteCountOnARealTerminal();
 
 private:
     LoopbackHttpsServer m_server;
@@ -197,7 +209,10 @@ void TestCliDownload::failuresWriteNothing_data()
                                      "begins: <!DOCTYPE html> <html><body>Sign in</body></html> (");
     QTest::newRow("no user of the groups")
         << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--groups", "999"}
-        << QStringLiteral("The database is empty.");
+        << QStringLiteral("velmora-cli: error: No contact belongs to these groups: 999\n");
+    QTest::newRow("no user of the region")
+        << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--region", "FJAm"}
+        << QStringLiteral("velmora-cli: error: No contact belongs to these groups: 702, 704, ");
     QTest::newRow("region without groups in Config.xml")
         << QStringList{"--url", m_server.url("/user.csv"), "--ca-file", caFile, "--region", "Africa"}
         << QStringLiteral("This region filter cannot be used: Config.xml holds no group numbers for it, so "
@@ -250,6 +265,137 @@ void TestCliDownload::usageErrors()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(complaint), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(QStringLiteral("x.csv")));
+}
+
+void TestCliDownload::byteCountOnATerminal_data()
+{
+    // Each step is the time in milliseconds, the bytes so far and the total (0 when unknown).
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<QList<qint64>>>("steps");
+    QTest::addColumn<QString>("written");
+    constexpr qint64 mib = 1024 * 1024;
+    const QString start = QStringLiteral("\rDownloading x\x1b[K");
+    // A new activity drops the count of the one before.
+    const QString loading = QStringLiteral("\rLoading\x1b[K\n");
+    QTest::newRow("length known") << true << 0
+                                  << QList<QList<qint64>>{{0, 0, 2 * mib}, {120, 2 * mib, 2 * mib}}
+                                  << start + "\rDownloading x 0 B / 2.0 MiB 0%\x1b[K" +
+                                         "\rDownloading x 2.0 MiB / 2.0 MiB 100%\x1b[K" + loading;
+    QTest::newRow("length unknown") << true << 0
+                                    << QList<QList<qint64>>{{0, 900, 0},
+                                                            {100, 512 * 1024, 0},
+                                                            {250, 3 * mib + 300 * 1024, 0}}
+                                    << start + "\rDownloading x 900 B\x1b[K\rDownloading x 512 KiB\x1b[K" +
+                                           "\rDownloading x 3.3 MiB\x1b[K" + loading;
+    QList<QList<qint64>> quick;
+    for (qint64 time = 0; time <= 100; time += 10)
+        quick.append({time, time * 1024, 200 * 1024});
+    QTest::newRow("at most ten a second") << true << 0 << quick
+                                          << start + "\rDownloading x 0 B / 200 KiB 0%\x1b[K" +
+                                                 "\rDownloading x 100 KiB / 200 KiB 50%\x1b[K" + loading;
+    // The figures stay whole; the activity gives way, and the last column stays free.
+    QTest::newRow("narrow terminal") << true << 20 << QList<QList<qint64>>{{0, 1024, 2048}}
+                                     << "\rDownloading x\x1b[K\rD 1 KiB / 2 KiB 50%\x1b[K" + loading;
+    QTest::newRow("not a terminal") << false << 0
+                                    << QList<QList<qint64>>{{0, 0, 2 * mib}, {120, 2 * mib, 2 * mib}}
+                                    << "velmora-cli: Downloading x\nvelmora-cli: Loading\n";
+}
+
+void TestCliDownload::byteCountOnATerminal()
+{
+    QFETCH(bool, terminal);
+    QFETCH(int, columns);
+    QFETCH(QList<QList<qint64>>, steps);
+    QFETCH(QString, written);
+    QString text;
+    QTextStream err(&text);
+    qint64 time = 0;
+    {
+        ConsoleProgress progress(err, terminal, columns);
+        progress.setClock([&time] { return time; });
+        progress.begin("Downloading x", 0);
+        for (const QList<qint64> &step : std::as_const(steps)) {
+            time = step.at(0);
+            progress.setBytes(step.at(1), step.at(2));
+        }
+        progress.setActivity("Loading");
+        progress.end(QString());
+    }
+    err.flush();
+    QCOMPARE(text, written);
+}
+
+void TestCliDownload::byteCountOfARun_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("terminal") << true;
+    QTest::newRow("no terminal") << false;
+}
+
+void TestCliDownload::byteCountOfARun()
+{
+    QFETCH(bool, terminal);
+    ShippedDataFolder folder;
+    CliSurroundings surroundings;
+    surroundings.errorIsTerminal = terminal;
+    const CliRun run = runCli({"download", "--url", m_server.url("/user.csv"), "--ca-file", caFile,
+                               "--data-dir", folder.path(), folder.file("out.csv")},
+                              surroundings);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // The server announces the length, so a terminal sees it; a log sees no count at all.
+    const QString total = QStringLiteral(" / %1 B ").arg(userList.size());
+    QVERIFY2(run.err.contains(total) == terminal, qPrintable(run.err));
+    QVERIFY2(run.err.contains(u'\r') == terminal, qPrintable(run.err));
+    QVERIFY(run.out.startsWith("4 users downloaded"));
+}
+
+void TestCliDownload::byteCountOnARealTerminal()
+{
+    // The tool itself with standard error on a terminal of 60 columns, as a user at a terminal runs it.
+    constexpr int columns = 60;
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    int controller = -1;
+    int terminal = -1;
+    QVERIFY(::openpty(&controller, &terminal, nullptr, nullptr, &size) == 0);
+    ::fcntl(controller, F_SETFL, ::fcntl(controller, F_GETFL) | O_NONBLOCK);
+    ShippedDataFolder folder;
+    QTemporaryDir home;
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    cli.setProcessEnvironment(environment);
+    cli.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+    cli.start(VELMORA_CLI, {"download", "--url", m_server.url("/user.csv"), "--ca-file", caFile, "--data-dir",
+                            folder.path(), folder.file("out.csv")});
+    QVERIFY(cli.waitForStarted());
+    ::close(terminal);
+    // The server answers from this thread's events, so the wait lets them run.
+    QByteArray shown;
+    const auto take = [&] {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(controller, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, got);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((take(), cli.state() == QProcess::NotRunning), 30000);
+    take();
+    ::close(controller);
+    QCOMPARE(cli.exitCode(), 0);
+    QVERIFY2(shown.contains(QStringLiteral(" / %1 B ").arg(userList.size()).toUtf8()), shown.constData());
+    // Each redrawn line (the one that erases what follows it) leaves the terminal's last column free, so it
+    // never wraps; messages between them take lines of their own.
+    int redrawn = 0;
+    for (const QByteArray &piece : shown.split('\r')) {
+        const qsizetype end = piece.indexOf("\x1b[K");
+        if (end < 0)
+            continue;
+        ++redrawn;
+        QVERIFY2(QString::fromUtf8(piece.left(end)).size() < columns, piece.constData());
+    }
+    QVERIFY2(redrawn >= 2, shown.constData());
+    QVERIFY(cli.readAllStandardOutput().startsWith("4 users downloaded"));
 }
 
 QTEST_GUILESS_MAIN(TestCliDownload)

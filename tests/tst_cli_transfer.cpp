@@ -1,9 +1,11 @@
 // velmora-cli read, write and image, run in-process against the radio simulator on a pty: the link's waits
 // run the event loop that the simulator answers from.
 #include "CliRun.h"
+#include "PortHold.h"
 #include "ShippedDataFolder.h"
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
+#include "UnprivilegedUser.h"
 #include "cli/CliApp.h"
 #include "core/transfer/TransferTrace.h"
 
@@ -88,6 +90,8 @@ private Q_SLOTS:
     void failuresAndRefusals();
     void faultyRadio_data();
     void faultyRadio();
+    void portProblems_data();
+    void portProblems();
     void ctrlCStopsTheTransfer_data();
     void ctrlCStopsTheTransfer();
     void traceOption_data();
@@ -226,14 +230,21 @@ void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("shownAnswer");
-    QTest::newRow("no terminal") << QStringList{} << false << QString() << 3 << " [no]";
-    QTest::newRow("--yes") << QStringList{"--yes"} << false << QString() << 0 << " [yes]";
-    QTest::newRow("--yes at a terminal") << QStringList{"--yes"} << true << QString("n\n") << 0 << " [yes]";
-    QTest::newRow("typed y") << QStringList{} << true << QString("y\n") << 0 << " [y/N] ";
-    QTest::newRow("typed Yes") << QStringList{} << true << QString(" Yes \n") << 0 << " [y/N] ";
-    QTest::newRow("typed n") << QStringList{} << true << QString("n\n") << 3 << " [y/N] ";
-    QTest::newRow("just Enter") << QStringList{} << true << QString("\n") << 3 << " [y/N] ";
-    QTest::newRow("end of input") << QStringList{} << true << QString("") << 3 << " [y/N] ";
+    QTest::addColumn<bool>("fromStandardInput");
+    QTest::newRow("no terminal") << QStringList{} << false << QString() << 3 << " [no]" << false;
+    QTest::newRow("--yes") << QStringList{"--yes"} << false << QString() << 0 << " [yes]" << false;
+    QTest::newRow("--yes at a terminal")
+        << QStringList{"--yes"} << true << QString("n\n") << 0 << " [yes]" << false;
+    QTest::newRow("typed y") << QStringList{} << true << QString("y\n") << 0 << " [y/N] " << false;
+    QTest::newRow("typed Yes") << QStringList{} << true << QString(" Yes \n") << 0 << " [y/N] " << false;
+    QTest::newRow("typed n") << QStringList{} << true << QString("n\n") << 3 << " [y/N] " << false;
+    QTest::newRow("just Enter") << QStringList{} << true << QString("\n") << 3 << " [y/N] " << false;
+    QTest::newRow("end of input") << QStringList{} << true << QString("") << 3 << " [y/N] " << false;
+    // Standard input that held the list has no answer left in it, even at a terminal.
+    QTest::newRow("list from standard input, --yes")
+        << QStringList{"--yes"} << false << QString() << 0 << " [yes]" << true;
+    QTest::newRow("list from standard input at a terminal")
+        << QStringList{} << true << QString("y\n") << 3 << " [no]" << true;
 }
 
 void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed()
@@ -243,16 +254,22 @@ void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed()
     QFETCH(QString, typed);
     QFETCH(int, exitCode);
     QFETCH(QString, shownAnswer);
+    QFETCH(bool, fromStandardInput);
     ShippedDataFolder dir;
     dir.write("in.csv", atList);
     RadioSimulator radio;
     START_RADIO(radio);
     radio.setIdentityReply(otherModel);
 
+    CliSurroundings surroundings;
+    if (atTerminal)
+        surroundings.terminalAnswer = typed;
+    if (fromStandardInput)
+        surroundings.standardInput = atList;
     const CliRun run = runCli(QStringList{"--data-dir", dir.path(), "write", "--profile", "D878UV", "--port",
-                                          radio.portPath(), dir.file("in.csv")} +
+                                          radio.portPath(), fromStandardInput ? "-" : dir.file("in.csv")} +
                                   options,
-                              atTerminal ? std::optional<QString>(typed) : std::nullopt);
+                              surroundings);
     QCOMPARE(run.exitCode, exitCode);
     const QString question = "Detected device ID868UVE does not match the selected device D878UV. Are you "
                              "sure you want to continue writing data?" +
@@ -274,16 +291,16 @@ void TestCliTransfer::failuresAndRefusals_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     const QByteArray shipped = R"(BlockSize="6250")";
-    const QString notFound = "error: Device D878UV not found.";
+    const QString missing = "error: Failed to open port /dev/velmora-no-such-port: no such port.";
     const QString unusable = "error: The memory layout of this radio profile cannot be used (BlockSize, "
                              "Block0400Size or BlockStep is 0 in Config.xml): D878UV";
 
     QTest::newRow("write, no such port")
         << QStringList{"write", "--profile", "10", "--port", "/dev/velmora-no-such-port", "IN"} << shipped
-        << 1 << notFound;
+        << 1 << missing;
     QTest::newRow("read, no such port")
         << QStringList{"read", "--profile", "10", "--port", "/dev/velmora-no-such-port", "OUT"} << shipped
-        << 1 << notFound;
+        << 1 << missing;
     QTest::newRow("read of a radio without a list")
         << QStringList{"read", "--profile", "10", "--port", "PORT", "OUT"} << shipped << 1
         << "error: The contact list header in the radio is not valid";
@@ -424,6 +441,88 @@ void TestCliTransfer::faultyRadio()
         QCOMPARE(TestFiles::read(file).count('\n'), 4);
     if (faults.closeAtFrame < 0)
         QTRY_VERIFY(!radio.isProgramming());
+}
+
+void TestCliTransfer::portProblems_data()
+{
+    // The ports, in the order given: MISSING does not exist; REFUSED has mode 000; LOCKED is open in another
+    // QSerialPort, as in another Qt program; EXCLUSIVE is held with TIOCEXCL; SILENT has a radio that does
+    // not answer. The message names them the same way.
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QString>("message");
+    const QString missingAdvice = "Check that the cable is plugged in and that the port's name is right.";
+    const QString dialout =
+        "On Linux only members of the dialout group may open serial ports: run sudo adduser "
+        "$USER dialout, then log out and log in again.";
+    const QString busyAdvice = "Close the program that holds the port and try again.";
+    const QString silentAdvice = "Check that the radio is switched on and that its programming cable is "
+                                 "plugged in firmly at both ends.";
+
+    QTest::newRow("no such port") << QStringList{"MISSING"}
+                                  << "error: Failed to open port MISSING: no such port. " + missingAdvice;
+    QTest::newRow("permission denied")
+        << QStringList{"REFUSED"} << "error: Failed to open port REFUSED: permission denied. " + dialout;
+    QTest::newRow("held by another Qt program")
+        << QStringList{"LOCKED"}
+        << "error: Failed to open port LOCKED: in use by another program. " + busyAdvice;
+    QTest::newRow("held exclusively")
+        << QStringList{"EXCLUSIVE"}
+        << "error: Failed to open port EXCLUSIVE: in use by another program. " + busyAdvice;
+    QTest::newRow("radio does not answer")
+        << QStringList{"SILENT"}
+        << "error: Device D878UV not found. Ports tried: SILENT: no answer. " + silentAdvice;
+    QTest::newRow("several ports")
+        << QStringList{"MISSING", "REFUSED", "LOCKED", "SILENT"}
+        << "error: Device D878UV not found. Ports tried:\nMISSING: no such port\nREFUSED: permission denied\n"
+           "LOCKED: in use by another program\nSILENT: no answer\n\n" +
+               missingAdvice + u' ' + dialout + u' ' + busyAdvice + u' ' + silentAdvice;
+}
+
+void TestCliTransfer::portProblems()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    dir.write("in.csv", atList);
+    // The transfer runs as nobody when the test runs as root (see UnprivilegedUser), so the data must be
+    // readable to all.
+    QVERIFY(UnprivilegedUser::letEveryoneRead(dir.path()));
+    RadioSimulator refused;
+    RadioSimulator locked;
+    RadioSimulator exclusive;
+    RadioSimulator silent;
+    RadioSimulator::Faults silence;
+    silence.framesAnswered = 0;
+    silent.setFaults(silence);
+    const QMap<QString, std::pair<RadioSimulator *, PortHold::Kind>> radios = {
+        {"REFUSED", {&refused, PortHold::Kind::Refused}},
+        {"LOCKED", {&locked, PortHold::Kind::LockFile}},
+        {"EXCLUSIVE", {&exclusive, PortHold::Kind::Exclusive}},
+        {"SILENT", {&silent, PortHold::Kind::None}}};
+    std::list<PortHold> holds;
+    QStringList arguments{"--data-dir", dir.path(), "write", "--profile", "D878UV", dir.file("in.csv")};
+    for (const QString &port : std::as_const(ports)) {
+        QString path = QStringLiteral("/dev/velmora-no-such-port");
+        if (const auto radio = radios.find(port); radio != radios.end()) {
+            START_RADIO(*radio->first);
+            path = radio->first->portPath();
+            const PortHold &hold = holds.emplace_back(path, radio->second);
+            QVERIFY2(hold.isReady(), qPrintable(hold.errorText()));
+        }
+        arguments << "--port" << path;
+        message.replace(port, path);
+    }
+
+    CliRun run{};
+    {
+        UnprivilegedUser user;
+        QVERIFY(!user.failed());
+        run = runCli(arguments);
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err.section(u'\n', 1).trimmed(), "velmora-cli: " + message); // after "Loading file"
+    QCOMPARE(run.out, QString());
+    QVERIFY(refused.frames().isEmpty() && locked.frames().isEmpty() && exclusive.frames().isEmpty());
 }
 
 void TestCliTransfer::ctrlCStopsTheTransfer_data()

@@ -42,6 +42,9 @@ void TestDataFolder::portableCopyKeepsItsFiles()
     const DataFolder folder = DataFolder::choose(root.filePath(u"bin"_qs), root.filePath(u"share/velmora"_qs),
                                                  root.filePath(u"user"_qs));
     QCOMPARE(folder.path(), root.filePath(u"bin"_qs));
+    QCOMPARE(DataFolder::choosePath(root.filePath(u"bin"_qs), root.filePath(u"share/velmora"_qs),
+                                    root.filePath(u"user"_qs)),
+             folder.path());
     QVERIFY(!QFileInfo::exists(root.filePath(u"user"_qs)));
 }
 
@@ -54,6 +57,9 @@ void TestDataFolder::installedProgramCopiesDefaultsOnce()
         QFile::setPermissions(defaults + u'/' + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     const QString user = root.filePath(u"home/.config/velmora"_qs);
+    // A help text names the folder before the first start has made it.
+    QCOMPARE(DataFolder::choosePath(root.filePath(u"bin"_qs), defaults, user), user);
+    QVERIFY(!QFileInfo::exists(user));
 
     DataFolder folder = DataFolder::choose(root.filePath(u"bin"_qs), defaults, user);
     QCOMPARE(folder.path(), user);

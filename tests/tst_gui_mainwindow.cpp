@@ -7,6 +7,7 @@
 #include "core/model/DataModule.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/RecentFilesMenu.h"
 #include "gui/mainwindow/StatusProgress.h"
 #include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
@@ -787,7 +788,7 @@ void TestMainWindow::recentFilesAndLastFolder()
         QVERIFY2(f.dm.contacts.count() > 0, qPrintable(f.ui.texts().join(u'|')));
         QCOMPARE(f.window.csvCommands().startFolder, home.path());
         QVERIFY(f.window.recentFilesMenu()->menuAction()->isVisible());
-        QCOMPARE(f.window.recentFilesMenu()->actions().size(), 1);
+        QCOMPARE(f.window.recentFilesMenu()->files(), QStringList{csv});
         QVERIFY(f.window.recentFilesMenu()->actions().first()->text().endsWith(csv));
     }
     // The next run offers the file again and starts its dialogs in its folder; opening it over a list asks

@@ -1,7 +1,7 @@
 // Shows the main window as a user sees it, with a few hundred contacts, in English and in Czech, and while it
-// writes a few thousand to a simulated radio, the user list page, and the web window over a user table served
-// from the loopback interface. With VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README
-// shows them from docs/).
+// writes a few thousand to a simulated radio, the user list page, the web window over a user table served
+// from the loopback interface, and the settings dialog in both languages. With VELMORA_SCREENSHOT_DIR set it
+// also saves the pictures there (the README shows them from docs/).
 #include "LoopbackHttpServer.h"
 #include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
@@ -9,7 +9,9 @@
 #include "core/grid/ColumnFilter.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
+#include "core/settings/ConnectionSettingsCommands.h"
 #include "core/transfer/RadioTransferCommands.h"
+#include "gui/dialogs/SettingsDialog.h"
 #include "gui/grid/ColumnFilterPopup.h"
 #include "gui/grid/ColumnValueListModel.h"
 #include "gui/grid/ContactGrid.h"
@@ -21,11 +23,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
 #include <QWebEngineView>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 // `count` contacts, their IDs `idStep` apart.
@@ -114,6 +120,25 @@ void fillUsers(ContactTable &table)
     table.resumeListeners();
 }
 
+// The main window over the shipped data files with Config.xml's language set to `language` ("0" or "1").
+struct WindowInLanguage
+{
+    explicit WindowInLanguage(const QByteArray &language)
+        : dir(withLanguage(language)), dm(DataFolder(dir->path()), ui), window(dm, ui, QString())
+    {
+    }
+    static std::unique_ptr<ShippedDataFolder> withLanguage(const QByteArray &language)
+    {
+        auto folder = std::make_unique<ShippedDataFolder>();
+        folder->replace("Config.xml", "<Language>0</Language>", "<Language>" + language + "</Language>");
+        return folder;
+    }
+    std::unique_ptr<ShippedDataFolder> dir;
+    ScriptedInteraction ui;
+    DataModule dm;
+    MainWindow window;
+};
+
 // The window with its pop-ups where the screen shows them (a pop-up is a window of its own).
 QImage windowWithPopups(QWidget &window)
 {
@@ -139,6 +164,8 @@ private Q_SLOTS:
     void userListPage_data();
     void userListPage();
     void webWindow();
+    void settingsDialog_data();
+    void settingsDialog();
 };
 
 void TestScreenshots::mainWindow_data()
@@ -147,12 +174,18 @@ void TestScreenshots::mainWindow_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("footer");
     QTest::addColumn<bool>("grouped");
+    // A menu of the bar to open; then only the bar, the toolbar and the menu are kept.
+    QTest::addColumn<QString>("menu");
     QTest::newRow("English") << QByteArray("0") << "main-window-en.png"
-                             << "Count: 320" << false;
+                             << "Count: 320" << false << QString();
     QTest::newRow("Czech") << QByteArray("1") << "main-window-cs.png"
-                           << "Počet: 320" << false;
+                           << "Počet: 320" << false << QString();
     QTest::newRow("English, grouped by city") << QByteArray("0") << "main-window-grouped-en.png"
-                                              << "Count: 320" << true;
+                                              << "Count: 320" << true << QString();
+    QTest::newRow("English, File menu") << QByteArray("0") << "menu-bar-en.png"
+                                        << "Count: 320" << false << "mnuFile";
+    QTest::newRow("Czech, File menu") << QByteArray("1") << "menu-bar-cs.png"
+                                      << "Počet: 320" << false << "mnuFile";
 }
 
 void TestScreenshots::mainWindow()
@@ -161,14 +194,15 @@ void TestScreenshots::mainWindow()
     QFETCH(QString, file);
     QFETCH(QString, footer);
     QFETCH(bool, grouped);
-    ShippedDataFolder dir;
-    dir.replace("Config.xml", "<Language>0</Language>", QByteArray("<Language>" + language + "</Language>"));
-
-    ScriptedInteraction ui;
-    DataModule dm(DataFolder(dir.path()), ui);
-    MainWindow window(dm, ui, QString());
+    QFETCH(QString, menu);
+    WindowInLanguage in(language);
+    ScriptedInteraction &ui = in.ui;
+    DataModule &dm = in.dm;
+    MainWindow &window = in.window;
     fillContacts(dm.contacts);
     window.resize(1393, 721);
+    // Where the screen holds the window's left edge: a menu is kept on the screen.
+    window.move(0, 0);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.contactGrid()->setCurrentId(2300011 + 37 * 5);
@@ -180,7 +214,15 @@ void TestScreenshots::mainWindow()
     QCOMPARE(window.contactGrid()->footerText(), footer);
     QCOMPARE(ui.texts(), QStringList());
 
-    const QImage picture = window.grab().toImage();
+    QImage picture = window.grab().toImage();
+    if (auto *opened = menu.isEmpty() ? nullptr : window.findChild<QMenu *>(menu)) {
+        window.menuBar()->setActiveAction(opened->menuAction());
+        QTRY_VERIFY(opened->isVisible());
+        const QRect place(window.mapFromGlobal(opened->mapToGlobal(QPoint(0, 0))), opened->size());
+        picture = windowWithPopups(window).copy(
+            QRect(0, 0, std::max(560, place.right() + 40), place.bottom() + 24));
+        opened->close();
+    }
     QVERIFY(!picture.isNull());
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
@@ -360,6 +402,37 @@ void TestScreenshots::webWindow()
     web->close();
     QTRY_VERIFY_WITH_TIMEOUT(!window.webWindow() && !window.browserProfileFolder().isWatching(), 30000);
     QVERIFY(!QFileInfo::exists(BrowserProfileFolder::path(dm.dataFolder())));
+}
+
+void TestScreenshots::settingsDialog_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << QByteArray("0") << "settings-en.png"
+                             << "Settings";
+    QTest::newRow("Czech") << QByteArray("1") << "settings-cs.png"
+                           << "Nastavení";
+}
+
+void TestScreenshots::settingsDialog()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    WindowInLanguage in(language);
+    ConnectionSettingsCommands commands(in.dm, in.ui, in.window.userListCommands());
+    SettingsDialog dialog(in.dm, in.ui, commands, QStringLiteral("/etc/ssl/company-proxy-ca.pem"),
+                          &in.window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), title);
+
+    const QImage picture = dialog.grab().toImage();
+    QVERIFY(!picture.isNull());
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(file)));
 }
 
 int main(int argc, char *argv[])

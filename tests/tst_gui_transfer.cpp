@@ -1,10 +1,12 @@
 // "Read From Device" and "Write To Device" from the main window's menu, against a radio simulator on a pty in
 // this process: what reaches the radio and comes back, the locked window while the radio works, and a radio
 // that stops answering.
+#include "PortHold.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
 #include "SimulatedRadio.h"
 #include "TestContacts.h"
+#include "UnprivilegedUser.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/RadioTransferCommands.h"
@@ -130,6 +132,7 @@ struct Fixture
 } // namespace
 
 Q_DECLARE_METATYPE(RadioSimulator::Family)
+Q_DECLARE_METATYPE(PortHold::Kind)
 
 class TestGuiTransfer : public QObject
 {
@@ -144,6 +147,8 @@ private Q_SLOTS:
     void silentRadio_data();
     void silentRadio();
     void devicePanelShowsTheRadioReached();
+    void portProblemsAreShown_data();
+    void portProblemsAreShown();
     void cancelStopsTheTransfer_data();
     void cancelStopsTheTransfer();
     void verifyAfterWriteIsRemembered();
@@ -368,11 +373,98 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
 
     // A transfer that finds no radio names none.
     QTemporaryDir nowhere;
-    f.window.transferCommands().setPortNames(QStringList{nowhere.filePath(QStringLiteral("ttyNone"))});
+    const QString missing = nowhere.filePath(QStringLiteral("ttyNone"));
+    f.window.transferCommands().setPortNames(QStringList{missing});
     f.run("actDclWriteDevice");
-    QCOMPARE(f.ui.messages(), QStringList{QStringLiteral("Device D878UV2 not found.")});
+    QCOMPARE(f.ui.messages(), QStringList{u"Failed to open port "_qs + missing +
+                                          u": no such port. Check that the cable is plugged in and that the "
+                                          "port's name is right."_qs});
     QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV2"));
     f.verifyUnlocked();
+}
+
+void TestGuiTransfer::portProblemsAreShown_data()
+{
+    // PORT is the simulator's pty in the state of `hold`, or a path that does not exist (`missing`); a
+    // second port, when named, is a path that does not exist.
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<PortHold::Kind>("hold");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("czech");
+    QTest::addColumn<bool>("secondPort");
+    QTest::addColumn<QString>("message");
+    const auto none = PortHold::Kind::None;
+    const QString dialout = u"On Linux only members of the dialout group may open serial ports: run sudo "
+                            "adduser $USER dialout, then log out and log in again."_qs;
+    const QString dialoutCs =
+        u"V Linuxu smějí sériové porty otevírat jen členové skupiny dialout: spusťte sudo "
+        "adduser $USER dialout, pak se odhlaste a znovu přihlaste."_qs;
+
+    QTest::newRow("no such port")
+        << true << none << false << false << false
+        << u"Failed to open port PORT: no such port. Check that the cable is plugged "
+           "in and that the port's name is right."_qs;
+    QTest::newRow("permission denied") << false << PortHold::Kind::Refused << false << false << false
+                                       << u"Failed to open port PORT: permission denied. "_qs + dialout;
+    QTest::newRow("held by another program")
+        << false << PortHold::Kind::LockFile << false << false << false
+        << u"Failed to open port PORT: in use by another program. Close the program that holds the port and "
+           "try again."_qs;
+    QTest::newRow("radio does not answer") << false << none << true << false << false
+                                           << u"Device D878UV not found. Ports tried: PORT: no answer. Check "
+                                              u"that the radio is switched on and that "
+                                              "its programming cable is plugged in firmly at both ends."_qs;
+    QTest::newRow("permission denied, in Czech")
+        << false << PortHold::Kind::Refused << false << true << false
+        << u"Nepodařilo se otevřít port PORT: přístup odepřen. "_qs + dialoutCs;
+    QTest::newRow("two ports, in Czech") << false << PortHold::Kind::Exclusive << false << true << true
+                                         << u"Zařízení D878UV nebylo nalezeno. Vyzkoušené porty:\nPORT: "
+                                            u"používá jej jiný program\nSECOND: takový "
+                                            "port neexistuje\n\nZkontrolujte, že je kabel zapojený a že je "
+                                            "název portu správný. Ukončete program, "
+                                            "který port drží, a zkuste to znovu."_qs;
+}
+
+void TestGuiTransfer::portProblemsAreShown()
+{
+    QFETCH(bool, missing);
+    QFETCH(PortHold::Kind, hold);
+    QFETCH(bool, silent);
+    QFETCH(bool, czech);
+    QFETCH(bool, secondPort);
+    QFETCH(QString, message);
+    ShippedDataFolder dir;
+    RadioSimulator radio;
+    START_RADIO(radio);
+    if (silent) {
+        RadioSimulator::Faults faults;
+        faults.framesAnswered = 0;
+        radio.setFaults(faults);
+    }
+    PortHold state(radio.portPath(), hold);
+    QVERIFY2(state.isReady(), qPrintable(state.errorText()));
+    // Not in a folder of the test's own: nobody could not look into it, and would be refused.
+    const QString port = missing ? u"/dev/velmora-no-such-port"_qs : radio.portPath();
+    const QString second = u"/dev/velmora-no-other-port"_qs;
+    message.replace(u"PORT"_qs, port).replace(u"SECOND"_qs, second);
+
+    Fixture f(dir, radio);
+    f.fill(sampleContacts());
+    if (czech)
+        f.window.switchToCzech();
+    f.window.transferCommands().setPortNames(secondPort ? QStringList{port, second} : QStringList{port});
+    f.window.transferCommands().setTimeouts(500, 300);
+    {
+        // As root the transfer runs as nobody, since root opens a port whatever its mode or hold.
+        UnprivilegedUser user;
+        QVERIFY(!user.failed());
+        f.run("actDclWriteDevice");
+    }
+    QCOMPARE(f.ui.messages(), QStringList{message});
+    QCOMPARE(contactsOf(f.dm.contacts), sampleContacts());
+    QCOMPARE(f.panel(Panel::Device), czech ? u" Zařízení: D878UV"_qs : u" Device: D878UV"_qs);
+    f.verifyUnlocked();
+    QVERIFY(radio.frames().isEmpty() || silent);
 }
 
 void TestGuiTransfer::cancelStopsTheTransfer_data()

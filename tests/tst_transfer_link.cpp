@@ -1,7 +1,9 @@
 // The serial link and the transfer frame against the radio simulator, through a real pty and QSerialPort.
+#include "PortHold.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
 #include "SimulatedRadio.h"
+#include "UnprivilegedUser.h"
 #include "core/model/DataModule.h"
 #include "core/transfer/RadioProtocol.h"
 #include "core/transfer/SerialLink.h"
@@ -39,6 +41,21 @@ struct Fixture
     }
 
     QString notFound() const { return u"Device D878UV not found."_qs; }
+    // What a search of one port that opened tells, by what came back.
+    QString oneSilentPort(const QString &port) const
+    {
+        return notFound() + u" Ports tried: "_qs + port +
+               u": no answer. Check that the radio is switched on and that its programming cable is plugged "
+               u"in "
+               "firmly at both ends."_qs;
+    }
+    QString oneOtherAnswer(const QString &port) const
+    {
+        return notFound() + u" Ports tried: "_qs + port +
+               u": answered, but not as the selected radio does. Check that the selected radio profile is "
+               u"the "
+               "model of the radio on the cable."_qs;
+    }
 
     ShippedDataFolder folder;
     ScriptedInteraction ui;
@@ -75,6 +92,8 @@ QByteArray atWriteFrame(quint32 address, const QByteArray &data)
 
 Q_DECLARE_METATYPE(LineSettings)
 Q_DECLARE_METATYPE(RadioSimulator::Faults)
+Q_DECLARE_METATYPE(PortHold::Kind)
+Q_DECLARE_METATYPE(PortProblem::Kind)
 
 class TestTransferLink : public QObject
 {
@@ -90,6 +109,9 @@ private Q_SLOTS:
     void portsAreTriedInListOrder();
     void skipsPortsThatCannotBeOpened_data();
     void skipsPortsThatCannotBeOpened();
+    void openFailuresAreToldApart_data();
+    void openFailuresAreToldApart();
+    void failedSearchSaysWhatEachPortDid();
     void handshakeReplyTest_data();
     void handshakeReplyTest();
     void handshakePeriodIsSharedByThePorts();
@@ -259,12 +281,122 @@ void TestTransferLink::skipsPortsThatCannotBeOpened()
     f.session->finish();
 }
 
+void TestTransferLink::openFailuresAreToldApart_data()
+{
+    QTest::addColumn<QString>("port"); // PTY: the simulator's
+    QTest::addColumn<PortHold::Kind>("hold");
+    QTest::addColumn<PortProblem::Kind>("problem");
+
+    QTest::newRow("free pty") << "PTY" << PortHold::Kind::None << PortProblem::Kind::None;
+    QTest::newRow("no such port") << "/dev/velmora-no-such-port" << PortHold::Kind::None
+                                  << PortProblem::Kind::Missing;
+    QTest::newRow("mode 000") << "PTY" << PortHold::Kind::Refused << PortProblem::Kind::AccessDenied;
+    QTest::newRow("held through the lock file")
+        << "PTY" << PortHold::Kind::LockFile << PortProblem::Kind::Busy;
+    QTest::newRow("held exclusively") << "PTY" << PortHold::Kind::Exclusive << PortProblem::Kind::Busy;
+    QTest::newRow("a file, not a port") << "FILE" << PortHold::Kind::None << PortProblem::Kind::Unusable;
+}
+
+void TestTransferLink::openFailuresAreToldApart()
+{
+    QFETCH(QString, port);
+    QFETCH(PortHold::Kind, hold);
+    QFETCH(PortProblem::Kind, problem);
+
+    RadioSimulator radio;
+    START_RADIO(radio);
+    QTemporaryDir dir;
+    if (port == u"PTY") {
+        port = radio.portPath();
+    } else if (port == u"FILE") {
+        port = dir.filePath(QStringLiteral("ttyFile"));
+        QFile file(port);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(UnprivilegedUser::letEveryoneRead(dir.path()));
+    }
+    std::optional<PortHold> held;
+    if (QFileInfo::exists(port)) {
+        held.emplace(port, hold);
+        QVERIFY2(held->isReady(), qPrintable(held->errorText()));
+    }
+
+    // As root the open runs as nobody, since root may open any device, whatever its mode or hold.
+    SerialLink link;
+    bool opened = false;
+    {
+        UnprivilegedUser user;
+        QVERIFY(!user.failed());
+        opened = link.open(port, LineSettings{});
+    }
+    QCOMPARE(opened, problem == PortProblem::Kind::None);
+    QCOMPARE(link.openProblem(), problem);
+    QCOMPARE(link.errorText().isEmpty(), opened);
+}
+
+void TestTransferLink::failedSearchSaysWhatEachPortDid()
+{
+    Fixture f;
+    f.session->setHandshakeTimeout(500);
+    RadioSimulator refused;
+    RadioSimulator alsoRefused;
+    RadioSimulator held;
+    RadioSimulator silent;
+    RadioSimulator other;
+    for (RadioSimulator *radio : {&refused, &alsoRefused, &held, &silent, &other})
+        START_RADIO(*radio);
+    RadioSimulator::Faults silence;
+    silence.framesAnswered = 0;
+    silent.setFaults(silence);
+    RadioSimulator::Faults otherReply;
+    otherReply.handshakeReply = QByteArrayLiteral("NO");
+    other.setFaults(otherReply);
+    const QString missing = QStringLiteral("/dev/velmora-no-such-port");
+    PortHold refusal(refused.portPath(), PortHold::Kind::Refused);
+    PortHold secondRefusal(alsoRefused.portPath(), PortHold::Kind::Refused);
+    PortHold hold(held.portPath(), PortHold::Kind::Exclusive);
+    PortHold open(silent.portPath(), PortHold::Kind::None);
+    PortHold alsoOpen(other.portPath(), PortHold::Kind::None);
+    for (const PortHold *state : {&refusal, &secondRefusal, &hold, &open, &alsoOpen})
+        QVERIFY2(state->isReady(), qPrintable(state->errorText()));
+
+    bool found = true;
+    {
+        UnprivilegedUser user; // as above: root would open the refused and the held port
+        QVERIFY(!user.failed());
+        found = f.session->findRadioPort({missing, refused.portPath(), alsoRefused.portPath(),
+                                          held.portPath(), silent.portPath(), other.portPath()},
+                                         RadioProtocol::atCompatible());
+    }
+    QVERIFY(!found);
+    QCOMPARE(f.session->failure(), TransferSession::Failure::NotFound);
+    // Every port with its reason, in the order tried; each piece of advice once.
+    const QStringList lines{
+        f.notFound() + u" Ports tried:"_qs,
+        missing + u": no such port"_qs,
+        refused.portPath() + u": permission denied"_qs,
+        alsoRefused.portPath() + u": permission denied"_qs,
+        held.portPath() + u": in use by another program"_qs,
+        silent.portPath() + u": no answer"_qs,
+        other.portPath() + u": answered, but not as the selected radio does"_qs,
+        QString(),
+        u"Check that the cable is plugged in and that the port's name is right. On Linux only members of the "
+        "dialout group may open serial ports: run sudo adduser $USER dialout, then log out and log in again. "
+        "Close the program that holds the port and try again. Check that the radio is switched on and that "
+        "its "
+        "programming cable is plugged in firmly at both ends. Check that the selected radio profile is the "
+        "model of the radio on the cable."_qs};
+    QCOMPARE(f.ui.messages(), QStringList{lines.join(u'\n')});
+    QCOMPARE(f.ui.busyDepth, 0);
+    QVERIFY(portIsFree(silent.portPath()));
+}
+
 void TestTransferLink::handshakeReplyTest_data()
 {
     QTest::addColumn<bool>("rt4dRadio");
     QTest::addColumn<bool>("rt4dSearch");
     QTest::addColumn<RadioSimulator::Faults>("faults");
     QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("answered"); // not found: something answered, not as the radio would
 
     // The period is shortened to 1000 ms here.
     RadioSimulator::Faults none;
@@ -287,19 +419,19 @@ void TestTransferLink::handshakeReplyTest_data()
     wrongPiece.handshakeReply = QByteArrayLiteral("QY\x06");
     wrongPiece.pieceDelayMs = 300;
 
-    QTest::newRow("AT radio answers") << false << false << none << true;
-    QTest::newRow("answer within the period") << false << false << inTime << true;
-    QTest::newRow("answer after the period") << false << false << late << false;
-    QTest::newRow("wrong acknowledge byte") << false << false << wrongAck << false;
-    QTest::newRow("more bytes after the reply") << false << false << longer << true;
+    QTest::newRow("AT radio answers") << false << false << none << true << false;
+    QTest::newRow("answer within the period") << false << false << inTime << true << false;
+    QTest::newRow("answer after the period") << false << false << late << false << false;
+    QTest::newRow("wrong acknowledge byte") << false << false << wrongAck << false << true;
+    QTest::newRow("more bytes after the reply") << false << false << longer << true << false;
     // A reply in pieces is awaited whole within the period; a wrong piece ends the wait.
-    QTest::newRow("reply in pieces") << false << false << inPieces << true;
-    QTest::newRow("QX, then the acknowledge byte") << false << false << qxThenAck << true;
-    QTest::newRow("last piece after the period") << false << false << piecesTooSlow << false;
-    QTest::newRow("wrong second piece") << false << false << wrongPiece << false;
-    QTest::newRow("RT-4D answers") << true << true << none << true;
-    QTest::newRow("RT-4D search finds no AT radio") << false << true << none << false;
-    QTest::newRow("AT search finds no RT-4D") << true << false << none << false;
+    QTest::newRow("reply in pieces") << false << false << inPieces << true << false;
+    QTest::newRow("QX, then the acknowledge byte") << false << false << qxThenAck << true << false;
+    QTest::newRow("last piece after the period") << false << false << piecesTooSlow << false << false;
+    QTest::newRow("wrong second piece") << false << false << wrongPiece << false << true;
+    QTest::newRow("RT-4D answers") << true << true << none << true << false;
+    QTest::newRow("RT-4D search finds no AT radio") << false << true << none << false << false;
+    QTest::newRow("AT search finds no RT-4D") << true << false << none << false << false;
 }
 
 void TestTransferLink::handshakeReplyTest()
@@ -308,6 +440,7 @@ void TestTransferLink::handshakeReplyTest()
     QFETCH(bool, rt4dSearch);
     QFETCH(RadioSimulator::Faults, faults);
     QFETCH(bool, found);
+    QFETCH(bool, answered);
 
     Fixture f;
     f.session->setHandshakeTimeout(1000);
@@ -318,7 +451,8 @@ void TestTransferLink::handshakeReplyTest()
     const RadioProtocol protocol = rt4dSearch ? RadioProtocol::rt4d() : RadioProtocol::atCompatible();
     QCOMPARE(f.session->findRadioPort({radio.portPath()}, protocol), found);
     QCOMPARE(f.session->isConnected(), found);
-    QCOMPARE(f.ui.messages(), found ? QStringList() : QStringList{f.notFound()});
+    const QString message = answered ? f.oneOtherAnswer(radio.portPath()) : f.oneSilentPort(radio.portPath());
+    QCOMPARE(f.ui.messages(), found ? QStringList() : QStringList{message});
     QCOMPARE(f.ui.busyDepth, found ? 1 : 0);
     if (!found)
         QVERIFY(portIsFree(radio.portPath()));
@@ -347,7 +481,8 @@ void TestTransferLink::handshakePeriodIsSharedByThePorts()
         QVERIFY(
             !f.session->findRadioPort({wrong.portPath(), right.portPath()}, RadioProtocol::atCompatible()));
         QCOMPARE(right.frames(), QList<QByteArray>{"PROGRAM"});
-        QCOMPARE(f.ui.messages(), QStringList{f.notFound()});
+        QCOMPARE(f.ui.messages().size(), 1);
+        QVERIFY(f.ui.messages().first().startsWith(f.notFound()));
     }
     // A port that stays silent uses the period up; the next port gets a new one.
     {
@@ -389,7 +524,7 @@ void TestTransferLink::searchWithoutPortsOrRadio()
     silent.setFaults(faults);
     QVERIFY(!f.session->findRadioPort({silent.portPath()}, RadioProtocol::atCompatible()));
     QCOMPARE(f.session->failure(), TransferSession::Failure::NotFound);
-    QCOMPARE(f.ui.messages(), QStringList{f.notFound()});
+    QCOMPARE(f.ui.messages(), QStringList{f.oneSilentPort(silent.portPath())});
     QCOMPARE(f.ui.busyDepth, 0);
     QVERIFY(portIsFree(silent.portPath()));
 }

@@ -178,7 +178,8 @@ void TestTransferTrace::tracedTransferShowsTheExchange_data()
                                                                   "=== failed"}
         << QString();
     QTest::newRow("no such port") << atTag << false << none << QStringLiteral("/dev/velmora-no-such-port")
-                                  << QStringList{"-- handshake on PORT", "cannot open PORT: ", "=== failed"}
+                                  << QStringList{"-- handshake on PORT", "cannot open PORT: no such port (",
+                                                 "=== failed"}
                                   << QString();
 }
 

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void readBackFindsWriteFaults_data();
     void readBackFindsWriteFaults();
     void cancelWhileReadingBack();
+    void cliHelpNamesTheCheck_data();
+    void cliHelpNamesTheCheck();
     void cliWriteVerify_data();
     void cliWriteVerify();
     void cliVerifyComparesWithoutWriting_data();
@@ -181,6 +183,27 @@ void TestTransferVerify::cancelWhileReadingBack()
              QStringList{u"The check of the write was cancelled. The write itself was complete."_qs});
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(f.unlocked());
+}
+
+void TestTransferVerify::cliHelpNamesTheCheck_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the tool") << QStringList{u"--help"_qs}
+                              << u"  verify --profile NAME|TAG INPUT [options]"_qs;
+    QTest::newRow("write") << QStringList{u"write"_qs, u"--help"_qs}
+                           << u"  --verify              Read back"_qs;
+    QTest::newRow("verify") << QStringList{u"verify"_qs, u"--help"_qs}
+                            << u"Exit codes, as diff(1) has them: 0 the radio holds the list"_qs;
+}
+
+void TestTransferVerify::cliHelpNamesTheCheck()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(line), qPrintable(run.out));
 }
 
 void TestTransferVerify::cliWriteVerify_data()

@@ -23,10 +23,22 @@ def roff(text):
     return "\n".join(lines)
 
 
+def installed_folder(text, program):
+    """The help names the data folder of the run that printed it, here the build's; the page is read where
+    the program is installed, so it names the folder an installed program uses instead."""
+    folder = os.path.dirname(os.path.realpath(program))
+    lines = []
+    for line in text.split("\n"):
+        if line.strip() == folder:
+            line = line[: len(line) - len(line.lstrip())] + "~/.config/velmora, or a portable copy's own folder"
+        lines.append(line)
+    return "\n".join(lines)
+
+
 def main():
     program, output = sys.argv[1], sys.argv[2]
     version = run(program, "--version").split()[-1]
-    overview = run(program, "--help")
+    overview = installed_folder(run(program, "--help"), program)
     commands = [word for word in ("convert", "read", "write", "verify", "image", "download")
                 if f"\n  {word} " in overview]
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
@@ -45,7 +57,8 @@ def main():
         ".fi",
     ]
     for command in commands:
-        page += [f".SH {command.upper()}", ".nf", roff(run(program, command, "--help")), ".fi"]
+        text = installed_folder(run(program, command, "--help"), program)
+        page += [f".SH {command.upper()}", ".nf", roff(text), ".fi"]
     page += [".SH SEE ALSO", ".BR velmora (1)"]
     with open(output, "w", encoding="utf-8") as out:
         out.write("\n".join(page) + "\n")

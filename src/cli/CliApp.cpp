@@ -2,41 +2,44 @@
 
 #include "cli/ConvertCommand.h"
 #include "cli/DownloadCommand.h"
+#include "cli/HelpText.h"
 #include "cli/ImageCommand.h"
 #include "cli/TransferCommand.h"
 #include "cli/VerifyCommand.h"
 
 QString CliApp::helpText()
 {
-    return QStringLiteral(
-        "Usage: velmora-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
-        "\n"
-        "Velmora's command-line tool for the digital contact lists of DMR radios.\n"
-        "\n"
-        "Commands:\n"
-        "  convert INPUT OUTPUT --to FORMAT [options]\n"
-        "                      Convert a radio CSV file into another radio's CSV format\n"
-        "                      ('velmora-cli convert --help' for its options).\n"
-        "  read --profile NAME|TAG OUTPUT [options]\n"
-        "                      Read the radio's contact list through the cable into a CSV file.\n"
-        "  write --profile NAME|TAG INPUT [options]\n"
-        "                      Write a CSV file's contacts into the radio through the cable.\n"
-        "  verify --profile NAME|TAG INPUT [options]\n"
-        "                      Compare the radio's contact list with a CSV file, without writing.\n"
-        "  image --profile NAME|TAG INPUT OUTPUT [options]\n"
-        "                      Print what 'write' would put into the radio's memory.\n"
-        "  download [--region NAME|--groups LIST] [--to FORMAT] [options] OUTPUT\n"
-        "                      Download the RadioID user list into a CSV file.\n"
-        "  ('velmora-cli COMMAND --help' for a command's options.)\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help          Show this help and exit.\n"
-        "  -v, --version       Print the program's version and exit.\n"
-        "  --data-dir DIR      Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-        "                      (default: beside the program; ~/.config/velmora when installed).\n"
-        "\n"
-        "Exit codes: 0 success, 1 the command failed, 2 wrong arguments, 3 a transfer was\n"
-        "cancelled: by Ctrl+C, or before the radio was touched.\n");
+    constexpr int column = 22;
+    const auto command = [](const char *names, const char *description) {
+        return HelpText::item(QLatin1StringView(names), QLatin1StringView(description), column);
+    };
+    return QStringLiteral("Usage: velmora-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
+                          "\n"
+                          "Velmora's command-line tool for the digital contact lists of DMR radios.\n"
+                          "\n"
+                          "Commands:\n") +
+           command("convert INPUT OUTPUT --to FORMAT [options]",
+                   "Convert a radio CSV file into another radio's CSV format ('velmora-cli convert --help' "
+                   "for its options).") +
+           command("read --profile NAME|TAG OUTPUT [options]",
+                   "Read the radio's contact list through the cable into a CSV file.") +
+           command("write --profile NAME|TAG INPUT [options]",
+                   "Write a CSV file's contacts into the radio through the cable.") +
+           command("verify --profile NAME|TAG INPUT [options]",
+                   "Compare the radio's contact list with a CSV file, without writing.") +
+           command("image --profile NAME|TAG INPUT OUTPUT [options]",
+                   "Print what 'write' would put into the radio's memory.") +
+           command("download [--region NAME|--groups LIST] [--to FORMAT] [options] OUTPUT",
+                   "Download the RadioID user list into a CSV file.") +
+           QStringLiteral("  ('velmora-cli COMMAND --help' for a command's options.)\n"
+                          "\n"
+                          "Options:\n") +
+           command("-h, --help", "Show this help and exit.") +
+           command("-v, --version", "Print the program's version and exit.") +
+           Command::dataDirHelpLines(column) +
+           HelpText::paragraph(QStringLiteral("\nExit codes: 0 success, 1 the command failed, 2 wrong "
+                                              "arguments, 3 a transfer was cancelled: by Ctrl+C, or before "
+                                              "the radio was touched."));
 }
 
 int CliApp::run(const QStringList &arguments)
@@ -67,9 +70,10 @@ int CliApp::run(const QStringList &arguments)
               << "Run 'velmora-cli --help' for the usage." << Qt::endl;
         return UsageError;
     }
+    // A command is missing: the help says which there are, beside the other complaints.
     if (args.isEmpty()) {
-        m_out << helpText();
-        m_out.flush();
+        m_err << helpText();
+        m_err.flush();
         return UsageError;
     }
     const QString name = args.takeFirst();

@@ -4,8 +4,10 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandOptions.h"
 #include "cli/CommandOutput.h"
+#include "core/config/DataFolder.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 Command::Command(const QString &name, QTextStream &out, QTextStream &err, const CliTerminal &terminal)
@@ -15,11 +17,16 @@ Command::Command(const QString &name, QTextStream &out, QTextStream &err, const 
 
 Command::~Command() = default;
 
-QString Command::dataDirHelpLines()
+QString Command::dataDirHelpLines(int column)
 {
-    return QStringLiteral(
-        "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-        "                        (default: beside the program; ~/.config/velmora when installed).\n");
+    // The folder itself rather than the rule that finds it: the rule depends on how the program was
+    // installed, which the user need not know.
+    return HelpText::item(
+        QStringLiteral("--data-dir DIR"),
+        QStringLiteral("Folder of Config.xml, CountryCode.xml and Languages.xml. Without it "
+                       "they are read from\n") +
+            QDir::toNativeSeparators(DataFolder::programPath()),
+        column);
 }
 
 void Command::setFiles(qsizetype count, const QString &usage)

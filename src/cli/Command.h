@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliTerminal.h"
+#include "cli/HelpText.h"
 
 #include <QCommandLineOption>
 #include <QList>
@@ -29,8 +30,9 @@ public:
 
     virtual QString helpText() const = 0;
 
-    // The help lines of --data-dir, as most commands word them.
-    static QString dataDirHelpLines();
+    // The help lines of --data-dir, which name the folder used without it on this machine; the description
+    // starts at `column`.
+    static QString dataDirHelpLines(int column = HelpText::OptionColumn);
 
 protected:
     // The command takes exactly `count` files; `usage` is the usage error otherwise.

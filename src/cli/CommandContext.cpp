@@ -29,7 +29,8 @@ CommandContext::~CommandContext()
 ConsoleProgress &CommandContext::progress()
 {
     if (!m_progress) {
-        m_progress = std::make_unique<ConsoleProgress>(m_err, m_terminal.errorIsTerminal);
+        m_progress =
+            std::make_unique<ConsoleProgress>(m_err, m_terminal.errorIsTerminal, m_terminal.errorColumns);
         m_progress->setRestingText(m_data.texts.contactListStatus);
         m_ui.setProgress(m_progress.get());
     }

@@ -2,6 +2,7 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
+#include "cli/CommandInput.h"
 #include "cli/CommandOutput.h"
 #include "core/config/GlobalSetting.h"
 #include "core/config/LengthLimitRange.h"
@@ -25,43 +26,51 @@ ConvertCommand::ConvertCommand(QTextStream &out, QTextStream &err, const CliTerm
 
 QString ConvertCommand::helpText() const
 {
-    const QString text = QStringLiteral(
-        "Usage: velmora-cli convert INPUT OUTPUT --to FORMAT [options]\n"
-        "\n"
-        "Reads the contact list of a radio CSV file and writes it in the CSV format of another radio\n"
-        "(or the same one), with the output settings applied: transliteration to plain ASCII and the\n"
-        "length limit. OUTPUT is replaced only when it has been written completely; a device or a pipe\n"
-        "(such as /dev/null) is written directly, and - writes to standard output. A write-protected\n"
-        "OUTPUT is refused. Contacts without a TG/DMR ID are left out of the formats that require one\n"
-        "(at, bluedv, baofeng), with a warning; when no contact would be left, nothing is written.\n"
-        "\n"
-        "Formats: at (AT-compatible radios), bluedv (BlueDV; also the RadioID user list), rt4d (RT-4D),\n"
-        "baofeng.\n"
-        "\n"
-        "Options:\n"
-        "  --to FORMAT           Format of OUTPUT (required).\n"
-        "  --from FORMAT|auto    Format of INPUT. auto (the default) recognises it from the header line:\n"
-        "                        the four formats' own headers, then the radio profiles of Config.xml.\n"
-        "%4"
-        "  --groups LIST         Keep only the contacts of these groups (the first three digits of a\n"
-        "                        seven-digit ID, the DMR country code), e.g. --groups 230,231.\n"
-        "%5"
-        "\n"
-        "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
-        "apply, as in the desktop program; a stored limit outside %1 to %2 is replaced by %3, with a\n"
-        "warning. Call signs are never cut; the RT-4D call sign is never transliterated. Messages are in\n"
-        "the language set in Config.xml.\n"
-        "\n"
-        "Exit codes: 0 converted, 1 the file could not be read or written, or no contact could be\n"
-        "written (nothing is written then), 2 wrong arguments.\n"
-        "\n"
-        "Example:\n"
-        "  velmora-cli convert user.csv radio.csv --from bluedv --to at --no-diacritics --limit 16 \\\n"
-        "      --groups 230,231\n");
-    return text.arg(LengthLimitRange::Minimum)
-        .arg(LengthLimitRange::Maximum)
-        .arg(GlobalSettings::LengthLimit.fallback)
-        .arg(OutputFlags::helpLines(), dataDirHelpLines());
+    return QStringLiteral("Usage: velmora-cli convert INPUT OUTPUT --to FORMAT [options]\n\n") +
+           HelpText::paragraph(
+               QStringLiteral(
+                   "Reads the contact list of a radio CSV file and writes it in the CSV format of "
+                   "another radio (or the same one), with the output settings applied: "
+                   "transliteration to plain ASCII and the length limit. OUTPUT is replaced only "
+                   "when it has been written completely; a device or a pipe (such as /dev/null) is "
+                   "written directly, and - writes to standard output. A write-protected OUTPUT is "
+                   "refused. %1 Contacts without a TG/DMR ID are left out of the formats that "
+                   "require one (at, bluedv, baofeng), with a warning; when no contact would be "
+                   "left, nothing is written.")
+                   .arg(CommandInput::helpSentence())) +
+           QStringLiteral("\n") +
+           HelpText::paragraph(QStringLiteral("Formats: at (AT-compatible radios), bluedv (BlueDV; also the "
+                                              "RadioID user list), rt4d (RT-4D), baofeng.")) +
+           QStringLiteral("\nOptions:\n") +
+           HelpText::item(QStringLiteral("--to FORMAT"), QStringLiteral("Format of OUTPUT (required).")) +
+           HelpText::item(QStringLiteral("--from FORMAT|auto"),
+                          QStringLiteral("Format of INPUT. auto (the default) recognises it from the header "
+                                         "line: the four formats' own headers, then the radio profiles of "
+                                         "Config.xml.")) +
+           OutputFlags::helpLines() +
+           HelpText::item(
+               QStringLiteral("--groups LIST"),
+               QStringLiteral("Keep only the contacts of these groups (the first three digits of a "
+                              "seven-digit ID, the DMR country code), e.g. --groups 230,231.")) +
+           dataDirHelpLines() + QStringLiteral("\n") +
+           HelpText::paragraph(
+               QStringLiteral(
+                   "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings "
+                   "of Config.xml apply, as in the desktop program; a stored limit outside %1 to %2 "
+                   "is replaced by %3, with a warning. Call signs are never cut; the RT-4D call "
+                   "sign is never transliterated. Messages are in the language set in Config.xml.")
+                   .arg(LengthLimitRange::Minimum)
+                   .arg(LengthLimitRange::Maximum)
+                   .arg(GlobalSettings::LengthLimit.fallback)) +
+           QStringLiteral("\n") +
+           HelpText::paragraph(QStringLiteral(
+               "Exit codes: 0 converted, 1 the file could not be read or written, or no contact "
+               "could be written (nothing is written then), 2 wrong arguments.")) +
+           QStringLiteral("\n"
+                          "Examples:\n"
+                          "  velmora-cli convert user.csv radio.csv --from bluedv --to at \\\n"
+                          "      --no-diacritics --limit 16 --groups 230,231\n"
+                          "  velmora-cli download - | velmora-cli convert - radio.csv --to rt4d\n");
 }
 
 QString ConvertCommand::checkOptions(const QCommandLineParser &parser)
@@ -91,14 +100,14 @@ int ConvertCommand::execute(CommandContext &context, const QCommandLineParser &,
     // The formats' own headers first: a file of a known format is read as that format, whichever radio
     // profiles Config.xml lists.
     const std::optional<CsvFamily> source =
-        m_source ? (commands.readFile(*m_source, input) ? m_source : std::nullopt)
-                 : commands.readRecognised(input, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
+        CommandInput::readCsv(commands, ui, dm.texts, input, terminal().standardInput, m_source);
     if (!source)
         return CliApp::Failure;
     if (m_groups.groups())
         m_groups.groups()->removeOthers(dm.contacts);
     if (dm.contacts.isEmpty()) {
-        ui.showMessage(dm.texts.emptyListMessage, Interaction::MessageKind::Error);
+        ui.showMessage(GroupsOption::nothingLeftMessage(dm.texts, m_groups.groups()),
+                       Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
 

@@ -44,46 +44,53 @@ DownloadCommand::DownloadCommand(QTextStream &out, QTextStream &err, const CliTe
 QString DownloadCommand::helpText() const
 {
     const UserListDownload::Limits limits;
-    return QStringLiteral(
-               "Usage: velmora-cli download [options] OUTPUT\n"
-               "\n"
-               "Downloads the RadioID user list, as the program's \"Import From BrandMeister\" does, and\n"
-               "writes its users to OUTPUT in a radio's CSV format with the output settings applied. The\n"
-               "address is Config/Web/BrandMeister of Config.xml (the default address, with a message, when\n"
-               "it is missing); an http:// address is warned of, since nobody can check where its list\n"
-               "comes from. The server's certificate must be signed by an authority the system trusts (or\n"
-               "the one --ca-file names). A redirect, an HTTP error, no connection within %3 s, %4 s\n"
-               "without data, less than %5 KiB in any %6 s, more than %7 s in all or an answer over %8 MB\n"
-               "fail the download, and so does an answer that is no user list. Lines that are not a user\n"
-               "(the ID is not plain digits, too few values, an ID a second time) are left out and counted.\n"
-               "OUTPUT is replaced only once it has been written completely, and is not touched when the\n"
-               "download fails or is cancelled (Ctrl+C); - writes to standard output.\n"
-               "\n"
-               "Options:\n"
-               "  --url URL             Download from URL instead of the address in Config.xml.\n"
-               "  --region NAME         Keep only the users of one region of Config/Filter, by its element\n"
-               "                        name or English caption: %1.\n"
-               "  --groups LIST         Keep only the users of these groups (the first three digits of the\n"
-               "                        ID, the DMR country code), e.g. --groups 230,231.\n"
-               "  --to FORMAT           Format of OUTPUT: at, bluedv (the default), rt4d, baofeng.\n"
-               "  --ca-file PEM         Also trust the certificate authorities in this PEM file.\n"
-               "%2"
-               "  --data-dir DIR        Folder of Config.xml, CountryCode.xml and Languages.xml\n"
-               "                        (default: the folder of the executable).\n"
-               "\n"
-               "Exit codes: 0 written, 1 the download failed, the region has no groups in Config.xml, no\n"
-               "user is left, or OUTPUT could not be written (OUTPUT is then left as it was), 2 wrong\n"
-               "arguments, 3 cancelled.\n"
-               "\n"
-               "Example:\n"
-               "  velmora-cli download --region FEurope --to at --no-diacritics --limit 16 europe.csv\n")
-        .arg(regionNames(), OutputFlags::helpLines())
-        .arg(limits.connectTimeoutMs / 1000)
-        .arg(limits.readTimeoutMs / 1000)
-        .arg(limits.minBytesPerWindow / 1024)
-        .arg(limits.rateWindowMs / 1000)
-        .arg(limits.totalMs / 1000)
-        .arg(limits.maxBodyBytes / (1024 * 1024));
+    return QStringLiteral("Usage: velmora-cli download [options] OUTPUT\n\n") +
+           HelpText::paragraph(
+               QStringLiteral(
+                   "Downloads the RadioID user list, as the program's \"Import From BrandMeister\" does, and "
+                   "writes its users to OUTPUT in a radio's CSV format with the output settings applied. The "
+                   "address is Config/Web/BrandMeister of Config.xml (the default address, with a message, "
+                   "when it is missing); an http:// address is warned of, since nobody can check where its "
+                   "list comes from. The server's certificate must be signed by an authority the system "
+                   "trusts "
+                   "(or the one --ca-file names). A redirect, an HTTP error, no connection within %1 s, %2 s "
+                   "without data, less than %3 KiB in any %4 s, more than %5 s in all or an answer over %6 "
+                   "MB "
+                   "fail the download, and so does an answer that is no user list. Lines that are not a user "
+                   "(the ID is not plain digits, too few values, an ID a second time) are left out and "
+                   "counted. OUTPUT is replaced only once it has been written completely, and is not touched "
+                   "when the download fails or is cancelled (Ctrl+C); - writes to standard output. On a "
+                   "terminal a line on standard error shows how much has arrived.")
+                   .arg(limits.connectTimeoutMs / 1000)
+                   .arg(limits.readTimeoutMs / 1000)
+                   .arg(limits.minBytesPerWindow / 1024)
+                   .arg(limits.rateWindowMs / 1000)
+                   .arg(limits.totalMs / 1000)
+                   .arg(limits.maxBodyBytes / (1024 * 1024))) +
+           QStringLiteral("\nOptions:\n") +
+           HelpText::item(QStringLiteral("--url URL"),
+                          QStringLiteral("Download from URL instead of the address in Config.xml.")) +
+           HelpText::item(QStringLiteral("--region NAME"),
+                          QStringLiteral("Keep only the users of one region of Config/Filter, by its element "
+                                         "name or English caption: %1.")
+                              .arg(regionNames())) +
+           HelpText::item(QStringLiteral("--groups LIST"),
+                          QStringLiteral("Keep only the users of these groups (the first three digits of the "
+                                         "ID, the DMR country code), e.g. --groups 230,231.")) +
+           HelpText::item(QStringLiteral("--to FORMAT"),
+                          QStringLiteral("Format of OUTPUT: at, bluedv (the default), rt4d, baofeng.")) +
+           HelpText::item(QStringLiteral("--ca-file PEM"),
+                          QStringLiteral("Also trust the certificate authorities in this PEM file.")) +
+           OutputFlags::helpLines() + dataDirHelpLines() + QStringLiteral("\n") +
+           HelpText::paragraph(QStringLiteral(
+               "Exit codes: 0 written, 1 the download failed, the region has no groups in Config.xml, no "
+               "user "
+               "is left, or OUTPUT could not be written (OUTPUT is then left as it was), 2 wrong arguments, "
+               "3 cancelled.")) +
+           QStringLiteral("\n"
+                          "Example:\n"
+                          "  velmora-cli download --region FEurope --to at --no-diacritics --limit 16 \\\n"
+                          "      europe.csv\n");
 }
 
 QString DownloadCommand::checkOptions(const QCommandLineParser &parser)
@@ -149,7 +156,8 @@ int DownloadCommand::execute(CommandContext &context, const QCommandLineParser &
     if (!commands.importRows(rows))
         return CliApp::Failure;
     if (dm.contacts.isEmpty()) {
-        ui.showMessage(dm.texts.emptyListMessage, Interaction::MessageKind::Error);
+        ui.showMessage(GroupsOption::nothingLeftMessage(dm.texts, keptGroups),
+                       Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
     CsvFileCommands csv(dm, ui, progress);

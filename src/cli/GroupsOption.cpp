@@ -1,6 +1,7 @@
 #include "cli/GroupsOption.h"
 
 #include "core/config/ConfigValue.h"
+#include "core/lang/InterfaceTexts.h"
 
 #include <QCommandLineParser>
 
@@ -27,4 +28,14 @@ QString GroupsOption::check(const QCommandLineParser &parser)
 bool GroupsOption::isSet(const QCommandLineParser &parser) const
 {
     return parser.isSet(m_option);
+}
+
+QString GroupsOption::nothingLeftMessage(const InterfaceTexts &texts, const std::optional<GroupSet> &kept)
+{
+    if (!kept)
+        return texts.emptyListMessage;
+    QStringList groups;
+    for (const qint32 group : kept->groups())
+        groups << QString::number(group);
+    return texts.noneOfGroupsMessage + groups.join(QStringLiteral(", "));
 }

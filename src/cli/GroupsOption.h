@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class InterfaceTexts;
+
 // --groups LIST: keep only the contacts of these groups, as the region filter keeps them (GroupSet).
 class GroupsOption : public CommandOptions
 {
@@ -19,6 +21,10 @@ public:
     bool isSet(const QCommandLineParser &parser) const;
     // The groups given, once checked; no value without the option.
     const std::optional<GroupSet> &groups() const { return m_groups; }
+
+    // Why nothing is left to write: the groups kept, when some were, since then the list itself was not
+    // empty; otherwise the empty list.
+    static QString nothingLeftMessage(const InterfaceTexts &texts, const std::optional<GroupSet> &kept);
 
 private:
     QCommandLineOption m_option;

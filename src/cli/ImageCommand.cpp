@@ -2,6 +2,7 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
+#include "cli/CommandInput.h"
 #include "cli/CommandOutput.h"
 #include "cli/ConsoleProgress.h"
 #include "core/csv/CsvFileCommands.h"
@@ -19,26 +20,29 @@ ImageCommand::ImageCommand(QTextStream &out, QTextStream &err, const CliTerminal
 
 QString ImageCommand::helpText() const
 {
-    return QStringLiteral(
-               "Usage: velmora-cli image --profile NAME|TAG [options] INPUT OUTPUT\n"
-               "\n"
-               "Reads a radio CSV file of any format and writes to OUTPUT exactly what 'velmora-cli write'\n"
-               "would put into the radio's memory, one line per 16 bytes in the order of writing:\n"
-               "    04000000: 22 01 00 00 00 00 00 00 ...\n"
-               "the address in eight hexadecimal digits, then the bytes. For an RT-4D the address is the\n"
-               "block number times 1024 plus the offset in the block. OUTPUT is replaced only when it has\n"
-               "been written completely; - writes to standard output.\n"
-               "\n"
-               "Options:\n") +
-           ProfileOption::helpLine() + OutputFlags::helpLines() + dataDirHelpLines() +
-           QStringLiteral("\n"
-                          "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings\n"
-                          "of Config.xml apply. Contacts without a TG/DMR ID are left out, with a warning.\n"
-                          "\n"
-                          "Exit codes: 0 written, 1 INPUT could not be read, the write would be refused (an\n"
-                          "empty or too long list, an ID the radio cannot store, a profile without a cable\n"
-                          "transfer or with an unusable memory layout) or OUTPUT could not be written,\n"
-                          "2 wrong arguments.\n");
+    return QStringLiteral("Usage: velmora-cli image --profile NAME|TAG [options] INPUT OUTPUT\n\n") +
+           HelpText::paragraph(QStringLiteral("Reads a radio CSV file of any format and writes to OUTPUT "
+                                              "exactly what 'velmora-cli write' would put into the radio's "
+                                              "memory, one line per 16 bytes in the order of writing:")) +
+           QStringLiteral("    04000000: 22 01 00 00 00 00 00 00 ...\n") +
+           HelpText::paragraph(
+               QStringLiteral(
+                   "the address in eight hexadecimal digits, then the bytes. For an RT-4D the address "
+                   "is the block number times 1024 plus the offset in the block. OUTPUT is replaced "
+                   "only when it has been written completely; - writes to standard output. %1")
+                   .arg(CommandInput::helpSentence())) +
+           QStringLiteral("\nOptions:\n") + ProfileOption::helpLine() + OutputFlags::helpLines() +
+           dataDirHelpLines() + QStringLiteral("\n") +
+           HelpText::paragraph(
+               QStringLiteral("Without --diacritics/--no-diacritics and --limit/--no-limit the output "
+                              "settings of Config.xml "
+                              "apply. Contacts without a TG/DMR ID are left out, with a warning.")) +
+           QStringLiteral("\n") +
+           HelpText::paragraph(QStringLiteral(
+               "Exit codes: 0 written, 1 INPUT could not be read, the write would be refused (an empty or "
+               "too "
+               "long list, an ID the radio cannot store, a profile without a cable transfer or with an "
+               "unusable memory layout) or OUTPUT could not be written, 2 wrong arguments."));
 }
 
 int ImageCommand::execute(CommandContext &context, const QCommandLineParser &, const QStringList &files)
@@ -49,7 +53,7 @@ int ImageCommand::execute(CommandContext &context, const QCommandLineParser &, c
     CsvFileCommands csv(dm, ui, progress);
     const QString &input = files.at(0);
     const QString &output = files.at(1);
-    if (!csv.readRecognised(input, CsvFileCommands::HeaderOrder::FormatHeadersFirst))
+    if (!CommandInput::readCsv(csv, ui, dm.texts, input, terminal().standardInput))
         return CliApp::Failure;
 
     // The checks a write makes before anything goes to the radio.

@@ -1,6 +1,7 @@
 #include "cli/OutputFlags.h"
 
 #include "cli/CommandContext.h"
+#include "cli/HelpText.h"
 
 #include "core/config/LengthLimitRange.h"
 #include "core/interaction/Interaction.h"
@@ -61,11 +62,13 @@ OutputFlags::Applied OutputFlags::apply(const QCommandLineParser &parser, Comman
 
 QString OutputFlags::helpLines()
 {
-    return QStringLiteral(
-               "  --diacritics          Keep diacritics and other non-ASCII letters.\n"
-               "  --no-diacritics       Transliterate texts to plain ASCII.\n"
-               "  --limit N             Cut texts to N characters (%1 to %2; the AT city to N-1).\n"
-               "  --no-limit            Do not cut texts.\n")
-        .arg(LengthLimitRange::Minimum)
-        .arg(LengthLimitRange::Maximum);
+    return HelpText::item(QStringLiteral("--diacritics"),
+                          QStringLiteral("Keep diacritics and other non-ASCII letters.")) +
+           HelpText::item(QStringLiteral("--no-diacritics"),
+                          QStringLiteral("Transliterate texts to plain ASCII.")) +
+           HelpText::item(QStringLiteral("--limit N"),
+                          QStringLiteral("Cut texts to N characters (%1 to %2; the AT city to N-1).")
+                              .arg(LengthLimitRange::Minimum)
+                              .arg(LengthLimitRange::Maximum)) +
+           HelpText::item(QStringLiteral("--no-limit"), QStringLiteral("Do not cut texts."));
 }

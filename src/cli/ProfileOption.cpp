@@ -2,6 +2,7 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
+#include "cli/HelpText.h"
 #include "cli/ProfileChoice.h"
 
 #include <QCommandLineParser>
@@ -51,6 +52,6 @@ ProfileOption::Applied ProfileOption::apply(const QCommandLineParser &parser, Co
 
 QString ProfileOption::helpLine()
 {
-    return QStringLiteral(
-        "  --profile NAME|TAG    The radio profile of Config.xml, by its Name or Tag (required).\n");
+    return HelpText::item(QStringLiteral("--profile NAME|TAG"),
+                          QStringLiteral("The radio profile of Config.xml, by its Name or Tag (required)."));
 }

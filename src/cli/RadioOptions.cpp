@@ -1,6 +1,7 @@
 #include "cli/RadioOptions.h"
 
 #include "cli/CommandContext.h"
+#include "cli/HelpText.h"
 #include "core/transfer/RadioTransferCommands.h"
 
 #include <QCommandLineParser>
@@ -39,10 +40,11 @@ void RadioOptions::setPortsOf(RadioTransferCommands &transfer, const QCommandLin
 
 QString RadioOptions::helpLines()
 {
-    return QStringLiteral(
-        "  --port PATH           The serial port of the radio (may be repeated; default: every serial\n"
-        "                        port of the system, in turn).\n"
-        "  --yes                 Go on when the radio reports another model than the profile's.\n"
-        "                        Without it the question is asked on the terminal; with no terminal the\n"
-        "                        answer is no.\n");
+    return HelpText::item(QStringLiteral("--port PATH"),
+                          QStringLiteral("The serial port of the radio (may be repeated; default: every "
+                                         "serial port of the system, in turn).")) +
+           HelpText::item(QStringLiteral("--yes"),
+                          QStringLiteral("Go on when the radio reports another model than the profile's. "
+                                         "Without it the question is asked on the terminal; with no terminal "
+                                         "the answer is no."));
 }

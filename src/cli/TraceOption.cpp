@@ -1,5 +1,7 @@
 #include "cli/TraceOption.h"
 
+#include "cli/HelpText.h"
+
 #include <QCommandLineParser>
 
 TraceOption::TraceOption() : m_option(QStringLiteral("trace"), QString(), QStringLiteral("FILE")) {}
@@ -23,9 +25,10 @@ CommandOptions::Applied TraceOption::apply(const QCommandLineParser &parser, Com
 
 QString TraceOption::helpLines()
 {
-    return QStringLiteral(
-        "  --trace FILE          Append a trace of the transfer to FILE (a new file is readable by you\n"
-        "                        alone): every frame sent and received in hex, the port's opens, closes\n"
-        "                        and errors, time-outs and phases, each with the seconds since the start.\n"
-        "                        It holds the contacts' texts as they go over the cable.\n");
+    return HelpText::item(
+        QStringLiteral("--trace FILE"),
+        QStringLiteral("Append a trace of the transfer to FILE (a new file is readable by you alone): every "
+                       "frame sent and received in hex, the port's opens, closes and errors, time-outs and "
+                       "phases, each with the seconds since the start. It holds the contacts' texts as they "
+                       "go over the cable."));
 }

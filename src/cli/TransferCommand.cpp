@@ -2,6 +2,7 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
+#include "cli/CommandInput.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/InterruptCancel.h"
 #include "core/csv/CsvFamily.h"
@@ -59,51 +60,64 @@ QString TransferCommand::helpText() const
     const bool read = m_direction == Direction::Read;
     QString text =
         read
-            ? QStringLiteral(
-                  "Usage: velmora-cli read --profile NAME|TAG [options] OUTPUT\n"
-                  "\n"
-                  "Reads the contact list of the radio on the serial cable and writes it to OUTPUT as a CSV\n"
-                  "file of the profile's radio, with the output settings applied. OUTPUT is replaced only\n"
-                  "when it has been written completely, and is left alone when the radio holds no list.\n")
-            : QStringLiteral(
-                  "Usage: velmora-cli write --profile NAME|TAG [options] INPUT\n"
-                  "\n"
-                  "Reads a radio CSV file of any format (recognised by its header line) and writes\n"
-                  "its contacts into the radio on the serial cable, with the output settings\n"
-                  "applied. 'velmora-cli image' shows what would be written.\n");
+            ? QStringLiteral("Usage: velmora-cli read --profile NAME|TAG [options] OUTPUT\n\n") +
+                  HelpText::paragraph(QStringLiteral(
+                      "Reads the contact list of the radio on the serial cable and writes it to OUTPUT as a "
+                      "CSV file of the profile's radio, with the output settings applied. OUTPUT is replaced "
+                      "only when it has been written completely, and is left alone when the radio holds no "
+                      "list."))
+            : QStringLiteral("Usage: velmora-cli write --profile NAME|TAG [options] INPUT\n\n") +
+                  HelpText::paragraph(
+                      QStringLiteral(
+                          "Reads a radio CSV file of any format (recognised by its header line) and "
+                          "writes its contacts into the radio on the serial cable, with the output "
+                          "settings applied. 'velmora-cli image' shows what would be written. %1 "
+                          "A question is then answered no, unless --yes answers it.")
+                          .arg(CommandInput::helpSentence()));
     text += QStringLiteral("\n"
                            "Options:\n");
     text += ProfileOption::helpLine();
     text += RadioOptions::helpLines();
+    if (!read)
+        text += HelpText::item(QStringLiteral("--verify"),
+                               QStringLiteral("Read back what was written before letting the radio go, and "
+                                              "compare it byte for byte with what was sent; a difference "
+                                              "names its address and contact, and ends with exit code 1."));
     text += OutputFlags::helpLines();
     text += TraceOption::helpLines();
     text += dataDirHelpLines();
-    text += QStringLiteral(
-        "\n"
-        "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of Config.xml\n"
-        "apply. Progress and messages go to standard error, in the language set in Config.xml.\n"
-        "\n"
-        "Ctrl+C stops the transfer in order: the end command goes to the radio while it still listens\n"
-        "and the port is closed (exit code 3); a second Ctrl+C ends the tool at once.\n"
-        "\n");
-    text +=
+    text += QStringLiteral("\n");
+    text += HelpText::paragraph(
+        QStringLiteral("Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of "
+                       "Config.xml apply. "
+                       "Progress and messages go to standard error, in the language set in Config.xml."));
+    text += QStringLiteral("\n");
+    text += HelpText::paragraph(QStringLiteral(
+        "Ctrl+C stops the transfer in order: the end command goes to the radio while it still listens and "
+        "the port is closed (exit code 3); a second Ctrl+C ends the tool at once."));
+    text += QStringLiteral("\n");
+    text += HelpText::paragraph(
         read
             ? QStringLiteral(
-                  "Exit codes: 0 read and written, 1 the radio was not found, the transfer broke off, the\n"
-                  "radio holds no list or a damaged one, OUTPUT could not be written, or the read had "
-                  "errors\n"
-                  "(rows whose checksum stayed wrong, a record count that disagrees, texts that are not\n"
-                  "UTF-8; OUTPUT is then written with what was read, and the errors are counted on standard\n"
-                  "error), 2 wrong arguments, 3 cancelled (Ctrl+C, the radio's model was not confirmed, or\n"
-                  "the profile has no cable transfer; OUTPUT is then left as it was).\n")
+                  "Exit codes: 0 read and written, 1 the port could not be opened (no such port, permission "
+                  "denied, in use by another program), the radio was not found, the transfer broke off, the "
+                  "radio holds no list or a damaged one, OUTPUT could not be written, or the read had errors "
+                  "(rows whose checksum stayed wrong, a record count that disagrees, texts that are not "
+                  "UTF-8; "
+                  "OUTPUT is then written with what was read, and the errors are counted on standard error), "
+                  "2 wrong arguments, 3 cancelled (Ctrl+C, the radio's model was not confirmed, or the "
+                  "profile "
+                  "has no cable transfer; OUTPUT is then left as it was).")
             : QStringLiteral(
-                  "Exit codes: 0 written (and, with --verify, read back as written), 1 INPUT could not be\n"
-                  "read, the radio was not found, the transfer broke off, the radio refused a row (the\n"
-                  "message names its address) or holds other bytes than were written, 2 wrong\n"
-                  "arguments, 3 cancelled: by Ctrl+C (the message names the areas of the radio's memory\n"
-                  "already written), or before the radio was written (the radio's model was not confirmed,\n"
-                  "an empty or too long list, an ID the radio cannot store, a profile without a cable\n"
-                  "transfer or with an unusable memory layout).\n");
+                  "Exit codes: 0 written (and, with --verify, read back as written), 1 INPUT could not be "
+                  "read, the port could not be opened (no such port, permission denied, in use by another "
+                  "program), the radio was not found, the transfer broke off, the radio refused a row (the "
+                  "message names its address) or holds other bytes than were written, 2 wrong arguments, "
+                  "3 cancelled: by Ctrl+C (the message names the areas of the radio's memory already "
+                  "written), or before the radio was written (the radio's model was not confirmed, an empty "
+                  "or too long list, an ID the radio cannot store, a profile without a cable transfer or "
+                  "with "
+                  "an unusable memory layout)."));
     return text;
 }
 
@@ -113,6 +127,9 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
     ConsoleProgress &progress = context.progress();
+    // Standard input that holds the list has no answer left in it.
+    if (CommandInput::isStandardInput(files.first()) && m_direction == Direction::Write)
+        ui.setTerminal(nullptr);
     CsvFileCommands csv(dm, ui, progress);
     SerialLink link;
     RadioTransferCommands transfer(dm, link, progress);
@@ -121,7 +138,7 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
 
     if (m_direction == Direction::Write) {
         transfer.setVerifyAfterWrite(parser.isSet(m_verify));
-        if (!csv.readRecognised(path, CsvFileCommands::HeaderOrder::FormatHeadersFirst))
+        if (!CommandInput::readCsv(csv, ui, dm.texts, path, terminal().standardInput))
             return CliApp::Failure;
         const InterruptCancel interrupt(progress);
         const int exitCode = exitCodeOf(transfer.writeToDevice());

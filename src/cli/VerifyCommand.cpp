@@ -2,7 +2,9 @@
 
 #include "cli/CliApp.h"
 #include "cli/CommandContext.h"
+#include "cli/CommandInput.h"
 #include "cli/ConsoleProgress.h"
+#include "cli/HelpText.h"
 #include "cli/InterruptCancel.h"
 #include "core/config/RadioFamily.h"
 #include "core/csv/CsvFileCommands.h"
@@ -75,28 +77,29 @@ VerifyCommand::VerifyCommand(QTextStream &out, QTextStream &err, const CliTermin
 
 QString VerifyCommand::helpText() const
 {
-    return QStringLiteral(
-               "Usage: velmora-cli verify --profile NAME|TAG [options] INPUT\n"
-               "\n"
-               "Reads the contact list of the radio on the serial cable and compares it with the radio CSV\n"
-               "file INPUT as 'velmora-cli write' would leave it in the radio (with the output settings\n"
-               "applied, the name in the radio's one name field, the call sign cut to the radio's room).\n"
-               "Nothing is written. Lists the contacts missing from the radio, those extra in it and those\n"
-               "changed, field by field, with their counts. Contacts are matched by their TG/DMR ID.\n"
-               "\n"
-               "Options:\n") +
-           ProfileOption::helpLine() + RadioOptions::helpLines() + OutputFlags::helpLines() +
-           TraceOption::helpLines() + dataDirHelpLines() +
-           QStringLiteral(
-               "\n"
+    return QStringLiteral("Usage: velmora-cli verify --profile NAME|TAG [options] INPUT\n\n") +
+           HelpText::paragraph(
+               QStringLiteral(
+                   "Reads the contact list of the radio on the serial cable and compares it with the radio "
+                   "CSV file INPUT as 'velmora-cli write' would leave it in the radio (with the output "
+                   "settings applied, the name in the radio's one name field, the call sign cut to the "
+                   "radio's room). Nothing is written. Lists the contacts missing from the radio, those "
+                   "extra "
+                   "in it and those changed, field by field, with their counts. Contacts are matched by "
+                   "their TG/DMR ID. %1 A question is then answered no, unless --yes answers it.")
+                   .arg(CommandInput::helpSentence())) +
+           QStringLiteral("\nOptions:\n") + ProfileOption::helpLine() + RadioOptions::helpLines() +
+           OutputFlags::helpLines() + TraceOption::helpLines() + dataDirHelpLines() + QStringLiteral("\n") +
+           HelpText::paragraph(QStringLiteral(
                "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings of "
-               "Config.xml\n"
-               "apply. The comparison goes to standard output, progress and messages to standard error.\n"
-               "\n"
-               "Exit codes, as diff(1) has them: 0 the radio holds the list, 1 it holds another, 2 trouble\n"
-               "(wrong arguments, INPUT could not be read or could not be written to this radio, the radio\n"
-               "was not found, the read broke off or had errors), 3 cancelled by Ctrl+C or because the\n"
-               "radio's model was not confirmed.\n");
+               "Config.xml apply. The comparison goes to standard output, progress and messages to standard "
+               "error.")) +
+           QStringLiteral("\n") +
+           HelpText::paragraph(QStringLiteral(
+               "Exit codes, as diff(1) has them: 0 the radio holds the list, 1 it holds another, 2 trouble "
+               "(wrong arguments, INPUT could not be read or could not be written to this radio, the port "
+               "could not be opened, the radio was not found, the read broke off or had errors), 3 "
+               "cancelled by Ctrl+C or because the radio's model was not confirmed."));
 }
 
 int VerifyCommand::execute(CommandContext &context, const QCommandLineParser &parser,
@@ -105,8 +108,11 @@ int VerifyCommand::execute(CommandContext &context, const QCommandLineParser &pa
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
     ConsoleProgress &progress = context.progress();
+    // Standard input that holds the list has no answer left in it.
+    if (CommandInput::isStandardInput(files.first()))
+        ui.setTerminal(nullptr);
     CsvFileCommands csv(dm, ui, progress);
-    if (!csv.readRecognised(files.first(), CsvFileCommands::HeaderOrder::FormatHeadersFirst))
+    if (!CommandInput::readCsv(csv, ui, dm.texts, files.first(), terminal().standardInput))
         return Trouble;
 
     const InterfaceTexts &texts = dm.texts;

@@ -1,7 +1,9 @@
 #include "cli/CliApp.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 int main(int argc, char *argv[])
@@ -17,5 +19,10 @@ int main(int argc, char *argv[])
     if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO))
         terminal.input = &in;
     terminal.errorIsTerminal = ::isatty(STDERR_FILENO);
+    if (winsize size{}; terminal.errorIsTerminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0)
+        terminal.errorColumns = size.ws_col;
+    QFile standardInput;
+    if (standardInput.open(stdin, QIODevice::ReadOnly))
+        terminal.standardInput = &standardInput;
     return CliApp(out, err, terminal).run(QCoreApplication::arguments());
 }

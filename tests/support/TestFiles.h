@@ -9,4 +9,7 @@ namespace TestFiles {
 QByteArray read(const QString &path);
 // Writes the file afresh; false when it could not be written completely.
 bool write(const QString &path, const QByteArray &bytes);
+// The tree of an XML text, comments included, written without layout, so two documents compare by content
+// alone; "not well-formed" for a text that is not XML.
+QByteArray xmlContent(const QByteArray &bytes);
 } // namespace TestFiles

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // Comments, processing instructions and the document type are kept so that a save gives the user's file
@@ -64,6 +66,11 @@ QByteArray indentUnit(const QByteArray &bytes)
     return QByteArrayLiteral("\t");
 }
 
+QString heldKey(const char *section, const char *name)
+{
+    return QLatin1StringView(section) + u'/' + QLatin1StringView(name);
+}
+
 class ByteArrayWriter : public pugi::xml_writer
 {
 public:
@@ -86,6 +93,7 @@ bool AppConfig::load(const QString &path)
     m_document.reset();
     m_path.clear();
     m_loadProblem.clear();
+    m_heldTexts.clear();
     const DataFile::Result file = DataFile::read(path);
     if (file.status != DataFile::Status::Read) {
         m_loadProblem = file.reason;
@@ -161,25 +169,31 @@ bool AppConfig::hasDevice() const
     return bool(m_document.child("Config").child("Device"));
 }
 
+std::optional<QString> AppConfig::readText(const char *section, const char *name) const
+{
+    if (const pugi::xml_node element = m_document.child("Config").child(section).child(name))
+        return elementText(element);
+    const auto held = m_heldTexts.constFind(heldKey(section, name));
+    if (held != m_heldTexts.cend())
+        return *held;
+    return std::nullopt;
+}
+
 std::optional<QString> AppConfig::webAddress(const char *name) const
 {
-    const pugi::xml_node element = m_document.child("Config").child("Web").child(name);
-    if (!element)
-        return std::nullopt;
-    QString address = elementText(element);
-    if (address.isEmpty())
+    std::optional<QString> address = readText("Web", name);
+    if (address && address->isEmpty())
         return std::nullopt;
     return address;
 }
 
 std::optional<QList<qint32>> AppConfig::filterList(const char *name) const
 {
-    const pugi::xml_node element = m_document.child("Config").child("Filter").child(name);
-    if (!element)
+    const std::optional<QString> text = readText("Filter", name);
+    if (!text)
         return std::nullopt;
     QList<qint32> groups;
-    const QString text = elementText(element);
-    for (QStringView piece : QStringView(text).tokenize(u',')) {
+    for (QStringView piece : QStringView(*text).tokenize(u',')) {
         if (const std::optional<qint32> group = ConfigValue::parseInteger(piece.trimmed()))
             groups.append(*group);
     }
@@ -195,6 +209,28 @@ bool AppConfig::writeGlobal(const char *name, const QString &text)
         return false;
     setElementText(element, text.toUtf8());
     return save();
+}
+
+QList<qsizetype> AppConfig::writeTexts(const QList<TextChange> &changes)
+{
+    QList<qsizetype> notSaved;
+    QList<qsizetype> inDocument;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const TextChange &change = changes.at(i);
+        const pugi::xml_node element = m_document.child("Config").child(change.section).child(change.name);
+        if (element) {
+            setElementText(element, change.text.toUtf8());
+            inDocument.append(i);
+        } else {
+            m_heldTexts.insert(heldKey(change.section, change.name), change.text);
+            notSaved.append(i);
+        }
+    }
+    if (!inDocument.isEmpty() && !save()) {
+        notSaved += inDocument;
+        std::sort(notSaved.begin(), notSaved.end());
+    }
+    return notSaved;
 }
 
 QByteArray AppConfig::serialise()

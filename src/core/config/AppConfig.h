@@ -5,6 +5,7 @@
 #include "core/config/RadioProfileNode.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -46,6 +47,9 @@ public:
     // Every child element of Config/Device in document order; how many are offered is the caller's choice.
     QList<RadioProfileNode> profiles() const;
     bool hasDevice() const;
+    // The text of Config/<section>/<name> for this run: the element's text, or what the user set where the
+    // file has no such element; nothing when neither.
+    std::optional<QString> readText(const char *section, const char *name) const;
     // The text of Config/Web/<name>; an element without text counts as missing.
     std::optional<QString> webAddress(const char *name) const;
     // The group numbers of Config/Filter/<name>, in the order written: numbers separated by commas, blanks
@@ -58,6 +62,18 @@ public:
     // either way, since the caller has already put the setting into effect.
     bool writeGlobal(const char *name, const QString &text);
 
+    struct TextChange
+    {
+        const char *section; // a child of Config
+        const char *name;    // a child of the section
+        QString text;
+    };
+    // Puts each text into its existing element and saves the whole document once. An element the file lacks
+    // is not created: its text is held for the run, where readText and the readers above find it. The
+    // positions of the changes that did not reach the file: those without an element, and every one when the
+    // file cannot be replaced.
+    QList<qsizetype> writeTexts(const QList<TextChange> &changes);
+
 private:
     pugi::xml_node globalElement(const char *name) const;
     bool save();
@@ -66,6 +82,8 @@ private:
     pugi::xml_document m_document;
     QString m_path;
     QString m_loadProblem;
+    // Texts the user set for elements the file does not have, by "section/name"; never saved.
+    QHash<QString, QString> m_heldTexts;
     // How the loaded file was laid out, so that a save changes as little of it as the XML writer allows.
     QByteArray m_indent = "\t";
     bool m_crlf = false;

@@ -23,24 +23,48 @@ QStringList DataFolder::defaultFiles()
             QString::fromLatin1(LanguagesFile)};
 }
 
+QString DataFolder::installedDefaultsOf(const QString &executableDir)
+{
+    return QDir(executableDir).filePath(QStringLiteral(VELMORA_INSTALLED_DATA_RELATIVE));
+}
+
+QString DataFolder::userFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("velmora"));
+}
+
 DataFolder DataFolder::forProgram()
 {
     const QString executableDir = QCoreApplication::applicationDirPath();
-    return choose(executableDir,
-                  QDir(executableDir).filePath(QStringLiteral(VELMORA_INSTALLED_DATA_RELATIVE)),
-                  QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                      .filePath(QStringLiteral("velmora")));
+    return choose(executableDir, installedDefaultsOf(executableDir), userFolder());
+}
+
+QString DataFolder::programPath()
+{
+    const QString executableDir = QCoreApplication::applicationDirPath();
+    return choosePath(executableDir, installedDefaultsOf(executableDir), userFolder());
+}
+
+bool DataFolder::isInstalled(const QString &executableDir, const QString &installedDefaultsDir)
+{
+    const QString config = QString::fromLatin1(ConfigFile);
+    return !QFileInfo(QDir(executableDir).filePath(config)).isFile() &&
+           QFileInfo(QDir(installedDefaultsDir).filePath(config)).isFile();
+}
+
+QString DataFolder::choosePath(const QString &executableDir, const QString &installedDefaultsDir,
+                               const QString &userDir)
+{
+    return DataFolder(isInstalled(executableDir, installedDefaultsDir) ? userDir : executableDir).path();
 }
 
 DataFolder DataFolder::choose(const QString &executableDir, const QString &installedDefaultsDir,
                               const QString &userDir)
 {
-    const QString config = QString::fromLatin1(ConfigFile);
-    if (QFileInfo(QDir(executableDir).filePath(config)).isFile())
+    if (!isInstalled(executableDir, installedDefaultsDir))
         return DataFolder(executableDir);
     const QDir defaults(installedDefaultsDir);
-    if (!QFileInfo(defaults.filePath(config)).isFile())
-        return DataFolder(executableDir);
 
     QDir user(userDir);
     if (!user.mkpath(QStringLiteral(".")))

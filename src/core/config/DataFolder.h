@@ -22,11 +22,17 @@ public:
     static DataFolder besideExecutable();
     // The folder the program works in, as described above; needs a QCoreApplication.
     static DataFolder forProgram();
+    // The path of that folder, found without preparing it (nothing is made or copied), so that a help text
+    // can name it; needs a QCoreApplication.
+    static QString programPath();
     // The same decision over given folders: the executable's folder, the installed defaults and the user's
     // folder. Copies the default files the user's folder lacks; a file the user already has is never
     // replaced.
     static DataFolder choose(const QString &executableDir, const QString &installedDefaultsDir,
                              const QString &userDir);
+    // The folder choose() works in, without copying anything.
+    static QString choosePath(const QString &executableDir, const QString &installedDefaultsDir,
+                              const QString &userDir);
     // The files a data folder starts with.
     static QStringList defaultFiles();
 
@@ -34,5 +40,10 @@ public:
     QString filePath(const QString &name) const;
 
 private:
+    // Whether the executable runs installed: no Config.xml beside it, the default one in the installation.
+    static bool isInstalled(const QString &executableDir, const QString &installedDefaultsDir);
+    static QString installedDefaultsOf(const QString &executableDir);
+    static QString userFolder();
+
     QString m_path;
 };

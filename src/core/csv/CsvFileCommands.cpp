@@ -8,6 +8,7 @@
 #include "core/interaction/Interaction.h"
 #include "core/model/DataModule.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,11 +29,18 @@ void CsvFileCommands::openCsv()
     openFile(path);
 }
 
-void CsvFileCommands::openNamed(const QString &path)
+bool CsvFileCommands::openNamed(const QString &path)
 {
+    // A file that cannot be read stays in the list (the read says why); one that is gone never comes back.
+    if (!QFileInfo::exists(path)) {
+        m_ui.showMessage(m_dm.texts.text(u"Msg", u"mnuRecentMissing") + QDir::toNativeSeparators(path),
+                         Interaction::MessageKind::Warning);
+        return false;
+    }
     if (m_dm.contacts.count() > 0 && !m_ui.askYesCancel(m_dm.texts.replaceListQuestion))
-        return;
+        return true;
     openFile(path);
+    return true;
 }
 
 void CsvFileCommands::startupOpen(const QString &path)
@@ -85,9 +93,29 @@ std::optional<CsvFamily> CsvFileCommands::readRecognised(const QString &path, He
     return family;
 }
 
-std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QFile &file, HeaderOrder order)
+std::optional<CsvFamily> CsvFileCommands::readRecognised(QByteArrayView bytes, const QString &name,
+                                                         HeaderOrder order)
 {
-    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(file);
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<CsvFamily> family = recogniseFamily(buffer, order);
+    if (!family || !readBytes(*family, bytes, name))
+        return std::nullopt;
+    return family;
+}
+
+bool CsvFileCommands::readBytes(CsvFamily family, QByteArrayView bytes, const QString &name)
+{
+    return takeRead(CsvReader::read(family, codeNames(), bytes, m_dm.contacts, m_progress,
+                                    m_dm.texts.loadingFileStatus + name, m_dm.texts.contactListStatus),
+                    name);
+}
+
+std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QIODevice &in, HeaderOrder order)
+{
+    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(in);
     if (!header) {
         m_ui.showMessage(m_dm.texts.notUtf8Message, Interaction::MessageKind::Error);
         return std::nullopt;

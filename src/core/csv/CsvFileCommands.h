@@ -5,6 +5,7 @@
 #include "core/csv/CsvReadResult.h"
 #include "core/files/FileProblem.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -43,8 +44,10 @@ public:
     void openCsv();
     // The file named on the command line: opened without the question and without the dialog.
     void startupOpen(const QString &path);
-    // A file chosen from the recently opened ones: the question before the list is replaced, no dialog.
-    void openNamed(const QString &path);
+    // A file chosen from the recently used ones: the question before the list is replaced, no dialog. A file
+    // that is no longer there is reported instead, before any question, and false returned so that the list
+    // of recent files drops it.
+    bool openNamed(const QString &path);
     // "Save as csv File" in the selected radio's format. True once the list is in its file; false when the
     // user cancelled or the save was refused or failed (the user has been told why).
     bool saveCsv();
@@ -67,6 +70,10 @@ public:
     // header is unknown (the user has been told).
     std::optional<CsvFamily> readRecognised(const QString &path,
                                             HeaderOrder order = HeaderOrder::SelectedProfileFirst);
+    // The same for a file's bytes read elsewhere, such as standard input; `name` stands for them in
+    // messages.
+    bool readBytes(CsvFamily family, QByteArrayView bytes, const QString &name);
+    std::optional<CsvFamily> readRecognised(QByteArrayView bytes, const QString &name, HeaderOrder order);
 
     // The messages in the current language: a failed read with its line and reason, and a file that cannot
     // be read or written, named, with the reason.
@@ -92,7 +99,7 @@ private:
     void openFile(const QString &path);
     // The file opened for reading, or null once the user has been told why it cannot be.
     std::unique_ptr<QFile> openForReading(const QString &path);
-    std::optional<CsvFamily> recogniseFamily(QFile &file, HeaderOrder order);
+    std::optional<CsvFamily> recogniseFamily(QIODevice &in, HeaderOrder order);
     // Tells the user what stopped a read; whether it went through.
     bool takeRead(const CsvReadResult &result, const QString &path);
     std::optional<CsvFamily> familyOfTag(qint32 tag);

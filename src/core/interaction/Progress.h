@@ -35,6 +35,13 @@ public:
     virtual void setActivity(const QString &activity) = 0;
     // Restores what begin() changed; the activity text then reads `activityAfter`.
     virtual void end(const QString &activityAfter) = 0;
+    // The bytes of a transfer so far, against `total` when it is known (0 otherwise). The gauge shows them by
+    // default; a sink of text can show the amounts instead.
+    virtual void setBytes(qint64 received, qint64 total)
+    {
+        setMaximum(total);
+        setPosition(received);
+    }
 
     // The position of a loop. Moves the gauge and lets events run only when pumpIntervalMs have passed
     // since they last ran (the first step after a quiet spell runs them at once).
@@ -57,14 +64,14 @@ public:
     bool cancelRequested() const { return m_cancelRequested.load(std::memory_order_relaxed); }
 
 protected:
+    // The clock's time, in milliseconds.
+    qint64 now() const;
     // Lets pending events run once.
     virtual void pump() = 0;
     // Shows or hides the way to cancel (the window's button); the default has none to show.
     virtual void cancellableChanged(bool cancellable) { Q_UNUSED(cancellable); }
 
 private:
-    qint64 now() const;
-
     Clock m_clock;
     QElapsedTimer m_timer;
     std::optional<qint64> m_lastPump;

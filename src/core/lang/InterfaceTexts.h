@@ -71,6 +71,19 @@ public:
     QString deviceMessage;
     QString selectedDeviceMessage;
     QString notFoundMessage;
+    // A port that led to no radio: why, in a few words (after the port's name), what to do, and the heading
+    // of the list of ports a search tried.
+    QString portMissingReason;
+    QString portDeniedReason;
+    QString portBusyReason;
+    QString portNoAnswerReason;
+    QString portOtherAnswerReason;
+    QString portMissingAdvice;
+    QString portBusyAdvice;
+    QString portNoAnswerAdvice;
+    QString portOtherAnswerAdvice;
+    QString portDialoutAdvice;
+    QString portsTriedMessage;
     QString notAnIdMessage;
     QString limitRangeMessage;
     QString storedLimitOutOfRangeMessage;
@@ -173,6 +186,20 @@ public:
     QString browserSandboxMessage;
     QString browserEndedMessage;
     QString blockPageDialogsText;
+    QString standardInputName;           // stands where a file's name would in a message
+    QString standardInputTooLargeReason; // the most read, in MB, follows
+    QString noneOfGroupsMessage;         // the groups follow
+    // The settings dialog's checks: the fields follow, each with its caption and one of the reasons.
+    QString settingsWrongMessage;
+    QString settingEmptyReason;
+    QString settingNoAddressReason;
+    QString settingSchemeReason;
+    QString settingNoHostReason;
+    QString settingNotGroupReason;   // the piece follows
+    QString settingGroupRangeReason; // the number follows
+    QString settingNoFileReason;
+    QString settingNoCertificateReason;
+    QString settingsNotSavedMessage; // the captions follow
 
     // Status texts (section StatusBar); most are followed by a value when shown.
     QString yesText;

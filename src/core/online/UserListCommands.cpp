@@ -12,8 +12,6 @@
 #include <QUrl>
 
 namespace {
-constexpr char addressElement[] = "BrandMeister";
-
 bool isTimeLimit(UserListDownload::Failure failure)
 {
     using F = UserListDownload::Failure;

@@ -29,6 +29,9 @@ public:
     // message quotes it.
     static constexpr QStringView defaultAddress = u"https://radioid.net/static/user.csv";
 
+    // The element of Config/Web that holds the list's address.
+    static constexpr const char *addressElement = "BrandMeister";
+
     // How much of the server's answer a message shows when it is no user list.
     static constexpr int answerExcerptCharacters = 60;
 

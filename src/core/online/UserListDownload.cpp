@@ -178,8 +178,8 @@ UserListDownload::Result UserListDownload::fetch(const QUrl &url, Progress &prog
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, takeBody);
     QObject::connect(
         reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 bytesReceived, qint64 bytesTotal) {
-            progress.setMaximum(bytesTotal > 0 && bytesTotal <= m_limits.maxBodyBytes ? bytesTotal : 0);
-            progress.setPosition(bytesReceived);
+            progress.setBytes(bytesReceived,
+                              bytesTotal > 0 && bytesTotal <= m_limits.maxBodyBytes ? bytesTotal : 0);
         });
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError> &errors) {
         for (const QSslError &error : errors)

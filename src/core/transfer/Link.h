@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/transfer/LineSettings.h"
+#include "core/transfer/PortProblem.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -56,4 +57,6 @@ public:
     virtual bool isActive() const = 0;
     // Why the last open failed or the port was lost, in the system's words.
     virtual QString errorText() const = 0;
+    // What kind of failure the last open was (None after an open that succeeded).
+    virtual PortProblem::Kind openProblem() const = 0;
 };

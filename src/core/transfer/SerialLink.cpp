@@ -3,8 +3,15 @@
 #include "core/transfer/TransferTrace.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 SerialLink::SerialLink()
 {
@@ -105,11 +112,33 @@ QString SerialLink::accessHint(const QString &portName) const
     return group.isEmpty() ? QString() : QStringLiteral(" (the port's group: %1)").arg(group);
 }
 
+PortProblem::Kind SerialLink::classifyOpenFailure(const QString &portName) const
+{
+    const QSerialPort::SerialPortError error = m_port.error();
+    int systemError = -1;
+#ifdef Q_OS_UNIX
+    // Qt reports a device the user may not open, a device another program opened exclusively and a port
+    // whose lock file another program holds all as PermissionError, and keeps no errno. Opening the device
+    // once more tells them apart; it is closed at once.
+    if (error != QSerialPort::DeviceNotFoundError) {
+        const int fd =
+            ::open(QFile::encodeName(portName).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        systemError = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+#else
+    Q_UNUSED(portName)
+#endif
+    return PortProblem::classify(error, systemError);
+}
+
 bool SerialLink::open(const QString &portName, const LineSettings &settings)
 {
     close();
     m_received.clear();
     m_errorText.clear();
+    m_openProblem = PortProblem::Kind::None;
     m_lost = false;
 
     m_blockingMisses = 0;
@@ -117,13 +146,17 @@ bool SerialLink::open(const QString &portName, const LineSettings &settings)
     m_portName = portName;
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_errorText = m_port.errorString();
+        m_openProblem = classifyOpenFailure(portName);
         if (TransferTrace::isOn())
-            TransferTrace::portError("cannot open", portName, m_errorText + accessHint(portName));
+            TransferTrace::portError("cannot open", portName,
+                                     QLatin1String(PortProblem::traceName(m_openProblem)) +
+                                         QLatin1String(" (") + m_errorText + u')' + accessHint(portName));
         m_port.clearError();
         return false;
     }
     if (!applySettings(settings)) {
         m_errorText = m_port.errorString();
+        m_openProblem = PortProblem::Kind::Unusable;
         TransferTrace::portError("cannot set the line of", portName, m_errorText);
         close();
         return false;

@@ -56,9 +56,12 @@ public:
     // How long a wait may block on the port alone before it goes through the event loop (0: never).
     void setBlockingWindow(int ms) { m_blockingWindowMs = ms; }
     QString errorText() const override { return m_errorText; }
+    PortProblem::Kind openProblem() const override { return m_openProblem; }
 
 private:
     bool applySettings(const LineSettings &settings);
+    // Why Qt could not open the port, with the system's own errno where Qt's error covers several causes.
+    PortProblem::Kind classifyOpenFailure(const QString &portName) const;
     // For the trace of a port the user may not open: the group that may.
     QString accessHint(const QString &portName) const;
     // Waits on the port alone, within the blocking window; true when the bytes are in.
@@ -77,6 +80,7 @@ private:
     QString m_portName;
     QByteArray m_received;
     QString m_errorText;
+    PortProblem::Kind m_openProblem = PortProblem::Kind::None;
     bool m_lost = false;
     int m_blockingWindowMs = defaultBlockingWindowMs;
     int m_blockingMisses = 0;

@@ -39,12 +39,15 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
     ui.setBusy(true);
     m_busy = true;
     const LineSettings settings = LineSettings::fromProfile(m_data.profile);
+    QList<PortProblem::Attempt> attempts;
     for (const QString &name : portNames) {
         if (cancelRequested())
             break;
         TransferTrace::phase("handshake on", name);
-        if (!m_link.open(name, settings))
+        if (!m_link.open(name, settings)) {
+            attempts.append({name, m_link.openProblem(), m_link.errorText()});
             continue;
+        }
         m_link.takeReceived();
         m_link.send(protocol.handshake());
         if (m_handshakePeriod.hasExpired())
@@ -64,6 +67,9 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
             return true;
         }
         TransferTrace::phase("no radio on", name);
+        // The start of the right reply that did not come whole in time is as good as no answer.
+        const bool silent = protocol.awaitsRestOfHandshakeReply(m_link.received());
+        attempts.append({name, silent ? PortProblem::Kind::NoAnswer : PortProblem::Kind::OtherAnswer, {}});
         m_link.close();
     }
 
@@ -75,7 +81,7 @@ bool TransferSession::findRadioPort(const QStringList &portNames, const RadioPro
     }
     release();
     m_failure = Failure::NotFound;
-    ui.showMessage(m_data.texts.deviceMessage + m_data.profile.name + m_data.texts.notFoundMessage,
+    ui.showMessage(PortProblem::searchFailedText(attempts, m_data.texts, m_data.profile.name),
                    Interaction::MessageKind::Error);
     return false;
 }

@@ -20,10 +20,11 @@ class Progress;
 // command, or a radio that stopped answering). The protocols build the frames and read the replies; this
 // class owns the port, the busy cursor, the lock and the messages of the frame.
 //
-// The port search answers the user with msgErrSerial when there is no port to try, and with "Device <name>
-// not found." when no port answered. After a successful search the cursor stays busy until the transfer
-// ends. A lost exchange closes the port and unlocks the interface, leaving the phase text in place, before
-// it tells the user.
+// The port search answers the user with msgErrSerial when there is no port to try, and otherwise with
+// PortProblem's text: why a single port could not be opened, or "Device <name> not found." with what
+// happened on each port tried, and what the user can do about it. After a successful search the cursor stays
+// busy until the transfer ends. A lost exchange closes the port and unlocks the interface, leaving the phase
+// text in place, before it tells the user.
 //
 // From the port search on, the transfer can be cancelled through its progress sink (the window's Cancel
 // button and Escape, Ctrl+C in the command-line tool). The request is noticed at the next exchange, or in
@@ -86,7 +87,8 @@ public:
     void setReplyTimeLimit(int ms) { m_replyTimeLimitMs = ms; }
 
     // Tries the ports in the given order with the protocol's handshake and the selected profile's line
-    // settings. A port that cannot be opened is skipped without a word. On success the port stays open.
+    // settings. A port that cannot be opened is skipped; the message after a failed search says why each
+    // port led to no radio. On success the port stays open.
     bool findRadioPort(const QStringList &portNames, const RadioProtocol &protocol);
 
     // Sends a request and waits until at least `minimumReplyLength` bytes of the reply have arrived; returns

@@ -15,13 +15,18 @@
 #include "core/online/UserListCommands.h"
 #include "core/online/WebImportCommands.h"
 #include "core/online/WebSite.h"
+#include "core/settings/ConnectionSettingsCommands.h"
 #include "core/settings/OutputSettingsCommands.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
+#include "gui/dialogs/SettingsDialog.h"
 #include "gui/grid/ContactGrid.h"
+#include "gui/mainwindow/MainMenus.h"
+#include "gui/mainwindow/ProfileMenu.h"
+#include "gui/mainwindow/RecentFilesMenu.h"
 #include "gui/mainwindow/StatusProgress.h"
 #include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
@@ -32,12 +37,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QColor>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -45,6 +50,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -133,6 +139,7 @@ enum class Keys
 {
     None,
     Open,
+    Read,
     Save,
     Find,
     Insert,
@@ -147,6 +154,8 @@ QList<QKeySequence> keySequences(Keys keys)
         return {};
     case Keys::Open:
         return {QKeySequence(QKeySequence::Open)};
+    case Keys::Read:
+        return {QKeySequence(Qt::CTRL | Qt::Key_R)};
     case Keys::Save:
         return {QKeySequence(QKeySequence::Save)};
     case Keys::Find:
@@ -184,7 +193,7 @@ using W = MainWindow;
 constexpr CommandRow commandRows[] = {
     {Command::OpenCsv, "actDclOpenCsv", "pupDclOpenCsv", "DclOpenCsv", &W::openCsv, Keys::Open},
     {Command::ReadFromDevice, "actDclReadDevice", "pupDclReadDevice", "DclReadDevice", &W::readFromDevice,
-     Keys::None},
+     Keys::Read},
     {Command::OpenOdskaWebsite, "actDclWebOdska", "pupDclWebOdska", "DclWebOdska", &W::openOdskaWebsite,
      Keys::None},
     {Command::OpenHamDmrWebsite, "actDclWebHam", "pupDclWebHam", "DclWebHam", &W::openHamDmrWebsite,
@@ -234,7 +243,7 @@ struct SubMenu
     const char *textKey;
 };
 
-constexpr SubMenu RecentFilesMenu{"pupDclRecent", "DclRecent"};
+constexpr SubMenu RecentFilesSubMenu{"pupDclRecent", "DclRecent"};
 constexpr SubMenu BulkWriteMenu{"pupDclBulkEdit", "DclBulkWrite"};
 
 // What the grid's menu holds, in order: commands, separators and the two sub-menus.
@@ -358,15 +367,24 @@ void MainWindow::buildLayout()
 
     buildStatusBar();
     buildPopupMenu();
+    // Made before the menu bar, which takes it by its name.
+    m_settingsAction = new QAction(this);
+    m_settingsAction->setObjectName(QStringLiteral("actFileSettings"));
+    m_settingsAction->setShortcuts(QKeySequence::Preferences);
+    addAction(m_settingsAction);
+    connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openSettings);
+    m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu);
 
     m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
                                     {m_navBar, m_contactGrid, m_userListGrid, m_userListPage->importButton(),
                                      m_userListPage->cancelButton()},
                                     this);
     m_progress->setCancelButton(m_cancelButton);
+    m_progress->addLockedWidget(menuBar());
+    m_progress->addLockedWidget(m_menus->toolBar());
     m_csv = std::make_unique<CsvFileCommands>(m_dm, m_ui, *m_progress);
-    m_csv->fileUsed = [this](const QString &path, bool opened) {
-        rememberFile(path, opened);
+    m_csv->fileUsed = [this](const QString &path, bool) {
+        rememberFile(path);
     };
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_outputSettings = std::make_unique<OutputSettingsCommands>(m_dm, m_ui);
@@ -389,6 +407,7 @@ void MainWindow::buildLayout()
     });
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
     m_webCommands = std::make_unique<WebImportCommands>(m_dm, m_ui);
+    m_connectionSettings = std::make_unique<ConnectionSettingsCommands>(m_dm, m_ui, *m_userListCommands);
     m_browserFolder = new BrowserProfileFolder(m_dm.dataFolder(), this);
     // A web window's logins left behind by a run that ended without cleaning up.
     m_browserFolder->removeNow();
@@ -400,6 +419,16 @@ void MainWindow::buildLayout()
 
     connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
+    connect(m_recentMenu, &RecentFilesMenu::fileChosen, this, [this](const QString &path) {
+        if (commandsAvailable())
+            openRecentFile(path);
+    });
+    connect(m_recentMenu, &RecentFilesMenu::clearRequested, this, &MainWindow::clearRecentFiles);
+    connect(m_menus->profileMenu(), &ProfileMenu::profileChosen, this, [this](int tag) {
+        if (!m_progress->isRunning())
+            selectProfile(tag);
+        showProfileInMenu();
+    });
     // A double click on a contact edits it as Edit Record does, and waits as it does while an operation runs.
     connect(m_contactGrid, &ContactGrid::editRequested, commandAction(Command::EditContact),
             &QAction::trigger);
@@ -513,6 +542,7 @@ void MainWindow::setMemory(WindowMemory *memory)
     if (!m_memory->geometry().isEmpty()) {
         restoreGeometry(m_memory->geometry());
         m_splitter->restoreState(m_memory->splitterState());
+        restoreState(m_memory->barsState());
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // A first run on a screen smaller than the window: take the whole screen.
         const QSize available = screen->availableGeometry().size();
@@ -526,14 +556,11 @@ void MainWindow::setMemory(WindowMemory *memory)
             UserListDownload::certificatesFromFile(m_memory->extraCaFile()));
 }
 
-void MainWindow::rememberFile(const QString &path, bool opened)
+void MainWindow::rememberFile(const QString &path)
 {
     if (!m_memory)
         return;
-    if (opened)
-        m_memory->addRecentFile(path);
-    else
-        m_memory->setLastFolder(QFileInfo(path).absolutePath());
+    m_memory->addRecentFile(path);
     m_csv->startFolder = m_memory->lastFolder();
     m_memory->save();
     rebuildRecentFilesMenu();
@@ -541,22 +568,25 @@ void MainWindow::rememberFile(const QString &path, bool opened)
 
 void MainWindow::rebuildRecentFilesMenu()
 {
-    m_recentMenu->clear();
-    const QStringList files = m_memory ? m_memory->recentFiles() : QStringList();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString path = files[i];
-        QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (commandsAvailable())
-                openRecentFile(path);
-        });
-    }
-    m_recentMenu->menuAction()->setVisible(!files.isEmpty());
+    m_recentMenu->showFiles(m_memory ? m_memory->recentFiles() : QStringList());
+}
+
+void MainWindow::clearRecentFiles()
+{
+    if (!m_memory)
+        return;
+    m_memory->clearRecentFiles();
+    m_memory->save();
+    rebuildRecentFilesMenu();
 }
 
 void MainWindow::openRecentFile(const QString &path)
 {
-    m_csv->openNamed(path);
+    if (!m_csv->openNamed(path) && m_memory) {
+        m_memory->removeRecentFile(path);
+        m_memory->save();
+        rebuildRecentFilesMenu();
+    }
 }
 
 void MainWindow::buildPopupMenu()
@@ -575,9 +605,9 @@ void MainWindow::buildPopupMenu()
             m_popupMenu->addSeparator();
             break;
         case MenuPart::RecentFiles:
-            m_recentMenu = m_popupMenu->addMenu(QString());
-            m_recentMenu->setObjectName(QLatin1String(RecentFilesMenu.name));
-            m_recentMenu->menuAction()->setVisible(false);
+            m_recentMenu = new RecentFilesMenu(this);
+            m_recentMenu->setObjectName(QLatin1String(RecentFilesSubMenu.name));
+            m_popupMenu->addMenu(m_recentMenu);
             break;
         case MenuPart::BulkWrite:
             m_bulkWriteMenu = m_popupMenu->addMenu(QString());
@@ -647,8 +677,21 @@ void MainWindow::loadProfiles()
         m_navBar->setItemVisible(item, true);
         if (offer.marked.contains(i))
             m_navBar->setItemMark(item, NavMark::Selected);
+        m_menus->profileMenu()->offer(i, profile.name.value_or(QString()), *profile.tag);
     }
+    showProfileInMenu();
     showDevicePanel();
+}
+
+void MainWindow::showProfileInMenu()
+{
+    // Two profiles of one tag are marked together; the menu can check only one, the first.
+    int marked = -1;
+    for (int i = 0; i < ProfileSelection::MaxOffered && marked < 0; ++i) {
+        if (m_navBar->itemMark(profileItemName(i)) == NavMark::Selected)
+            marked = i;
+    }
+    m_menus->profileMenu()->showSelected(marked);
 }
 
 void MainWindow::navBarLinkClicked(const QString &itemName, int groupTag, int itemTag)
@@ -680,6 +723,7 @@ void MainWindow::selectProfile(int clickedTag)
         colourHeaders(clickedTag);
         showDevicePanel();
     }
+    showProfileInMenu();
 }
 
 void MainWindow::markRegionItem(const QString &itemName)
@@ -729,6 +773,19 @@ void MainWindow::chooseCertificateAuthority()
     if (!chosen || !m_memory)
         return;
     m_memory->setExtraCaFile(*chosen);
+    m_memory->save();
+}
+
+void MainWindow::openSettings()
+{
+    // The web window reads its start address once; a long operation may be reading the others.
+    if (m_progress->isRunning() || m_webWindow)
+        return;
+    SettingsDialog dialog(m_dm, m_ui, *m_connectionSettings, m_memory ? m_memory->extraCaFile() : QString(),
+                          this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.authorityFile() || !m_memory)
+        return;
+    m_memory->setExtraCaFile(*dialog.authorityFile());
     m_memory->save();
 }
 
@@ -898,8 +955,10 @@ void MainWindow::applyMenuTexts()
     for (const CommandRow &row : commandRows)
         commandAction(row.command)->setText(m_dm.texts.text(u"Menu", QString::fromLatin1(row.textKey)));
     m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(BulkWriteMenu.textKey)));
-    m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesMenu.textKey)));
+    m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesSubMenu.textKey)));
     m_verifyAfterWrite->setText(m_dm.texts.text(u"Menu", u"DclVerifyWrite"));
+    m_settingsAction->setText(m_dm.texts.text(u"Menu", u"setMnuSettings"));
+    m_menus->applyTexts(m_dm.texts);
 }
 
 void MainWindow::applyLabelTexts()
@@ -1132,6 +1191,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closed = true;
     if (m_memory) {
         m_memory->setGeometry(saveGeometry(), m_splitter->saveState());
+        m_memory->setBarsState(saveState());
         m_memory->save();
     }
     // The embedded browser's profile holds the user's web logins: nothing of it stays behind.

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class ConnectionSettingsCommands;
 class ContactGrid;
 class ContactEditCommands;
 class CsvFileCommands;
@@ -15,6 +16,7 @@ class Interaction;
 class NavBar;
 class OutputSettingsCommands;
 class QAction;
+class MainMenus;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -24,6 +26,7 @@ class QSplitter;
 class QStackedWidget;
 class QWidget;
 class RadioTransferCommands;
+class RecentFilesMenu;
 class SerialLink;
 class StatusProgress;
 class BrowserProfileFolder;
@@ -147,6 +150,10 @@ public:
     WebImportCommands &webImportCommands() const { return *m_webCommands; }
     BrowserProfileFolder &browserProfileFolder() const { return *m_browserFolder; }
 
+    // File → Settings: the addresses, region lists and extra authority in their dialog (actFileSettings).
+    void openSettings();
+    QAction *settingsAction() const { return m_settingsAction; }
+
     // Radio profiles.
     void loadProfiles();
     void navBarLinkClicked(const QString &itemName, int groupTag, int itemTag);
@@ -159,7 +166,9 @@ public:
     // What the window remembers between runs (size, place, splitter, recent files, the dialogs' folder). The
     // program gives one; without it (tests) nothing is read or written.
     void setMemory(WindowMemory *memory);
-    QMenu *recentFilesMenu() const { return m_recentMenu; }
+    RecentFilesMenu *recentFilesMenu() const { return m_recentMenu; }
+    // The menu bar and the toolbar.
+    MainMenus *menus() const { return m_menus; }
 
     // Applies a language to every text of the window and to the text variables.
     void setLanguage(int language);
@@ -182,13 +191,16 @@ private:
     // Whether a command may start now: the contact page shows and no long operation holds the window.
     bool commandsAvailable() const;
     void rebuildRecentFilesMenu();
-    void rememberFile(const QString &path, bool opened);
+    void rememberFile(const QString &path);
+    void clearRecentFiles();
 
     void applyStoredSettings();
     void openStartupFile();
 
     void selectProfile(int clickedTag);
     void showDevicePanel();
+    // Checks the menu bar's entry of the profile the navigation bar marks.
+    void showProfileInMenu();
     void showAttachedDevice();
     // The marks of the output settings' items and their panels.
     void showOutputSettings();
@@ -239,7 +251,8 @@ private:
     QAction *m_verifyAfterWrite = nullptr;
     QMenu *m_popupMenu = nullptr;
     QMenu *m_bulkWriteMenu = nullptr;
-    QMenu *m_recentMenu = nullptr;
+    RecentFilesMenu *m_recentMenu = nullptr;
+    MainMenus *m_menus = nullptr;
     WindowMemory *m_memory = nullptr;
     StatusProgress *m_progress = nullptr;
     std::unique_ptr<CsvFileCommands> m_csv;
@@ -249,6 +262,8 @@ private:
     std::unique_ptr<RadioTransferCommands> m_transfer;
     std::unique_ptr<UserListCommands> m_userListCommands;
     std::unique_ptr<WebImportCommands> m_webCommands;
+    std::unique_ptr<ConnectionSettingsCommands> m_connectionSettings;
+    QAction *m_settingsAction = nullptr;
     QPointer<WebBrowserWindow> m_webWindow;
     BrowserProfileFolder *m_browserFolder = nullptr;
 };

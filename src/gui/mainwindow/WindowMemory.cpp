@@ -16,6 +16,7 @@ WindowMemory::WindowMemory(QString path) : m_path(std::move(path))
     const QSettings file(m_path, QSettings::IniFormat);
     m_geometry = file.value(QStringLiteral("window/geometry")).toByteArray();
     m_splitterState = file.value(QStringLiteral("window/splitter")).toByteArray();
+    m_barsState = file.value(QStringLiteral("window/bars")).toByteArray();
     m_recentFiles = file.value(QStringLiteral("files/recent")).toStringList().mid(0, maxRecentFiles);
     m_lastFolder = file.value(QStringLiteral("files/lastFolder")).toString();
     m_extraCaFile = file.value(QStringLiteral("download/caFile")).toString();
@@ -54,6 +55,7 @@ bool WindowMemory::save() const
     QSettings file(m_path, QSettings::IniFormat);
     file.setValue(QStringLiteral("window/geometry"), m_geometry);
     file.setValue(QStringLiteral("window/splitter"), m_splitterState);
+    file.setValue(QStringLiteral("window/bars"), m_barsState);
     file.setValue(QStringLiteral("files/recent"), m_recentFiles);
     file.setValue(QStringLiteral("files/lastFolder"), m_lastFolder);
     file.setValue(QStringLiteral("download/caFile"), m_extraCaFile);

@@ -5,12 +5,13 @@
 #include <QStringList>
 
 // What the window remembers between runs that is no setting of the radio work: its size and place, the
-// splitter, the recently opened files, the folder the file dialogs start in and whether a write is read back.
-// It lives in its own file in the user's configuration folder, never in Config.xml.
+// splitter, whether its toolbar shows, the recently opened or saved files, the folder the file dialogs start
+// in and whether a write is read back. It lives in its own file in the user's configuration folder, never in
+// Config.xml.
 class WindowMemory
 {
 public:
-    static constexpr int maxRecentFiles = 5;
+    static constexpr int maxRecentFiles = 8;
 
     // The file in the user's configuration folder.
     static QString defaultPath();
@@ -19,6 +20,8 @@ public:
 
     QByteArray geometry() const { return m_geometry; }
     QByteArray splitterState() const { return m_splitterState; }
+    // QMainWindow::saveState: the toolbar's place and whether it shows.
+    QByteArray barsState() const { return m_barsState; }
     const QStringList &recentFiles() const { return m_recentFiles; }
     const QString &lastFolder() const { return m_lastFolder; }
     // A PEM file whose authority the user list download trusts besides the system's; empty for none.
@@ -27,9 +30,11 @@ public:
     bool verifyAfterWrite() const { return m_verifyAfterWrite; }
 
     void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
+    void setBarsState(const QByteArray &state) { m_barsState = state; }
     // Puts a file first in the recent list (once) and remembers its folder.
     void addRecentFile(const QString &path);
     void removeRecentFile(const QString &path);
+    void clearRecentFiles() { m_recentFiles.clear(); }
     void setLastFolder(const QString &folder);
     void setExtraCaFile(const QString &path) { m_extraCaFile = path; }
     void setVerifyAfterWrite(bool on) { m_verifyAfterWrite = on; }
@@ -41,6 +46,7 @@ private:
     QString m_path;
     QByteArray m_geometry;
     QByteArray m_splitterState;
+    QByteArray m_barsState;
     QStringList m_recentFiles;
     QString m_lastFolder;
     QString m_extraCaFile;

@@ -1,0 +1,321 @@
+#include "gui/mainwindow/MainMenus.h"
+
+#include "core/lang/InterfaceTexts.h"
+#include "core/model/DataModule.h"
+#include "gui/dialogs/AboutDialog.h"
+#include "gui/grid/ContactGrid.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/ProfileMenu.h"
+#include "gui/mainwindow/RecentFilesMenu.h"
+#include "gui/mainwindow/StatusProgress.h"
+#include "gui/userlist/UserListPage.h"
+
+#include <QAction>
+#include <QFile>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTableView>
+#include <QToolBar>
+
+#include <variant>
+
+namespace {
+using Command = MainWindow::Command;
+
+// The menus of the bar, in order: object name and title key (section Menu).
+enum class Menu
+{
+    File,
+    Edit,
+    View,
+    Radio,
+    Online,
+    Help,
+};
+
+struct MenuTitle
+{
+    Menu menu;
+    const char *name;
+    const char *textKey;
+};
+
+constexpr MenuTitle menuTitles[] = {
+    {Menu::File, "mnuFile", "mnuFile"},       {Menu::Edit, "mnuEdit", "mnuEdit"},
+    {Menu::View, "mnuView", "mnuView"},       {Menu::Radio, "mnuRadio", "mnuRadio"},
+    {Menu::Online, "mnuOnline", "mnuOnline"}, {Menu::Help, "mnuHelp", "mnuHelp"},
+};
+
+// What a menu row holds besides a command of the window or an action named by its object name.
+enum class Part
+{
+    Separator,
+    RecentFiles,
+    BulkWrite,
+    Profiles,
+};
+
+// A command of the window's table, a part, or any action of the window by its object name (those made
+// here, and those that other parts of the window add to it).
+using Entry = std::variant<Command, Part, const char *>;
+
+struct MenuRow
+{
+    Menu menu;
+    Entry entry;
+};
+
+const MenuRow menuRows[] = {
+    {Menu::File, Command::OpenCsv},
+    {Menu::File, Part::RecentFiles},
+    // Saving to the list's own file: {Menu::File, "actFileSave"}, {Menu::File, "actFileSaveAs"},
+    {Menu::File, Command::SaveCsv},
+    {Menu::File, Part::Separator},
+    {Menu::File, "actFileSettings"},
+    {Menu::File, Part::Separator},
+    {Menu::File, "actFileQuit"},
+
+    // Undo and redo: {Menu::Edit, "actEditUndo"}, {Menu::Edit, "actEditRedo"}, {Menu::Edit, Part::Separator},
+    {Menu::Edit, Command::FindById},
+    {Menu::Edit, Command::InsertContact},
+    {Menu::Edit, Command::EditContact},
+    {Menu::Edit, Part::BulkWrite},
+    {Menu::Edit, Command::DeleteSelected},
+    {Menu::Edit, Command::DeleteAll},
+    {Menu::Edit, Part::Separator},
+    {Menu::Edit, "actEditSelectAll"},
+
+    {Menu::View, "actViewToolbar"},
+    // The list's filter box and columns: {Menu::View, "actViewQuickFilter"}, {Menu::View, "actViewColumns"},
+    // {Menu::View, "actViewResetColumns"},
+
+    {Menu::Radio, Command::ReadFromDevice},
+    {Menu::Radio, Command::WriteToDevice},
+    {Menu::Radio, Part::Separator},
+    {Menu::Radio, Part::Profiles},
+
+    {Menu::Online, Command::OpenOdskaWebsite},
+    {Menu::Online, Command::OpenHamDmrWebsite},
+    {Menu::Online, Command::ImportFromBrandMeister},
+    {Menu::Online, Part::Separator},
+    {Menu::Online, Command::ChooseCertificateAuthority},
+
+    {Menu::Help, "actHelpAbout"},
+    {Menu::Help, "actHelpAboutQt"},
+};
+
+// The most used commands, in the toolbar's order.
+const Entry toolBarEntries[] = {
+    Command::OpenCsv,
+    Command::SaveCsv,
+    // With undo: "actFileSave", Part::Separator, "actEditUndo", "actEditRedo",
+    Part::Separator,
+    Command::ReadFromDevice,
+    Command::WriteToDevice,
+    Part::Separator,
+    Command::ImportFromBrandMeister,
+    Part::Separator,
+    Command::FindById,
+    Command::InsertContact,
+    Command::EditContact,
+    Command::DeleteSelected,
+};
+
+// The actions only the menu bar offers. Keys in portable text; the handler runs here.
+struct OwnAction
+{
+    const char *name;
+    const char *textKey; // section Menu
+    const char *keys;
+    void (MainMenus::*handler)();
+};
+
+// Ctrl+Q whatever the platform says, since users of other programs expect it; Ctrl+W stays with the desktop.
+const OwnAction ownActions[] = {
+    {"actFileQuit", "mnuQuit", "Ctrl+Q", &MainMenus::quit},
+    {"actEditSelectAll", "mnuSelectAll", "Ctrl+A", &MainMenus::selectAll},
+    {"actHelpAbout", "mnuAbout", nullptr, &MainMenus::showAbout},
+    {"actHelpAboutQt", "mnuAboutQt", nullptr, &MainMenus::showAboutQt},
+};
+
+// Icons by the desktop theme's names; a name with a file under :/toolbar has it as the fallback where the
+// theme lacks the name (or there is no theme).
+struct ActionIcon
+{
+    const char *action;
+    const char *themeName;
+};
+
+constexpr ActionIcon actionIcons[] = {
+    {"actDclOpenCsv", "document-open"},
+    {"actDclSaveCsv", "document-save-as"},
+    {"actDclReadDevice", "go-down"},
+    {"actDclWriteDevice", "go-up"},
+    {"actDclBrandMeister", "network-receive"},
+    {"actDclFind", "edit-find"},
+    {"actDCLInsert", "list-add"},
+    {"actDCLEdit", "document-properties"},
+    {"actDclDelSelRec", "edit-delete"},
+    {"actFileQuit", "application-exit"},
+    {"actEditSelectAll", "edit-select-all"},
+    {"actHelpAbout", "help-about"},
+};
+
+QAction *namedAction(const MainWindow &window, const char *name)
+{
+    auto *action = window.findChild<QAction *>(QLatin1String(name));
+    if (!action)
+        qWarning("The menu bar has no action %s", name);
+    return action;
+}
+
+// The sub-menus a row may offer.
+struct SubMenus
+{
+    QMenu *recentFiles = nullptr;
+    QMenu *bulkWrite = nullptr;
+    QMenu *profiles = nullptr;
+};
+
+// The action an entry stands for: a command's, a named one, a sub-menu's, or a separator made for `owner`.
+QAction *entryAction(const MainWindow &window, const Entry &entry, const SubMenus &subMenus, QObject *owner)
+{
+    if (const Command *command = std::get_if<Command>(&entry))
+        return window.commandAction(*command);
+    if (const char *const *name = std::get_if<const char *>(&entry))
+        return namedAction(window, *name);
+    QMenu *subMenu = nullptr;
+    switch (std::get<Part>(entry)) {
+    case Part::Separator: {
+        auto *separator = new QAction(owner);
+        separator->setSeparator(true);
+        return separator;
+    }
+    case Part::RecentFiles:
+        subMenu = subMenus.recentFiles;
+        break;
+    case Part::BulkWrite:
+        subMenu = subMenus.bulkWrite;
+        break;
+    case Part::Profiles:
+        subMenu = subMenus.profiles;
+        break;
+    }
+    return subMenu ? subMenu->menuAction() : nullptr;
+}
+
+QIcon themeIcon(const char *themeName)
+{
+    const QString fallback = QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(themeName));
+    return QIcon::fromTheme(QLatin1String(themeName), QFile::exists(fallback) ? QIcon(fallback) : QIcon());
+}
+} // namespace
+
+MainMenus::MainMenus(MainWindow &window, const DataModule &dm, RecentFilesMenu *recentFiles, QMenu *bulkWrite)
+    : QObject(&window), m_window(window), m_dm(dm), m_recentFiles(recentFiles)
+{
+    m_toolBar = new QToolBar(&window);
+    // The window's saved state finds the toolbar by this name.
+    m_toolBar->setObjectName(QStringLiteral("tbMain"));
+    m_toolBar->toggleViewAction()->setObjectName(QStringLiteral("actViewToolbar"));
+    window.addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_profiles = new ProfileMenu(ProfileSelection::MaxOffered, &window);
+    addOwnActions();
+    buildMenuBar(bulkWrite);
+    buildToolBar();
+    setIcons();
+}
+
+void MainMenus::addOwnActions()
+{
+    for (const OwnAction &own : ownActions) {
+        auto *action = new QAction(&m_window);
+        action->setObjectName(QLatin1String(own.name));
+        if (own.keys) {
+            action->setShortcut(QKeySequence(QLatin1String(own.keys), QKeySequence::PortableText));
+            action->setShortcutContext(Qt::WindowShortcut);
+            // On the window as well, so the keys work while the menu bar is locked.
+            m_window.addAction(action);
+        }
+        connect(action, &QAction::triggered, this, own.handler);
+    }
+}
+
+void MainMenus::buildMenuBar(QMenu *bulkWrite)
+{
+    QMenuBar *bar = m_window.menuBar();
+    bar->setObjectName(QStringLiteral("mbMain"));
+    for (const MenuTitle &title : menuTitles) {
+        QMenu *menu = bar->addMenu(QString());
+        menu->setObjectName(QLatin1String(title.name));
+        m_menus << menu;
+    }
+    const SubMenus subMenus{m_recentFiles, bulkWrite, m_profiles};
+    for (const MenuRow &row : menuRows) {
+        QMenu *menu = m_menus[int(row.menu)];
+        if (QAction *action = entryAction(m_window, row.entry, subMenus, menu))
+            menu->addAction(action);
+    }
+}
+
+void MainMenus::buildToolBar()
+{
+    for (const Entry &entry : toolBarEntries) {
+        if (QAction *action = entryAction(m_window, entry, {}, m_toolBar))
+            m_toolBar->addAction(action);
+    }
+}
+
+void MainMenus::setIcons()
+{
+    for (const ActionIcon &icon : actionIcons) {
+        if (QAction *action = namedAction(m_window, icon.action))
+            action->setIcon(themeIcon(icon.themeName));
+    }
+}
+
+void MainMenus::applyTexts(const InterfaceTexts &texts)
+{
+    const auto menuText = [&texts](const char *key) {
+        return texts.text(u"Menu", QString::fromLatin1(key));
+    };
+    for (const MenuTitle &title : menuTitles)
+        m_menus[int(title.menu)]->setTitle(menuText(title.textKey));
+    for (const OwnAction &own : ownActions) {
+        if (QAction *action = namedAction(m_window, own.name))
+            action->setText(menuText(own.textKey));
+    }
+    // The toolbar's title is the text of the action that shows and hides it.
+    m_toolBar->setWindowTitle(texts.text(u"Menu", u"mnuToolbar"));
+    m_profiles->setTitle(texts.text(u"Menu", u"mnuProfile"));
+    m_recentFiles->clearAction()->setText(texts.text(u"Menu", u"mnuRecentClear"));
+}
+
+void MainMenus::quit()
+{
+    // Closing asks about a list not saved, as the title bar's button does.
+    m_window.close();
+}
+
+void MainMenus::selectAll()
+{
+    if (m_window.progress().isRunning())
+        return;
+    UserListPage *users = m_window.userListPage();
+    ContactGrid *grid = users->isVisibleTo(&m_window) ? users->grid() : m_window.contactGrid();
+    grid->view()->selectAll();
+}
+
+void MainMenus::showAbout()
+{
+    auto *dialog = new AboutDialog(m_dm.texts, m_dm.dataFolder().path(), &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainMenus::showAboutQt()
+{
+    QMessageBox::aboutQt(&m_window);
+}
