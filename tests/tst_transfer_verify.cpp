@@ -63,7 +63,8 @@ CliRun cli(const ShippedDataFolder &dir, const QString &command, const QString &
 {
     return runCli(QStringList{u"--data-dir"_qs, dir.path(), command, u"--profile"_qs, profile, u"--port"_qs,
                               port, u"--no-diacritics"_qs, u"--yes"_qs} +
-                  more + QStringList{dir.file(u"in.csv"_qs)});
+                      more + QStringList{dir.file(u"in.csv"_qs)},
+                  CliSurroundings());
 }
 
 RadioSimulator::Family familyOf(const QString &profile)
@@ -201,7 +202,7 @@ void TestTransferVerify::cliHelpNamesTheCheck()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, line);
-    const CliRun run = runCli(arguments);
+    const CliRun run = runCli(arguments, CliSurroundings());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(line), qPrintable(run.out));
 }
