@@ -35,6 +35,10 @@ private Q_SLOTS:
     void convertFailuresWriteNothing();
     void recognitionTriesFormatHeadersFirst_data();
     void recognitionTriesFormatHeadersFirst();
+    void encodingAndForcedFormat_data();
+    void encodingAndForcedFormat();
+    void otherEncodingIsNotAsked_data();
+    void otherEncodingIsNotAsked();
     void dashWritesStandardOutput();
     void writesDevicesAndPipesInPlace_data();
     void writesDevicesAndPipesInPlace();
@@ -173,6 +177,15 @@ void TestCli::convertFailuresWriteNothing_data()
                                << QStringList{"--to", "at"} << 1
                                << "The selected file does not have UTF-8 text encoding.";
     // A filter that keeps nothing says so, rather than calling the list empty.
+    QTest::newRow("given format is not the header's")
+        << radioIdList << QStringList{"--to", "at", "--from", "at"} << 1
+        << "in.csv: The header of the file is not that of the format AT; it is the header of the format "
+           "BlueDV. --force-format reads it as the format given.";
+    QTest::newRow("given format, header of none")
+        << QByteArray("ID,CALL,NAME,NICK\n1,A,B,C\n") << QStringList{"--to", "at", "--from", "bluedv"} << 1
+        << "in.csv: The header of the file is not that of the format BlueDV. --force-format";
+    QTest::newRow("unknown encoding") << radioIdList << QStringList{"--to", "at", "--encoding", "cp852"} << 2
+                                      << "unknown encoding for --encoding: cp852";
     QTest::newRow("no group left") << radioIdList << QStringList{"--to", "at", "--groups", "505"} << 1
                                    << "velmora-cli: error: No contact belongs to these groups: 505\n";
     QTest::newRow("no groups left") << radioIdList << QStringList{"--to", "at", "--groups", "999,505"} << 1
@@ -250,6 +263,63 @@ void TestCli::recognitionTriesFormatHeadersFirst()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(" converted from " + from + " to RT4D"), qPrintable(run.out));
+}
+
+void TestCli::encodingAndForcedFormat_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("line");
+    // Ji\xF8\xED Dvo\xF8\xE1k is "Jiří Dvořák" in windows-1250.
+    const QByteArray notUtf8 = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                               "2300001,OK1ABC,Ji\xF8\xED,Dvo\xF8\xE1k,,,\n";
+    QTest::newRow("windows-1250") << notUtf8 << QStringList{"--encoding", "windows-1250"}
+                                  << QByteArray("2300001,OK1ABC,Jiří Dvořák,");
+    QTest::newRow("ISO-8859-1") << notUtf8 << QStringList{"--encoding", "ISO-8859-1"}
+                                << QByteArray("2300001,OK1ABC,Jiøí Dvoøák,");
+    // The BlueDV columns read as RT-4D ones: the last name lands in the city.
+    QTest::newRow("forced format") << radioIdList << QStringList{"--from", "rt4d", "--force-format"}
+                                   << QByteArray("2300001,OK1ABC,Jiří,Dvořák,");
+}
+
+void TestCli::encodingAndForcedFormat()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, line);
+    ShippedDataFolder dir;
+    dir.write("in.csv", input);
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path(), "convert", dir.file("in.csv"),
+                                          dir.file("out.csv"), "--to", "rt4d", "--diacritics"} +
+                              options);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray written = TestFiles::read(dir.file("out.csv"));
+    QVERIFY2(written.contains(line), written.constData());
+}
+
+void TestCli::otherEncodingIsNotAsked_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // IN stands for a windows-1250 file
+    QTest::newRow("image") << QStringList{"image", "--profile", "10", "IN", "out.txt"};
+    // --yes would take the offer of another encoding.
+    QTest::newRow("write, --yes") << QStringList{"write",  "--profile", "10", "--yes",
+                                                 "--port", "/dev/null", "IN"};
+}
+
+void TestCli::otherEncodingIsNotAsked()
+{
+    QFETCH(QStringList, arguments);
+    ShippedDataFolder dir;
+    dir.write("in.csv",
+              "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n2300001,A,Ji\xF8\xED,B,,,\n");
+    for (QString &argument : arguments) {
+        if (argument == u"IN")
+            argument = dir.file("in.csv");
+    }
+    const CliRun run = runCli(QStringList{"--data-dir", dir.path()} + arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora-cli: error: The selected file does not have UTF-8 text encoding.\n");
 }
 
 void TestCli::dashWritesStandardOutput()

@@ -1,11 +1,11 @@
 #include "FileNodes.h"
+#include "RecordingProgress.h"
 #include "ScriptedInteraction.h"
 #include "TestFiles.h"
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/csv/CsvHeaderProbe.h"
 #include "core/files/FileProblem.h"
-#include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 #include "core/model/GroupRule.h"
 
@@ -66,7 +66,7 @@ public:
                             m_dir.filePath("Languages.xml")));
         writeFile(m_dir.filePath("Config.xml"),
                   "<Config><Global><SelDevice>10</SelDevice></Global><Device>" +
-                      profile(10, "D878UV", "No.|Radio ID|Callsign|Name") +
+                      profile(10, "D878UV", "No.|Radio ID|Callsign|Name", 10000) +
                       profile(60, "RT-4D", "Radio ID|Callsign|Name|City") +
                       profile(30, "BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
                       profile(40, "Other BlueDV", "RADIO_ID|CALLSIGN|FIRST_NAME|LAST_NAME") +
@@ -99,7 +99,7 @@ public:
     }
 
     ScriptedInteraction ui;
-    NullProgress progress;
+    RecordingProgress progress;
     std::unique_ptr<DataModule> dm;
     std::unique_ptr<CsvFileCommands> commands;
 
@@ -133,6 +133,8 @@ private Q_SLOTS:
     void startupOpenAsksNothingFirst();
     void saveChecksAndProposes();
     void saveOverwriteQuestion();
+    void saveSaysWhatWasDone_data();
+    void saveSaysWhatWasDone();
     void convertsBetweenFamilies();
     void saveWritesDevicesAndPipesInPlace_data();
     void saveWritesDevicesAndPipesInPlace();
@@ -226,6 +228,10 @@ void TestCsvCommands::openRecognisesTheFamily_data()
     QTest::addColumn<int>("contacts");
     QTest::addColumn<QString>("firstName");
 
+    const QString unsupportedText =
+        "The file being opened is not a supported csv type for the device D878UV. Known headers: "
+        "AT No.,Radio ID,Callsign,Name,…; BlueDV RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,…; "
+        "RT4D Radio ID,Callsign,Name,City,…; Baofeng Radio ID,CallSign,Name,NickName,…";
     const QByteArray atLine =
         "\"1\",\"2300001\",\"OK1AB\",\"Jan Novák\",\"Praha\",\"\",\"Czech Republic\",\"\","
         "\"Private Call\",\"None\"\r\n";
@@ -239,15 +245,51 @@ void TestCsvCommands::openRecognisesTheFamily_data()
                                           << QList<bool>{true} << QStringList{question} << 1 << "Jan";
     QTest::newRow("another profile, Cancel") << blueDvHeader + "2300001,OK1AB,Jan,Novák,Praha,,CZ\r\n"
                                              << QList<bool>{false} << QStringList{question} << 2 << "Old 1";
-    QTest::newRow("unknown header")
-        << QByteArray("ID;Call;Name;Town\r\n") << QList<bool>{}
-        << QStringList{"The file being opened is not a supported csv type for the "
-                       "device D878UV"}
-        << 2 << "Old 1";
-    QTest::newRow("not UTF-8") << QByteArray("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME\r\n1,A,Ji\xF8\xED,B\r\n")
-                               << QList<bool>{}
-                               << QStringList{"The selected file does not have UTF-8 text encoding."} << 2
-                               << "Old 1";
+    QTest::newRow("unknown header") << QByteArray("ID;Call;Name;Town\r\n") << QList<bool>{}
+                                    << QStringList{unsupportedText} << 2 << "Old 1";
+    QTest::newRow("header of semicolons")
+        << QByteArray("No.;Radio ID;Callsign;Name;City\r\n1;2300001;OK1AB;"
+                      "Jan Novák;Praha;;Czech Republic;;Private Call;None\r\n")
+        << QList<bool>{} << QStringList{} << 1 << "Jan Novák";
+
+    // Ji\xF8\xED is "Jiří" in windows-1250.
+    const QByteArray notUtf8 = blueDvHeader + "2300001,A,Ji\xF8\xED,B,,,\r\n";
+    const auto asked = [](int line, const char *encoding) -> QString {
+        return "The file is not in UTF-8 text encoding: FILE. The first line that is not UTF-8: " +
+               QString::number(line) + ". Read the whole file as " + encoding + '?';
+    };
+    const auto as1250 = [&asked](int line) -> QString {
+        return asked(line, "windows-1250 (Central European)");
+    };
+    const auto asLatin1 = [&asked](int line) -> QString {
+        return asked(line, "ISO-8859-1 (Western European)");
+    };
+    QTest::newRow("not UTF-8, no encoding")
+        << notUtf8 << QList<bool>{false, false}
+        << QStringList{as1250(2), asLatin1(2), "The selected file does not have UTF-8 text encoding."} << 2
+        << "Old 1";
+    // The BlueDV header is another profile's: asked about after the encoding.
+    QTest::newRow("not UTF-8, windows-1250")
+        << notUtf8 << QList<bool>{true, true} << QStringList{as1250(2), question} << 1
+        << QString::fromUtf8("Jiří");
+    QTest::newRow("not UTF-8, ISO-8859-1")
+        << notUtf8 << QList<bool>{false, true, true} << QStringList{as1250(2), asLatin1(2), question} << 1
+        << QString::fromUtf8("Jiøí");
+    // As Excel saves a sheet on Czech Windows: semicolons, CRLF, windows-1250 and no byte-order mark.
+    const QByteArray excel = TestFiles::read(VELMORA_TEST_FIXTURES "/csv/at-excel-cz-1250-to-at/input");
+    QTest::newRow("Excel windows-1250, Yes")
+        << excel << QList<bool>{true} << QStringList{as1250(2)} << 2 << QString::fromUtf8("Jiří Dvořák");
+    // Past the bytes the header check reads: found by the reader, then the whole file is read again.
+    const QByteArray below = blueDvHeader + "2300002,B,Jan,,,,," + QByteArray(5000, 'x') + "\r\n" +
+                             "2300001,A,Ji\xF8\xED,B,,,\r\n";
+    QTest::newRow("not UTF-8 below the header, windows-1250")
+        << below << QList<bool>{true, true} << QStringList{question, as1250(3)} << 2
+        << QString::fromUtf8("Jiří");
+    QTest::newRow("not UTF-8 below the header, no encoding")
+        << below << QList<bool>{true, false, false}
+        << QStringList{question, as1250(3), asLatin1(3),
+                       "An error occurred while reading. Not all items were loaded. Line 3: invalid UTF-8"}
+        << 1 << "Jan";
 }
 
 void TestCsvCommands::openRecognisesTheFamily()
@@ -273,6 +315,8 @@ void TestCsvCommands::openRecognisesTheFamily()
 
     QStringList expected{"The table is not empty. Delete all existing items?",
                          "DAReri *.csv|*.csv|Všechno *.*|*.*"};
+    for (QString &text : texts)
+        text.replace("FILE", QDir::toNativeSeparators(f.path("file.csv")));
     QCOMPARE(f.ui.texts(), expected + texts);
     QCOMPARE(f.ui.unanswered, QStringList());
     QCOMPARE(f.dm->contacts.count(), contacts);
@@ -431,8 +475,8 @@ void TestCsvCommands::longFirstLineIsReadOnlyToTheBound()
     Fixture f;
     writeFile(f.path("line.csv"), line);
     f.commands->startupOpen(f.path("line.csv"));
-    QCOMPARE(f.ui.messages(),
-             QStringList{"The file being opened is not a supported csv type for the device D878UV"});
+    QVERIFY(f.ui.messages().value(0).startsWith(
+        "The file being opened is not a supported csv type for the device D878UV. Known headers: "));
 }
 
 void TestCsvCommands::startupOpenAsksNothingFirst()
@@ -489,6 +533,36 @@ void TestCsvCommands::saveOverwriteQuestion()
     f.ui.yesAnswers.enqueue(true);
     f.commands->saveCsv();
     QVERIFY(TestFiles::read(f.path("old.csv")).startsWith("\xEF\xBB\xBF"));
+}
+
+void TestCsvCommands::saveSaysWhatWasDone_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("English") << 0 << " 1,234 contacts saved to ";
+    QTest::newRow("Czech") << 1 << " 1 234 kontaktů uloženo do ";
+}
+
+void TestCsvCommands::saveSaysWhatWasDone()
+{
+    QFETCH(int, language);
+    QFETCH(QString, done);
+    Fixture f;
+    f.dm->texts.load(language, f.ui);
+    f.dm->texts.applyTextVariables();
+    f.addContacts(1234);
+    f.ui.fileAnswers.enqueue(f.path("saved.csv"));
+    QVERIFY(f.commands->saveCsv());
+    QCOMPARE(f.progress.calls.last(), "done " + done + "saved.csv");
+
+    // A save that writes nothing claims nothing: the AT format has no place for a contact without an ID.
+    f.dm->contacts.clear();
+    QVERIFY(f.dm->contacts.appendRecord(Contact{}));
+    f.progress.calls.clear();
+    f.ui.fileAnswers.enqueue(f.path("none.csv"));
+    QVERIFY(!f.commands->saveCsv());
+    QVERIFY(!QFile::exists(f.path("none.csv")));
+    QCOMPARE(f.progress.calls.filter(QRegularExpression("^done")), QStringList());
 }
 
 void TestCsvCommands::convertsBetweenFamilies()

@@ -1,11 +1,13 @@
 // Every folder under fixtures/csv is one case: `input` is read with one family's reader, the table is written
 // with another family's writer, and the bytes must equal `expected`. `settings` names the families, the
-// output transforms and, for a file that must fail, the line where reading stops.
+// output transforms, the input's encoding when it is not UTF-8 and, for a file that must fail, the line where
+// reading stops.
 #include "TestFiles.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/csv/TextEncoding.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/CodeNameTable.h"
 #include "core/model/ContactTable.h"
@@ -50,6 +52,8 @@ void TestCsvFixtures::readThenWrite()
     const auto reader = CsvFamilies::byName(settings.value("read").toString());
     const auto writer = CsvFamilies::byName(settings.value("write").toString());
     QVERIFY2(reader && writer, "settings must name the families to read and write");
+    const auto encoding = TextEncodings::byName(settings.value("encoding", "utf-8").toString());
+    QVERIFY2(encoding, "unknown encoding in settings");
     const int limit = settings.value("limit", 0).toInt();
     const OutputTransform transform(!settings.value("transliterate", false).toBool(), limit > 0, limit);
     const qsizetype failedLine = settings.value("failedLine", 0).toLongLong();
@@ -63,7 +67,8 @@ void TestCsvFixtures::readThenWrite()
     ContactTable table(&types, &alerts);
     NullProgress progress;
     const CsvCodeNames codes{types, alerts};
-    const CsvReadResult read = CsvReader::readFile(*reader, codes, folder + u"/input", table, progress);
+    const CsvReadResult read =
+        CsvReader::readFile(*reader, codes, folder + u"/input", table, progress, {}, {}, *encoding);
     QCOMPARE(read.ok, failedLine == 0);
     QCOMPARE(read.failedLine, failedLine);
 

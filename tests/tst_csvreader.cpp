@@ -55,6 +55,10 @@ public:
 private Q_SLOTS:
     void lineGivesContact_data();
     void lineGivesContact();
+    void spreadsheetLineGivesContact_data();
+    void spreadsheetLineGivesContact();
+    void singleByteEncodings_data();
+    void singleByteEncodings();
     void failureKeepsRowsAbove_data();
     void failureKeepsRowsAbove();
     void lineEndsAndByteOrderMark_data();
@@ -167,6 +171,110 @@ void TestCsvReader::lineGivesContact()
     QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(result.contacts, 1);
     QCOMPARE(toText(table), QStringList{contact});
+}
+
+void TestCsvReader::spreadsheetLineGivesContact_data()
+{
+    QTest::addColumn<CsvFamily>("family");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("contact");
+
+    const QByteArray atCommas = "No.,Radio ID,Callsign,Name,City,State,Country,Remarks,Call Type,Call Alert";
+    QByteArray atSemicolons = atCommas;
+    atSemicolons.replace(',', ';');
+
+    QTest::newRow("AT without quotes") << CsvFamily::AT << atCommas
+                                       << QByteArray("1,2300001,OK1ABC,Jan Novák,Praha,,Czech Republic,club,"
+                                                     "Group Call,Ring")
+                                       << "2300001|230|OK1ABC|Jan Novák||Praha||Czech Republic|club|1|1";
+    QTest::newRow("AT quoted value holds the separator")
+        << CsvFamily::AT << atCommas
+        << QByteArray(R"(1,2620001,DL1X,"Müller, Hans",Köln,,,"a,b",Private Call,None)")
+        << "2620001|262|DL1X|Müller, Hans||Köln|||a,b|0|0";
+    QTest::newRow("AT doubled quotes are one quote")
+        << CsvFamily::AT << atCommas << QByteArray(R"(1,2300002,,"Petr ""Pet"" Dvořák",,,,"""x""",,)")
+        << R"(2300002|230||Petr "Pet" Dvořák|||||"x"|-|-)";
+    QTest::newRow("AT text after a closing quote is kept")
+        << CsvFamily::AT << atCommas << QByteArray(R"(1,2300003,,"Jan" Novák,,,,,,)")
+        << "2300003|230||Jan Novák||||||-|-";
+    QTest::newRow("AT last quoted value without its closing quote")
+        << CsvFamily::AT << atCommas << QByteArray(R"(1,2300004,,,,,,,Group Call,"Ring)")
+        << "2300004|230||||||||1|1";
+    QTest::newRow("AT semicolons, a comma is text")
+        << CsvFamily::AT << atSemicolons
+        << QByteArray("1;2300005;OK1ABC;Jan Novák;Praha, Západ;;Czech Republic;;Group Call;Ring")
+        << "2300005|230|OK1ABC|Jan Novák||Praha, Západ||Czech Republic||1|1";
+    QTest::newRow("AT semicolons, quoted semicolon")
+        << CsvFamily::AT << atSemicolons << QByteArray(R"(1;2300006;;;"a;b";;;;;)")
+        << "2300006|230||||a;b||||-|-";
+    QTest::newRow("AT quoted header with semicolons keeps its own reading")
+        << CsvFamily::AT << QByteArray(R"("No.";"Radio ID";"Callsign";"Name")")
+        << QByteArray(R"("1";"2300007";"A;B";"";"";"";"";"";"";"")") << "2300007|230|A;B|||||||-|-";
+    QTest::newRow("BlueDV with every text quoted")
+        << CsvFamily::BlueDV
+        << QByteArray(R"("RADIO_ID","CALLSIGN","FIRST_NAME","LAST_NAME","CITY","STATE","COUNTRY")")
+        << QByteArray(R"(2300001,"OK1ABC","Jan","Novák","Praha, Západ","","Czech Republic")")
+        << "2300001|230|OK1ABC|Jan|Novák|Praha, Západ||Czech Republic||0|0";
+    QTest::newRow("BlueDV semicolons")
+        << CsvFamily::BlueDV << QByteArray("RADIO_ID;CALLSIGN;FIRST_NAME;LAST_NAME;CITY;STATE;COUNTRY")
+        << QByteArray(R"(2300001;OK1ABC;Jan;Novák;"Praha; Západ";;Czech Republic)")
+        << "2300001|230|OK1ABC|Jan|Novák|Praha; Západ||Czech Republic||0|0";
+}
+
+void TestCsvReader::spreadsheetLineGivesContact()
+{
+    QFETCH(CsvFamily, family);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, contact);
+
+    ContactTable table(&m_types, &m_alerts);
+    NullProgress progress;
+    // Three lines, so that a value put together from quotes cannot outlive its line unnoticed.
+    const QByteArray bytes = header + "\r\n" + line + "\r\n" + line + "\r\n";
+    const CsvReadResult result = CsvReader::read(family, codes(), bytes, table, progress);
+    QCOMPARE(result.failedLine, 3); // the same ID twice
+    QCOMPARE(result.lineFailure, CsvReadResult::LineFailure::DuplicateId);
+    QCOMPARE(toText(table), QStringList{contact});
+}
+
+void TestCsvReader::singleByteEncodings_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("expected");
+
+    // Every Czech letter with a diacritic, small and capital, as Czech Windows writes them.
+    QTest::newRow("windows-1250 Czech")
+        << TextEncoding::Windows1250
+        << QByteArray("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xF9\xFA\xEF\xF2\x9D "
+                      "\xCC\x8A\xC8\xD8\x8E\xDD\xC1\xCD\xC9\xD9\xDA\xCF\xD2\x8D")
+        << QStringLiteral("ěščřžýáíéůúďňť ĚŠČŘŽÝÁÍÉŮÚĎŇŤ");
+    QTest::newRow("windows-1250 Polish and signs")
+        << TextEncoding::Windows1250 << QByteArray("\xB9\xEA\xB3\x9C\x9F\xBF \x80\x84\x93\x94\x96")
+        << QStringLiteral("ąęłśźż €„“”–");
+    QTest::newRow("ISO-8859-1") << TextEncoding::Latin1 << QByteArray("J\xFCrgen M\xFCller \xE9\xE8\xA0.")
+                                << QStringLiteral("Jürgen Müller éè\u00A0.");
+    // In another encoding those three bytes are letters, not a byte-order mark.
+    QTest::newRow("no byte-order mark outside UTF-8")
+        << TextEncoding::Latin1 << QByteArray("\xEF\xBB\xBF") << QStringLiteral("ï»¿");
+}
+
+void TestCsvReader::singleByteEncodings()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, expected);
+
+    ContactTable table(&m_types, &m_alerts);
+    NullProgress progress;
+    const QByteArray bytes =
+        CsvFamilies::headerLine(CsvFamily::BlueDV) + "\r\n2300001,OK1ABC," + name + ",,,,\r\n";
+    const CsvReadResult result =
+        CsvReader::read(CsvFamily::BlueDV, codes(), bytes, table, progress, {}, {}, encoding);
+    QVERIFY2(result.ok, qPrintable(result.reason));
+    QCOMPARE(table.record(0).firstName, expected);
 }
 
 void TestCsvReader::failureKeepsRowsAbove_data()

@@ -131,6 +131,8 @@ private Q_SLOTS:
     void insertAndSave_data();
     void insertAndSave();
     void idChangeMovesContactAndSetsGroup();
+    void takenIdKeepsTheDialogOpen_data();
+    void takenIdKeepsTheDialogOpen();
     void saveWithoutChangeLeavesContact();
     void cancelAndCloseDiscardChanges_data();
     void cancelAndCloseDiscardChanges();
@@ -430,7 +432,6 @@ void TestEditCommands::insertAndSave_data()
     QTest::addColumn<qint32>("group");
     QTest::newRow("new seven-digit ID") << "2300005" << true << 230;
     QTest::newRow("short ID") << "91" << true << 91;
-    QTest::newRow("ID already present") << "200" << false << 0;
     QTest::newRow("empty ID") << "" << false << 0;
     QTest::newRow("not a number") << "23A" << false << 0;
 }
@@ -488,18 +489,71 @@ void TestEditCommands::idChangeMovesContactAndSetsGroup()
     QCOMPARE(moved.firstName, QStringLiteral("Bara"));
     QCOMPARE(moved.remarks, QStringLiteral("note 200"));
     QTRY_COMPARE(f.grid()->currentId(), 2309999);
+}
 
-    // Changing it to a taken ID is refused and keeps its earlier values.
-    ModalDriver again([&](QDialog *d) {
-        typeInto(d, "txDclIDEdit", QStringLiteral("100"));
-        typeInto(d, "txDclCityEdit", QStringLiteral("Plzen"));
+void TestEditCommands::takenIdKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("takenId");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("insert, holder by call sign") << true << 0 << "2300001"
+                                                 << "New contact"
+                                                 << "TG/DMR ID 2300001 is already in the list (OK1ABC).";
+    QTest::newRow("edit, holder by name") << false << 0 << " 200"
+                                          << "Editing the selected item"
+                                          << "TG/DMR ID 200 is already in the list (Bara).";
+    QTest::newRow("insert, Czech") << true << 1 << "2300001"
+                                   << "Nový kontakt"
+                                   << "TG/DMR ID 2300001 už v seznamu je (OK1ABC).";
+}
+
+void TestEditCommands::takenIdKeepsTheDialogOpen()
+{
+    QFETCH(bool, insert);
+    QFETCH(int, language);
+    QFETCH(QString, takenId);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QList<Contact> contacts = fiveContacts;
+    contacts[3].callSign = QStringLiteral("OK1ABC");
+    Fixture f(contacts);
+    f.window.setLanguage(language);
+    f.grid()->setCurrentId(300);
+    QString shownTitle;
+    QStringList afterRefusal;
+    QString focusAfterRefusal;
+    ModalDriver driver([&](QDialog *d) {
+        shownTitle = d->windowTitle();
+        typeInto(d, "txDclIDEdit", takenId);
+        typeInto(d, "txDclName1Edit", QStringLiteral("Zdenek"));
         click(d, "btnSave");
+        afterRefusal << QString::number(d->isVisible()) << child<QLineEdit>(d, "txDclIDEdit")->text()
+                     << child<QLineEdit>(d, "txDclName1Edit")->text();
+        focusAfterRefusal = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        // The ID corrected, Tab from the last editor reaches Save and Enter presses it.
+        typeInto(d, "txDclIDEdit", QStringLiteral("2300005"));
+        auto *remarks = child<QLineEdit>(d, "txDclRemarksEdit");
+        remarks->setFocus();
+        QTest::keyClick(remarks, Qt::Key_Tab);
+        QTRY_COMPARE(d->focusWidget(), child<QPushButton>(d, "btnSave"));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
     });
-    f.trigger("actDCLEdit");
-    QVERIFY(again.opened());
-    QCOMPARE(f.ui.messages(), QStringList{"Enter numeric TG/DMR ID, it cannot be empty."});
-    QCOMPARE(f.byId(2309999).city, QStringLiteral("City 200"));
-    QCOMPARE(f.byId(100), contact(100, "Adam"));
+    f.trigger(insert ? "actDCLInsert" : "actDCLEdit");
+    QVERIFY(driver.opened());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(f.ui.messages(), QStringList{message});
+    QCOMPARE(afterRefusal, (QStringList{"1", takenId, "Zdenek"}));
+    QCOMPARE(focusAfterRefusal, QStringLiteral("txDclIDEdit"));
+    QCOMPARE(f.dm.contacts.state(), ContactTable::State::Browse);
+    // The contact that has the ID is untouched; the edited or new one is stored under the corrected ID.
+    QCOMPARE(f.byId(takenId.trimmed().toInt()), contacts.at(takenId.trimmed() == u"200" ? 1 : 3));
+    QCOMPARE(f.byId(2300005).firstName, QStringLiteral("Zdenek"));
+    QCOMPARE(f.byId(2300005).remarks, insert ? QString() : QStringLiteral("note 300"));
+    QCOMPARE(f.ids(), insert ? (QList<qint32>{100, 200, 300, 2300001, 2300005, 2620002})
+                             : (QList<qint32>{100, 200, 2300001, 2300005, 2620002}));
 }
 
 void TestEditCommands::saveWithoutChangeLeavesContact()

@@ -158,14 +158,17 @@ void TestGuiTransfer::writeThenReadBack_data()
 {
     QTest::addColumn<QByteArray>("profileTag");
     QTest::addColumn<RadioSimulator::Family>("family");
-    QTest::newRow("AT-compatible") << QByteArray("10") << RadioSimulator::Family::AtCompatible;
-    QTest::newRow("RT-4D") << QByteArray("60") << RadioSimulator::Family::Rt4d;
+    QTest::addColumn<QString>("device"); // as the status names the radio written to
+    QTest::newRow("AT-compatible") << QByteArray("10") << RadioSimulator::Family::AtCompatible
+                                   << "ID878UV V100";
+    QTest::newRow("RT-4D") << QByteArray("60") << RadioSimulator::Family::Rt4d << "RT-4D";
 }
 
 void TestGuiTransfer::writeThenReadBack()
 {
     QFETCH(QByteArray, profileTag);
     QFETCH(RadioSimulator::Family, family);
+    QFETCH(QString, device);
     ShippedDataFolder dir;
     selectProfile(dir, profileTag);
     RadioSimulator radio(family);
@@ -179,7 +182,7 @@ void TestGuiTransfer::writeThenReadBack()
         writer.ui.shown.clear();
         QCOMPARE(contactsOf(writer.dm.contacts), sampleContacts());
         writer.verifyUnlocked();
-        QCOMPARE(writer.panel(Panel::Activity), writer.dm.texts.contactListStatus);
+        QCOMPARE(writer.panel(Panel::Activity), " 3 contacts written to " + device);
     }
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
@@ -294,7 +297,7 @@ void TestGuiTransfer::writeLocksTheWindow()
     QCOMPARE(seen.activity, f.dm.texts.writingDeviceStatus + QStringLiteral("ID878UV V100"));
 
     f.verifyUnlocked();
-    QCOMPARE(f.panel(Panel::Activity), f.dm.texts.contactListStatus);
+    QCOMPARE(f.panel(Panel::Activity), QStringLiteral(" 3 contacts written to ID878UV V100"));
     QTRY_VERIFY(!radio.isProgramming());
     QVERIFY(portIsFree(radio.portPath()));
 }

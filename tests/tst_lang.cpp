@@ -248,6 +248,7 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
 {
     QTest::addColumn<TextMember>("member");
     TEXT_VARIABLE("wndEdit", editWindowTitle);
+    TEXT_VARIABLE("wndInsert", insertWindowTitle);
     TEXT_VARIABLE("wndWeb", webWindowTitle);
     TEXT_VARIABLE("wndCType", callTypeWindowTitle);
     TEXT_VARIABLE("wndCAlert", callAlertWindowTitle);
@@ -267,6 +268,11 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("sbDiacritics", diacriticsStatus);
     TEXT_VARIABLE("sbLenStringLimit", lengthLimitOnStatus);
     TEXT_VARIABLE("sbLenStringLimitValue", lengthLimitStatus);
+    TEXT_VARIABLE("sbCountFormat", countPattern);
+    TEXT_VARIABLE("sbDoneWrite", writtenStatus);
+    TEXT_VARIABLE("sbDoneSave", savedStatus);
+    TEXT_VARIABLE("sbDoneImport", importedStatus);
+    TEXT_VARIABLE("sbDoneImportHad", alreadyPresentStatus);
     TEXT_VARIABLE("dlgOpenCsvFilter", openCsvFilter);
     TEXT_VARIABLE("dlgSaveCsvFilter", saveCsvFilter);
     TEXT_VARIABLE("dlgDelAllRec", deleteAllQuestion);
@@ -279,6 +285,17 @@ void TestLang::everyTextVariableIsFedByItsKey_data()
     TEXT_VARIABLE("dlgSelDev", notSelectedDeviceText);
     TEXT_VARIABLE("dlgReadDev", continueReadingQuestion);
     TEXT_VARIABLE("dlgWriteDev", continueWritingQuestion);
+    TEXT_VARIABLE("msgQstEncFile", encodingFileQuestion);
+    TEXT_VARIABLE("msgQstEncLine", encodingLineQuestion);
+    TEXT_VARIABLE("msgQstEncRead", encodingReadQuestion);
+    TEXT_VARIABLE("msgEnc1250", windows1250Name);
+    TEXT_VARIABLE("msgEncLatin1", latin1Name);
+    TEXT_VARIABLE("msgErrCsvKnown", knownHeadersMessage);
+    TEXT_VARIABLE("msgErrCsvNotFormat", notFormatMessage);
+    TEXT_VARIABLE("msgErrCsvIsFormat", isFormatMessage);
+    TEXT_VARIABLE("msgErrCsvForce", forceFormatHint);
+    TEXT_VARIABLE("msgErrIdTaken1", idTakenMessage1);
+    TEXT_VARIABLE("msgErrIdTaken2", idTakenMessage2);
     TEXT_VARIABLE("msgErrReady", notAvailableMessage);
     TEXT_VARIABLE("msgErrSerial", noSerialPortsMessage);
     TEXT_VARIABLE("msgErrPort", portOpenFailedMessage);

@@ -584,7 +584,8 @@ void TestUserList::importIntoEmptyList()
     QCOMPARE(f.dm->contacts.record(*f.dm->contacts.locate(2300001)), users.record(czech));
     QCOMPARE(f.dm->contacts.currentRow(), 0);
     QCOMPARE(f.progress.calls.first(), u"begin " + f.dm->texts.addingContactsStatus + u" 2");
-    QCOMPARE(f.progress.calls.last(), u"end " + f.dm->texts.contactListStatus);
+    QCOMPARE(f.progress.calls.last(2), (QStringList{u"end " + f.dm->texts.contactListStatus,
+                                                    "done  2 contacts added to the contact list"}));
 
     // Nothing to add is still an import.
     f.ui.yesAnswers.enqueue(true);
@@ -611,6 +612,7 @@ void TestUserList::importKeepsExistingContacts()
     QCOMPARE(f.dm->contacts.count(), 4);
     QCOMPARE(f.dm->contacts.record(*f.dm->contacts.locate(2300001)), edited);
     QCOMPARE(f.commands->lastImported(), 3);
+    QCOMPARE(f.progress.calls.last(), "done  3 contacts added to the contact list; already in the list: 1");
 }
 
 void TestUserList::importDeclinedChangesNothing()

@@ -7,6 +7,7 @@
 #include "core/config/GlobalSetting.h"
 #include "core/config/LengthLimitRange.h"
 #include "core/csv/CsvFileCommands.h"
+#include "core/csv/TextEncoding.h"
 #include "core/interaction/NullProgress.h"
 #include "core/model/DataModule.h"
 
@@ -15,11 +16,16 @@
 ConvertCommand::ConvertCommand(QTextStream &out, QTextStream &err, const CliTerminal &terminal)
     : Command(QStringLiteral("convert"), out, err, terminal),
       m_to(QStringLiteral("to"), QString(), QStringLiteral("FORMAT")),
-      m_from(QStringLiteral("from"), QString(), QStringLiteral("FORMAT"), QStringLiteral("auto"))
+      m_from(QStringLiteral("from"), QString(), QStringLiteral("FORMAT"), QStringLiteral("auto")),
+      m_forceFormat(QStringLiteral("force-format"), QString()),
+      m_encoding(QStringLiteral("encoding"), QString(), QStringLiteral("ENCODING"),
+                 TextEncodings::name(TextEncoding::Utf8))
 {
     setFiles(2, QStringLiteral("convert needs an INPUT and an OUTPUT file."));
     addOption(m_to);
     addOption(m_from);
+    addOption(m_forceFormat);
+    addOption(m_encoding);
     addOptions(m_outputFlags);
     addOptions(m_groups);
 }
@@ -46,7 +52,13 @@ QString ConvertCommand::helpText() const
            HelpText::item(QStringLiteral("--from FORMAT|auto"),
                           QStringLiteral("Format of INPUT. auto (the default) recognises it from the header "
                                          "line: the four formats' own headers, then the radio profiles of "
-                                         "Config.xml.")) +
+                                         "Config.xml. A given format must match the header unless "
+                                         "--force-format is set.")) +
+           HelpText::item(QStringLiteral("--force-format"),
+                          QStringLiteral("Read INPUT in the --from format whatever its header says.")) +
+           HelpText::item(
+               QStringLiteral("--encoding ENCODING"),
+               QStringLiteral("Text encoding of INPUT: utf-8 (the default), windows-1250 or iso-8859-1.")) +
            OutputFlags::helpLines() +
            HelpText::item(
                QStringLiteral("--groups LIST"),
@@ -86,10 +98,14 @@ QString ConvertCommand::checkOptions(const QCommandLineParser &parser)
         if (!m_source)
             return QStringLiteral("unknown format for --from: ") + parser.value(m_from);
     }
+    m_inputEncoding = TextEncodings::byName(parser.value(m_encoding));
+    if (!m_inputEncoding)
+        return QStringLiteral("unknown encoding for --encoding: ") + parser.value(m_encoding);
     return {};
 }
 
-int ConvertCommand::execute(CommandContext &context, const QCommandLineParser &, const QStringList &files)
+int ConvertCommand::execute(CommandContext &context, const QCommandLineParser &parser,
+                            const QStringList &files)
 {
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
@@ -97,6 +113,14 @@ int ConvertCommand::execute(CommandContext &context, const QCommandLineParser &,
     const QString &output = files.at(1);
     NullProgress progress;
     CsvFileCommands commands(dm, ui, progress);
+    commands.encoding = m_inputEncoding;
+    if (m_source && !parser.isSet(m_forceFormat)) {
+        // Read by another format's columns, every value would land in the wrong field.
+        if (const std::optional<QString> mismatch = commands.familyMismatchText(*m_source, input)) {
+            ui.showMessage(*mismatch + dm.texts.forceFormatHint, Interaction::MessageKind::Error);
+            return CliApp::Failure;
+        }
+    }
     // The formats' own headers first: a file of a known format is read as that format, whichever radio
     // profiles Config.xml lists.
     const std::optional<CsvFamily> source =

@@ -4,6 +4,7 @@
 #include "cli/GroupsOption.h"
 #include "cli/OutputFlags.h"
 #include "core/csv/CsvFamily.h"
+#include "core/csv/TextEncoding.h"
 
 #include <optional>
 
@@ -23,8 +24,11 @@ protected:
 private:
     QCommandLineOption m_to;
     QCommandLineOption m_from;
+    QCommandLineOption m_forceFormat;
+    QCommandLineOption m_encoding;
     OutputFlags m_outputFlags;
     GroupsOption m_groups;
     std::optional<CsvFamily> m_target;
     std::optional<CsvFamily> m_source; // none: recognised from the header line
+    std::optional<TextEncoding> m_inputEncoding;
 };

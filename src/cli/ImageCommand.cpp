@@ -51,6 +51,8 @@ int ImageCommand::execute(CommandContext &context, const QCommandLineParser &, c
     ConsoleInteraction &ui = context.ui();
     ConsoleProgress &progress = context.progress();
     CsvFileCommands csv(dm, ui, progress);
+    // UTF-8 without a question: convert --encoding makes a file of another encoding one.
+    csv.encoding = TextEncoding::Utf8;
     const QString &input = files.at(0);
     const QString &output = files.at(1);
     if (!CommandInput::readCsv(csv, ui, dm.texts, input, terminal().standardInput))

@@ -131,6 +131,9 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
     if (CommandInput::isStandardInput(files.first()) && m_direction == Direction::Write)
         ui.setTerminal(nullptr);
     CsvFileCommands csv(dm, ui, progress);
+    // UTF-8 without a question, which --yes would answer: convert --encoding makes a file of another
+    // encoding one.
+    csv.encoding = TextEncoding::Utf8;
     SerialLink link;
     RadioTransferCommands transfer(dm, link, progress);
     m_radio.setPortsOf(transfer, parser);

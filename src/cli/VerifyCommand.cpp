@@ -112,6 +112,8 @@ int VerifyCommand::execute(CommandContext &context, const QCommandLineParser &pa
     if (CommandInput::isStandardInput(files.first()))
         ui.setTerminal(nullptr);
     CsvFileCommands csv(dm, ui, progress);
+    // UTF-8 without a question, which --yes would answer, as write reads it.
+    csv.encoding = TextEncoding::Utf8;
     if (!CommandInput::readCsv(csv, ui, dm.texts, files.first(), terminal().standardInput))
         return Trouble;
 

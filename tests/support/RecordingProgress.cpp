@@ -25,6 +25,11 @@ void RecordingProgress::end(const QString &activityAfter)
     calls << u"end " + activityAfter;
 }
 
+void RecordingProgress::showDone(const QString &text)
+{
+    calls << u"done " + text;
+}
+
 void RecordingProgress::pump()
 {
     ++pumps;

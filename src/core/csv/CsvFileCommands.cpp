@@ -2,16 +2,26 @@
 
 #include "core/config/RadioProfileNode.h"
 #include "core/csv/CsvHeaderProbe.h"
+#include "core/csv/CsvLineReader.h"
 #include "core/csv/CsvReader.h"
 #include "core/csv/CsvWriter.h"
 #include "core/csv/OutputTransform.h"
+#include "core/grid/CountFormat.h"
 #include "core/interaction/Interaction.h"
+#include "core/interaction/Progress.h"
 #include "core/model/DataModule.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+QStringList profileValues(const RadioProfileNode &profile)
+{
+    return {profile.csvValue1, profile.csvValue2, profile.csvValue3, profile.csvValue4};
+}
+} // namespace
 
 CsvFileCommands::CsvFileCommands(DataModule &dm, Interaction &ui, Progress &progress)
     : m_dm(dm), m_ui(ui), m_progress(progress)
@@ -66,6 +76,82 @@ std::optional<CsvFamily> CsvFileCommands::familyOfTag(qint32 tag)
     return family;
 }
 
+TextEncoding CsvFileCommands::encodingOf(const QString &path) const
+{
+    if (!m_chosenPath.isEmpty() && path == m_chosenPath)
+        return m_chosenEncoding;
+    return encoding.value_or(TextEncoding::Utf8);
+}
+
+bool CsvFileCommands::offerEncoding(const QString &path, qsizetype line)
+{
+    if (encoding || encodingOf(path) != TextEncoding::Utf8)
+        return false;
+    const InterfaceTexts &t = m_dm.texts;
+    const QString start = t.encodingFileQuestion + QDir::toNativeSeparators(path) + t.encodingLineQuestion +
+                          QString::number(line) + t.encodingReadQuestion;
+    // Central European first: the files that are not UTF-8 come mostly from Czech Windows.
+    const std::pair<TextEncoding, QString> offers[] = {{TextEncoding::Windows1250, t.windows1250Name},
+                                                       {TextEncoding::Latin1, t.latin1Name}};
+    for (const auto &[offered, name] : offers) {
+        if (m_ui.askYesNo(start + name + u'?')) {
+            m_chosenPath = path;
+            m_chosenEncoding = offered;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> CsvFileCommands::headerOf(QIODevice &file, const QString &path)
+{
+    std::optional<QString> header = CsvHeaderProbe::readHeaderLine(file, encodingOf(path));
+    if (!header && file.seek(0)) {
+        // The probe's bytes again, to name the first line that is not UTF-8.
+        const QByteArray start = file.read(CsvHeaderProbe::MaxHeaderBytes);
+        CsvLineReader lines(start);
+        CsvLineReader::Status status;
+        while ((status = lines.next()) != CsvLineReader::Status::End &&
+               status != CsvLineReader::Status::InvalidUtf8) {
+        }
+        const qsizetype line = status == CsvLineReader::Status::InvalidUtf8 ? lines.lineNumber() : 1;
+        if (offerEncoding(path, line) && file.seek(0))
+            header = CsvHeaderProbe::readHeaderLine(file, encodingOf(path));
+    }
+    if (!header)
+        m_ui.showMessage(m_dm.texts.notUtf8Message, Interaction::MessageKind::Error);
+    return header;
+}
+
+std::optional<std::optional<CsvFamily>> CsvFileCommands::formatOfHeader(const QStringList &values) const
+{
+    for (int i = 0; i < CsvFamilies::Count; ++i) {
+        const auto family = static_cast<CsvFamily>(i);
+        if (CsvHeaderProbe::matches(
+                values, CsvHeaderProbe::values(QString::fromUtf8(CsvFamilies::headerLine(family)))))
+            return std::optional<CsvFamily>(family);
+    }
+    for (const RadioProfileNode &profile : m_dm.config.profiles()) {
+        if (CsvHeaderProbe::matches(values, profileValues(profile)))
+            return CsvFamilies::fromTag(profile.tag.value_or(0));
+    }
+    return std::nullopt;
+}
+
+QString CsvFileCommands::knownHeadersText() const
+{
+    QStringList headers;
+    for (int i = 0; i < CsvFamilies::Count; ++i) {
+        const auto family = static_cast<CsvFamily>(i);
+        // The first four values are those compared, quotes and letter case aside.
+        QString start = CsvFamilies::name(family) + u' ';
+        for (const CsvColumn &column : CsvFamilies::layout(family).columns.first(4))
+            start += QString::fromLatin1(column.header) + u',';
+        headers << start + u'…';
+    }
+    return m_dm.texts.knownHeadersMessage + headers.join(QStringLiteral("; "));
+}
+
 std::unique_ptr<QFile> CsvFileCommands::openForReading(const QString &path)
 {
     FileFailure failure = FileProblems::beforeReading(path);
@@ -84,11 +170,15 @@ std::optional<CsvFamily> CsvFileCommands::readRecognised(const QString &path, He
     const std::unique_ptr<QFile> file = openForReading(path);
     if (!file)
         return std::nullopt;
-    const std::optional<CsvFamily> family = recogniseFamily(*file, order);
-    if (!family ||
-        !takeRead(CsvReader::readFile(*family, codeNames(), *file, m_dm.contacts, m_progress,
-                                      m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus),
-                  path))
+    const std::optional<CsvFamily> family = recogniseFamily(*file, path, order);
+    if (!family || !takeRead(readTryingEncodings(path,
+                                                 [&](TextEncoding encoding) {
+                                                     return CsvReader::readFile(
+                                                         *family, codeNames(), *file, m_dm.contacts,
+                                                         m_progress, m_dm.texts.loadingFileStatus + path,
+                                                         m_dm.texts.contactListStatus, encoding);
+                                                 }),
+                             path))
         return std::nullopt;
     return family;
 }
@@ -100,7 +190,7 @@ std::optional<CsvFamily> CsvFileCommands::readRecognised(QByteArrayView bytes, c
     buffer.setData(QByteArray::fromRawData(bytes.data(), bytes.size()));
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const std::optional<CsvFamily> family = recogniseFamily(buffer, order);
+    const std::optional<CsvFamily> family = recogniseFamily(buffer, name, order);
     if (!family || !readBytes(*family, bytes, name))
         return std::nullopt;
     return family;
@@ -108,35 +198,31 @@ std::optional<CsvFamily> CsvFileCommands::readRecognised(QByteArrayView bytes, c
 
 bool CsvFileCommands::readBytes(CsvFamily family, QByteArrayView bytes, const QString &name)
 {
-    return takeRead(CsvReader::read(family, codeNames(), bytes, m_dm.contacts, m_progress,
-                                    m_dm.texts.loadingFileStatus + name, m_dm.texts.contactListStatus),
+    return takeRead(readTryingEncodings(name,
+                                        [&](TextEncoding encoding) {
+                                            return CsvReader::read(family, codeNames(), bytes, m_dm.contacts,
+                                                                   m_progress,
+                                                                   m_dm.texts.loadingFileStatus + name,
+                                                                   m_dm.texts.contactListStatus, encoding);
+                                        }),
                     name);
 }
 
-std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QIODevice &in, HeaderOrder order)
+std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QIODevice &in, const QString &name,
+                                                          HeaderOrder order)
 {
-    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(in);
-    if (!header) {
-        m_ui.showMessage(m_dm.texts.notUtf8Message, Interaction::MessageKind::Error);
+    const std::optional<QString> header = headerOf(in, name);
+    if (!header)
         return std::nullopt;
-    }
     const QStringList values = CsvHeaderProbe::values(*header);
-    const auto profileValues = [](const RadioProfileNode &profile) {
-        return QStringList{profile.csvValue1, profile.csvValue2, profile.csvValue3, profile.csvValue4};
-    };
 
     if (order == HeaderOrder::FormatHeadersFirst) {
-        for (int i = 0; i < CsvFamilies::Count; ++i) {
-            const auto family = static_cast<CsvFamily>(i);
-            if (CsvHeaderProbe::matches(
-                    values, CsvHeaderProbe::values(QString::fromUtf8(CsvFamilies::headerLine(family)))))
-                return family;
+        if (const std::optional<std::optional<CsvFamily>> format = formatOfHeader(values)) {
+            if (!*format)
+                m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
+            return *format;
         }
-        for (const RadioProfileNode &profile : m_dm.config.profiles()) {
-            if (CsvHeaderProbe::matches(values, profileValues(profile)))
-                return familyOfTag(profile.tag.value_or(0));
-        }
-        m_ui.showMessage(m_dm.texts.unknownCsvMessage, Interaction::MessageKind::Error);
+        m_ui.showMessage(m_dm.texts.unknownCsvMessage + knownHeadersText(), Interaction::MessageKind::Error);
         return std::nullopt;
     }
 
@@ -154,21 +240,66 @@ std::optional<CsvFamily> CsvFileCommands::recogniseFamily(QIODevice &in, HeaderO
             return std::nullopt;
         return familyOfTag(profile.tag.value_or(0));
     }
-    m_ui.showMessage(m_dm.texts.unsupportedCsvMessage + selected.name, Interaction::MessageKind::Error);
+    m_ui.showMessage(m_dm.texts.unsupportedCsvMessage + selected.name + u'.' + knownHeadersText(),
+                     Interaction::MessageKind::Error);
     return std::nullopt;
+}
+
+std::optional<QString> CsvFileCommands::familyMismatchText(CsvFamily family, const QString &path)
+{
+    // A pipe would block the open; the read names what is wrong with such a path.
+    QFile file(path);
+    if (FileProblems::beforeReading(path) || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<QString> header = CsvHeaderProbe::readHeaderLine(file, encodingOf(path));
+    if (!header)
+        return std::nullopt;
+    const QStringList values = CsvHeaderProbe::values(*header);
+    if (CsvHeaderProbe::matches(values,
+                                CsvHeaderProbe::values(QString::fromUtf8(CsvFamilies::headerLine(family)))))
+        return std::nullopt;
+    for (const RadioProfileNode &profile : m_dm.config.profiles()) {
+        if (CsvHeaderProbe::matches(values, profileValues(profile)) &&
+            CsvFamilies::fromTag(profile.tag.value_or(0)) == family)
+            return std::nullopt;
+    }
+    const InterfaceTexts &t = m_dm.texts;
+    QString text = QDir::toNativeSeparators(path) + QStringLiteral(": ") + t.notFormatMessage +
+                   CsvFamilies::name(family);
+    if (const std::optional<std::optional<CsvFamily>> format = formatOfHeader(values); format && *format)
+        text += t.isFormatMessage + CsvFamilies::name(**format);
+    return text;
 }
 
 void CsvFileCommands::openFile(const QString &path)
 {
+    // An encoding is chosen for one opening: the file may have been saved anew since.
+    m_chosenPath.clear();
     if (readRecognised(path) && fileUsed)
         fileUsed(path, true);
 }
 
 bool CsvFileCommands::readFile(CsvFamily family, const QString &path)
 {
-    return takeRead(CsvReader::readFile(family, codeNames(), path, m_dm.contacts, m_progress,
-                                        m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus),
+    return takeRead(readTryingEncodings(path,
+                                        [&](TextEncoding encoding) {
+                                            return CsvReader::readFile(
+                                                family, codeNames(), path, m_dm.contacts, m_progress,
+                                                m_dm.texts.loadingFileStatus + path,
+                                                m_dm.texts.contactListStatus, encoding);
+                                        }),
                     path);
+}
+
+CsvReadResult CsvFileCommands::readTryingEncodings(const QString &path,
+                                                   const std::function<CsvReadResult(TextEncoding)> &read)
+{
+    CsvReadResult result = read(encodingOf(path));
+    // The whole file again, in the encoding the user chose for it.
+    if (!result.ok && result.lineFailure == CsvReadResult::LineFailure::InvalidUtf8 &&
+        offerEncoding(path, result.failedLine))
+        result = read(encodingOf(path));
+    return result;
 }
 
 bool CsvFileCommands::takeRead(const CsvReadResult &result, const QString &path)
@@ -359,8 +490,12 @@ bool CsvFileCommands::saveCsv()
     if (QFileInfo::exists(path) && !m_ui.askYesNo(m_dm.texts.overwriteQuestion))
         return false;
     const std::optional<CsvFamily> family = familyOfTag(selected.tag);
-    if (!family || !writeFile(*family, path))
+    const std::optional<int> written = family ? writeFile(*family, path) : std::nullopt;
+    if (!written)
         return false;
+    // The file's name alone: its folder was just chosen, and a whole path would not fit the status.
+    m_progress.showDone(CountFormat::format(m_dm.texts.countPattern, *written) + m_dm.texts.savedStatus +
+                        QFileInfo(path).fileName());
     if (fileUsed)
         fileUsed(path, false);
     return true;

@@ -3,6 +3,7 @@
 #include "core/csv/CsvCodeNames.h"
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvReadResult.h"
+#include "core/csv/TextEncoding.h"
 #include "core/files/FileProblem.h"
 
 #include <QByteArrayView>
@@ -75,6 +76,11 @@ public:
     bool readBytes(CsvFamily family, QByteArrayView bytes, const QString &name);
     std::optional<CsvFamily> readRecognised(QByteArrayView bytes, const QString &name, HeaderOrder order);
 
+    // Why a file of `family` is not what its header says, in the current language: the header names no
+    // format or another one (named). No value when the header is that of `family` (its own or a profile's of
+    // that family), and when no header can be read (the read says why).
+    std::optional<QString> familyMismatchText(CsvFamily family, const QString &path);
+
     // The messages in the current language: a failed read with its line and reason, and a file that cannot
     // be read or written, named, with the reason.
     QString readFailureText(const CsvReadResult &result, const QString &path) const;
@@ -83,6 +89,10 @@ public:
     // What the readers and writers take from the data module.
     CsvCodeNames codeNames() const;
     OutputTransform outputTransform() const;
+
+    // The encoding files are read in. None, as in the window: UTF-8, and a file that is not is offered to be
+    // read as windows-1250 or ISO-8859-1 (asked, No by default). The command line sets it and asks nothing.
+    std::optional<TextEncoding> encoding;
 
     // Where the file dialogs start (empty: wherever the dialog likes); the window keeps it between runs.
     QString startFolder;
@@ -99,9 +109,26 @@ private:
     void openFile(const QString &path);
     // The file opened for reading, or null once the user has been told why it cannot be.
     std::unique_ptr<QFile> openForReading(const QString &path);
-    std::optional<CsvFamily> recogniseFamily(QIODevice &in, HeaderOrder order);
+    std::optional<CsvFamily> recogniseFamily(QIODevice &in, const QString &name, HeaderOrder order);
     // Tells the user what stopped a read; whether it went through.
     bool takeRead(const CsvReadResult &result, const QString &path);
+    // The encoding `path` is read in: the one the user chose for it, else `encoding`, else UTF-8.
+    TextEncoding encodingOf(const QString &path) const;
+    // Asks whether the file, not UTF-8 from line `line` on, is read in another encoding; true once the user
+    // chose one (kept for the path). Never asked when `encoding` is set or an encoding was chosen already.
+    bool offerEncoding(const QString &path, qsizetype line);
+    // The header line, asking for another encoding when it is not UTF-8; the user has been told when none.
+    std::optional<QString> headerOf(QIODevice &file, const QString &path);
+    // A read in the encoding of `path`, and once more in the one the user chose when it stopped at a line
+    // that is not UTF-8.
+    CsvReadResult readTryingEncodings(const QString &path,
+                                      const std::function<CsvReadResult(TextEncoding)> &read);
+    // The family of the four formats' own headers and the profiles' that `values` name; no question, no
+    // message. The outer value is empty when nothing matches, the inner when a profile without a CSV
+    // format matches.
+    std::optional<std::optional<CsvFamily>> formatOfHeader(const QStringList &values) const;
+    // The known headers, briefly, for the message about a header that is none of them.
+    QString knownHeadersText() const;
     std::optional<CsvFamily> familyOfTag(qint32 tag);
     // Whether every contact of the list would be left out of the family's format for want of an ID (the user
     // has been told, with their count): nothing is written then.
@@ -112,4 +139,6 @@ private:
     DataModule &m_dm;
     Interaction &m_ui;
     Progress &m_progress;
+    QString m_chosenPath;
+    TextEncoding m_chosenEncoding = TextEncoding::Utf8;
 };

@@ -31,7 +31,7 @@ std::optional<QString> CsvHeaderProbe::readHeaderLine(const QString &path)
     return readHeaderLine(file);
 }
 
-std::optional<QString> CsvHeaderProbe::readHeaderLine(QIODevice &in)
+std::optional<QString> CsvHeaderProbe::readHeaderLine(QIODevice &in, TextEncoding encoding)
 {
     const auto *file = qobject_cast<const QFileDevice *>(&in);
     const auto failed = [file] {
@@ -60,13 +60,19 @@ std::optional<QString> CsvHeaderProbe::readHeaderLine(QIODevice &in)
         end = lineEndFrom(from);
     }
 
-    // A character cut at the end of what was read is no error while the file goes on: leave it out.
-    if (!in.atEnd())
-        bytes.chop(incompleteTail(bytes));
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    QString text;
+    if (encoding == TextEncoding::Utf8) {
+        // A character cut at the end of what was read is no error while the file goes on: leave it out.
+        if (!in.atEnd())
+            bytes.chop(incompleteTail(bytes));
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = decoder.decode(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+    } else {
+        text.resize(bytes.size());
+        TextEncodings::decodeSingleByte(encoding, bytes, text.data());
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == u'\r' || text.at(i) == u'\n') {
             text.truncate(i);
@@ -76,10 +82,17 @@ std::optional<QString> CsvHeaderProbe::readHeaderLine(QIODevice &in)
     return text;
 }
 
+QChar CsvHeaderProbe::separator(QStringView headerLine)
+{
+    const qsizetype semicolon = headerLine.indexOf(u';');
+    const qsizetype comma = headerLine.indexOf(u',');
+    return semicolon >= 0 && (comma < 0 || semicolon < comma) ? u';' : u',';
+}
+
 QStringList CsvHeaderProbe::values(QStringView headerLine)
 {
     const QString lower = ConfigValue::toLowerAscii(headerLine);
-    QStringList pieces = lower.split(u',');
+    QStringList pieces = lower.split(separator(headerLine));
     if (pieces.size() > 4)
         pieces.resize(4);
     for (QString &piece : pieces) {

@@ -20,8 +20,8 @@ qsizetype pastLineEnd(View text, qsizetype end)
 }
 } // namespace
 
-CsvLineReader::CsvLineReader(QByteArrayView bytes, bool fileStart)
-    : m_bytes(fileStart ? withoutBom(bytes) : bytes),
+CsvLineReader::CsvLineReader(QByteArrayView bytes, bool fileStart, TextEncoding encoding)
+    : m_bytes(fileStart && encoding == TextEncoding::Utf8 ? withoutBom(bytes) : bytes), m_encoding(encoding),
       // A byte-order mark inside the text is a character like any other; only the file's first one is
       // dropped, above.
       m_decoder(QStringDecoder::Utf8,
@@ -107,6 +107,15 @@ bool CsvLineReader::decodeBlock()
     m_blockEnd = end;
     m_block = m_bytes.sliced(start, end - start);
 
+    m_position = 0;
+    if (m_encoding != TextEncoding::Utf8) {
+        if (m_text.size() < m_block.size())
+            m_text.resize(m_block.size());
+        QChar *const out = m_text.data();
+        m_textSize = TextEncodings::decodeSingleByte(m_encoding, m_block, out) - out;
+        m_lineByLine = false;
+        return true;
+    }
     const qsizetype space = m_decoder.requiredSpace(m_block.size());
     if (m_text.size() < space)
         m_text.resize(space);
@@ -114,7 +123,6 @@ bool CsvLineReader::decodeBlock()
     m_textSize = m_decoder.appendToBuffer(out, m_block) - out;
     m_lineByLine = m_decoder.hasError();
     m_decoder.resetState();
-    m_position = 0;
     return true;
 }
 

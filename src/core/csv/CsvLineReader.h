@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/csv/TextEncoding.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
@@ -8,7 +10,8 @@
 // Walks the lines of a radio CSV file held in memory and decodes them as strict UTF-8. CR LF, a lone LF and
 // a lone CR all end a line, since the files come from several programs and systems; a leading byte-order
 // mark is skipped. Bytes that are not valid UTF-8 stop the walk at their line instead of being replaced, so
-// nothing the user did not write reaches the contact list.
+// nothing the user did not write reaches the contact list. A file the user said is in a single-byte encoding
+// is decoded from that one instead, where every byte is a character and nothing stops the walk.
 //
 // The text is decoded in blocks of whole lines into one buffer that is reused, which is far cheaper than a
 // decoder call per line and keeps memory flat however large the file. A line of MaxLineBytes or more is
@@ -31,7 +34,8 @@ public:
 
     // The bytes must outlive the reader. A file read in pieces gives its later pieces with
     // `fileStart` false, so that a byte-order mark there is kept as the character it is.
-    explicit CsvLineReader(QByteArrayView bytes, bool fileStart = true);
+    explicit CsvLineReader(QByteArrayView bytes, bool fileStart = true,
+                           TextEncoding encoding = TextEncoding::Utf8);
 
     static QByteArrayView withoutBom(QByteArrayView bytes);
     // How many lines next() will hand out, the header included.
@@ -55,6 +59,7 @@ private:
     QByteArrayView m_bytes;
     qsizetype m_blockEnd = 0; // in m_bytes
     QByteArrayView m_block;
+    TextEncoding m_encoding;
     QStringDecoder m_decoder;
     // The decoded block, or a single line while a block that holds bad bytes is walked line by line to
     // find the bad one.

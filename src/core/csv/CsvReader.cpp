@@ -1,5 +1,6 @@
 #include "core/csv/CsvReader.h"
 
+#include "core/csv/CsvHeaderProbe.h"
 #include "core/csv/CsvLineReader.h"
 
 #include "core/interaction/Progress.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -76,6 +78,80 @@ bool splitAtCommas(QStringView line, int count, Values &values)
     return true;
 }
 
+// Cuts a line as a spreadsheet writes it: values joined by `separator`, a value in double quotes when it
+// holds the separator or a quote, and a quote inside one doubled. Such a value is given without its quotes;
+// one with doubled quotes, or with text after its closing quote, is put together in `scratch`, which is made
+// as long as the line first so that no view into it moves. A quoted value without its closing quote runs to
+// the end.
+bool splitFields(QStringView line, QChar separator, int count, Values &values, QString &scratch)
+{
+    if (scratch.size() < line.size())
+        scratch.resize(line.size());
+    QChar *out = scratch.data();
+    const QChar *const end = line.data() + line.size();
+    const QChar *p = line.data();
+    for (int k = 0; k < count; ++k) {
+        if (p < end && *p == u'"') {
+            const QChar *const start = ++p;
+            while (p < end && *p != u'"')
+                ++p;
+            if (p == end || p + 1 == end || p[1] == separator) {
+                values[k] = QStringView(start, p - start);
+                if (p < end)
+                    ++p;
+            } else {
+                // A doubled quote or text after the closing quote: copied, the quote pairs made single.
+                QChar *const copy = out;
+                out = std::copy(start, p, out);
+                while (p < end) {
+                    if (*p == u'"' && p + 1 < end && p[1] == u'"') {
+                        *out++ = u'"';
+                        p += 2;
+                    } else if (*p == u'"') {
+                        ++p;
+                        while (p < end && *p != separator)
+                            *out++ = *p++;
+                        break;
+                    } else {
+                        *out++ = *p++;
+                    }
+                }
+                values[k] = QStringView(copy, out - copy);
+            }
+        } else {
+            const QChar *const start = p;
+            while (p < end && *p != separator)
+                ++p;
+            values[k] = QStringView(start, p - start);
+        }
+        if (p == end) {
+            if (k + 1 < count)
+                return false;
+            break;
+        }
+        ++p; // the separator
+    }
+    return true;
+}
+
+// How a file's lines are cut, decided once from its header line.
+enum class LineSplit
+{
+    Quotes, // the AT software's own: every value quoted, whatever stands between
+    Commas, // the other families' own: never quoted
+    Fields, // as a spreadsheet saves it (CsvHeaderProbe::separator)
+};
+
+LineSplit splitOf(const CsvLayout &layout, QStringView header, QChar separator)
+{
+    if (layout.quoted && header.startsWith(u'"'))
+        return LineSplit::Quotes;
+    // A quoted header of a family that quotes nothing: a spreadsheet told to quote every text.
+    if (!layout.quoted && separator == u',' && !header.startsWith(u'"'))
+        return LineSplit::Commas;
+    return LineSplit::Fields;
+}
+
 // Sets the ID and the group from the ID column's text; false when the text is not a number.
 bool setId(ContactView &contact, QStringView idText)
 {
@@ -113,7 +189,9 @@ QStringView *textField(ContactView &contact, ContactField field)
 class LineParser
 {
 public:
-    LineParser(CsvFamily family, const CsvCodeNames &codes) : m_layout(CsvFamilies::layout(family))
+    LineParser(CsvFamily family, const CsvCodeNames &codes, QStringView header)
+        : m_layout(CsvFamilies::layout(family)), m_separator(CsvHeaderProbe::separator(header)),
+          m_split(splitOf(m_layout, header, m_separator))
     {
         m_count = int(m_layout.columns.size());
         for (int i = 0; i < codes.callTypes.count(); ++i)
@@ -130,7 +208,7 @@ public:
         if (line.isEmpty())
             return Failure::EmptyLine;
         Values v;
-        if (!(m_layout.quoted ? splitAtQuotes(line, m_count, v) : splitAtCommas(line, m_count, v)))
+        if (!split(line, v))
             return Failure::TooFewValues;
         for (int k = 0; k < m_count; ++k) {
             const CsvColumn &column = m_layout.columns[k];
@@ -170,6 +248,19 @@ public:
 private:
     using Names = QList<std::pair<qint32, QString>>;
 
+    bool split(QStringView line, Values &v) const
+    {
+        switch (m_split) {
+        case LineSplit::Quotes:
+            return splitAtQuotes(line, m_count, v);
+        case LineSplit::Commas:
+            return splitAtCommas(line, m_count, v);
+        case LineSplit::Fields:
+            break;
+        }
+        return splitFields(line, m_separator, m_count, v, m_scratch);
+    }
+
     // Compared exactly, letter case included.
     static std::optional<qint32> code(QStringView text, const Names &names)
     {
@@ -181,6 +272,10 @@ private:
     }
 
     const CsvLayout &m_layout;
+    QChar m_separator;
+    LineSplit m_split;
+    // Values put together from a spreadsheet's quoted values; each thread has a parser of its own.
+    mutable QString m_scratch;
     int m_count = 0;
     Names m_typeNames;
     Names m_alertNames;
@@ -251,10 +346,10 @@ using PieceBytes = std::function<std::optional<QByteArrayView>(int worker, const
 class PieceLoader
 {
 public:
-    PieceLoader(CsvFamily family, const CsvCodeNames &codes, ContactTable &table, Progress &progress,
-                CsvReadResult &result)
-        : m_parsers{LineParser(family, codes), LineParser(family, codes)}, m_table(table),
-          m_progress(progress), m_result(result)
+    PieceLoader(CsvFamily family, const CsvCodeNames &codes, QStringView header, TextEncoding encoding,
+                ContactTable &table, Progress &progress, CsvReadResult &result)
+        : m_parsers{LineParser(family, codes, header), LineParser(family, codes, header)},
+          m_encoding(encoding), m_table(table), m_progress(progress), m_result(result)
     {
     }
 
@@ -262,7 +357,8 @@ public:
     bool load(const std::vector<LinePiece> &pieces, const PieceBytes &bytesOf)
     {
         const auto make = [&](int worker, int index, PieceContacts &out) {
-            parse(m_parsers[size_t(worker)], pieces[size_t(index)], index == 0, bytesOf, worker, out);
+            parse(m_parsers[size_t(worker)], pieces[size_t(index)], index == 0, m_encoding, bytesOf, worker,
+                  out);
         };
         const auto take = [&](int index, PieceContacts &piece) {
             // Every line would read the clock a million times for the 30 updates a second that are shown.
@@ -276,7 +372,7 @@ public:
     bool stoppedUnreadable() const { return m_unreadable; }
 
 private:
-    static void parse(const LineParser &parser, const LinePiece &piece, bool fileStart,
+    static void parse(const LineParser &parser, const LinePiece &piece, bool fileStart, TextEncoding encoding,
                       const PieceBytes &bytesOf, int worker, PieceContacts &out)
     {
         out.contacts.clear(int(std::min<qint64>(piece.lines, std::numeric_limits<int>::max())));
@@ -289,7 +385,7 @@ private:
             out.unreadable = true;
             return;
         }
-        CsvLineReader lines(*bytes, fileStart);
+        CsvLineReader lines(*bytes, fileStart, encoding);
         ContactView contact;
         for (;;) {
             const CsvLineReader::Status status = lines.next();
@@ -345,6 +441,7 @@ private:
     }
 
     const std::array<LineParser, OrderedChunks<PieceContacts>::workers> m_parsers;
+    TextEncoding m_encoding;
     ContactTable &m_table;
     Progress &m_progress;
     CsvReadResult &m_result;
@@ -463,11 +560,23 @@ private:
     std::optional<FileFailure> m_failure;
 };
 
+// The file's first line, which decides how the others are cut; empty when it cannot be decoded (reading then
+// stops at it).
+QString headerLine(QByteArrayView bytes, TextEncoding encoding)
+{
+    const qsizetype end = std::min(bytes.size(), CsvLineReader::MaxLineBytes);
+    qsizetype lineEnd = 0;
+    while (lineEnd < end && bytes[lineEnd] != '\n' && bytes[lineEnd] != '\r')
+        ++lineEnd;
+    CsvLineReader lines(bytes.first(lineEnd), true, encoding);
+    return lines.next() == CsvLineReader::Status::Line ? lines.line().toString() : QString();
+}
+
 } // namespace
 
 CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByteArrayView bytes,
                               ContactTable &table, Progress &progress, const QString &activity,
-                              const QString &activityAfter)
+                              const QString &activityAfter, TextEncoding encoding)
 {
     // Pieces of whole lines, each ending after an LF, so that no line end is split.
     std::vector<LinePiece> pieces;
@@ -491,7 +600,7 @@ CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByte
         ContactBulkLoad bulk(table);
         table.clear();
         table.reserve(int(qMin<qint64>(lines, std::numeric_limits<int>::max())));
-        PieceLoader(family, codes, table, progress, result)
+        PieceLoader(family, codes, headerLine(bytes, encoding), encoding, table, progress, result)
             .load(pieces, [bytes](int, const LinePiece &piece) -> std::optional<QByteArrayView> {
                 return bytes.sliced(piece.offset, piece.size);
             });
@@ -501,18 +610,19 @@ CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QByte
 }
 
 CsvReadResult CsvReader::read(CsvFamily family, const CsvCodeNames &codes, QIODevice &in, ContactTable &table,
-                              Progress &progress, const QString &activity, const QString &activityAfter)
+                              Progress &progress, const QString &activity, const QString &activityAfter,
+                              TextEncoding encoding)
 {
     if (!in.isReadable())
         return cannotRead({FileProblem::Other, in.errorString()}, QStringLiteral("cannot read"), table);
     // One read into memory: the lines are counted for the gauge and then parsed from the same bytes.
     const QByteArray bytes = in.readAll();
-    return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
+    return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter, encoding);
 }
 
 CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, const QString &path,
                                   ContactTable &table, Progress &progress, const QString &activity,
-                                  const QString &activityAfter)
+                                  const QString &activityAfter, TextEncoding encoding)
 {
     if (const FileFailure failure = FileProblems::beforeReading(path))
         return cannotRead(failure, QStringLiteral("cannot read %1").arg(path), table);
@@ -521,12 +631,12 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, c
         const FileFailure failure = FileProblems::fromDevice(file);
         return cannotRead(failure, QStringLiteral("cannot open %1").arg(path), table);
     }
-    return readFile(family, codes, file, table, progress, activity, activityAfter);
+    return readFile(family, codes, file, table, progress, activity, activityAfter, encoding);
 }
 
 CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, QFile &file,
                                   ContactTable &table, Progress &progress, const QString &activity,
-                                  const QString &activityAfter)
+                                  const QString &activityAfter, TextEncoding encoding)
 {
     const QString path = file.fileName();
     if (file.isSequential()) {
@@ -536,7 +646,7 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, Q
         if (file.error() != QFileDevice::NoError)
             return cannotRead(FileProblems::fromDevice(file, error),
                               QStringLiteral("cannot read %1").arg(path), table);
-        return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter);
+        return read(family, codes, QByteArrayView(bytes), table, progress, activity, activityAfter, encoding);
     }
     // Counted first for the gauge, then stored; the table changes only once the whole file has been read
     // once without an error. The header check may have read from it already.
@@ -546,10 +656,13 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, Q
     qint64 lines = 0;
     qsizetype largestPiece = 0;
     qint64 tooLongLine = 0;
+    QString header;
     {
         FilePieces counted(file);
         qint64 offset = 0;
         while (const std::optional<QByteArrayView> piece = counted.next()) {
+            if (pieces.empty())
+                header = headerLine(*piece, encoding);
             pieces.push_back({offset, piece->size(), lines, CsvLineReader::countLines(*piece)});
             lines += pieces.back().lines;
             offset += piece->size();
@@ -571,7 +684,7 @@ CsvReadResult CsvReader::readFile(CsvFamily family, const CsvCodeNames &codes, Q
         // Each thread reads its pieces through a handle and a buffer of its own.
         std::array<PieceFile, OrderedChunks<PieceContacts>::workers> files{
             PieceFile(path, size_t(largestPiece)), PieceFile(path, size_t(largestPiece))};
-        PieceLoader loader(family, codes, table, progress, result);
+        PieceLoader loader(family, codes, header, encoding, table, progress, result);
         loader.load(pieces, [&files](int worker, const LinePiece &piece) {
             return files[size_t(worker)].read(piece);
         });

@@ -1,7 +1,10 @@
 #include "core/edit/RecordEditSession.h"
 
+#include "core/lang/InterfaceTexts.h"
 #include "core/model/ContactTable.h"
 #include "core/model/GroupRule.h"
+
+#include <QStringList>
 
 QString RecordEditSession::saveErrorText()
 {
@@ -29,15 +32,15 @@ void RecordEditSession::markChanged()
     m_mode = Mode::Changed;
 }
 
-bool RecordEditSession::save(const Values &values)
+RecordEditSession::SaveResult RecordEditSession::save(const Values &values)
 {
     if (m_mode == Mode::Unchanged)
-        return true;
+        return SaveResult::Saved;
     bool ok = false;
     const qint32 id = values.id.trimmed().toInt(&ok, 10);
     if (!ok) {
         cancel();
-        return false;
+        return SaveResult::InvalidId;
     }
     const auto code = [](std::optional<qint32> value) {
         return value ? QVariant(*value) : QVariant();
@@ -54,11 +57,30 @@ bool RecordEditSession::save(const Values &values)
     m_table.setField(ContactField::Country, values.country);
     m_table.setField(ContactField::Remarks, values.remarks);
     if (!m_table.post()) {
+        // The table refuses only an ID that another contact has; the buffer keeps what was typed.
+        if (const std::optional<int> row = m_table.locate(id)) {
+            m_takenId = id;
+            m_takenBy = m_table.textAt(*row, ContactField::CallSign).trimmed().toString();
+            if (m_takenBy.isEmpty()) {
+                const QStringList names{m_table.textAt(*row, ContactField::FirstName).trimmed().toString(),
+                                        m_table.textAt(*row, ContactField::LastName).trimmed().toString()};
+                m_takenBy = names.join(u' ').trimmed();
+            }
+            return SaveResult::IdTaken;
+        }
         cancel();
-        return false;
+        return SaveResult::InvalidId;
     }
     m_mode = Mode::Unchanged;
-    return true;
+    return SaveResult::Saved;
+}
+
+QString RecordEditSession::idTakenText(const InterfaceTexts &texts) const
+{
+    QString text = texts.idTakenMessage1 + QString::number(m_takenId) + texts.idTakenMessage2;
+    if (!m_takenBy.isEmpty())
+        text += QStringLiteral(" (") + m_takenBy + u')';
+    return text + u'.';
 }
 
 void RecordEditSession::cancel()

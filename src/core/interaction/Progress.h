@@ -42,6 +42,10 @@ public:
         setMaximum(total);
         setPosition(received);
     }
+    // What an operation did once it went through ("4,213 contacts written to D878UV"), shown where its
+    // activity stood until the next one. The command-line tool prints its own result lines, so by default
+    // nothing is shown.
+    virtual void showDone(const QString &text) { Q_UNUSED(text); }
 
     // The position of a loop. Moves the gauge and lets events run only when pumpIntervalMs have passed
     // since they last ran (the first step after a quiet spell runs them at once).

@@ -48,6 +48,7 @@ public:
 
     // Window titles (section Window).
     QString editWindowTitle;
+    QString insertWindowTitle;
     QString webWindowTitle;
     QString callTypeWindowTitle;
     QString callAlertWindowTitle;
@@ -189,6 +190,17 @@ public:
     QString standardInputName;           // stands where a file's name would in a message
     QString standardInputTooLargeReason; // the most read, in MB, follows
     QString noneOfGroupsMessage;         // the groups follow
+    QString encodingFileQuestion;
+    QString encodingLineQuestion;
+    QString encodingReadQuestion;
+    QString windows1250Name;
+    QString latin1Name;
+    QString knownHeadersMessage;
+    QString notFormatMessage;
+    QString isFormatMessage;
+    QString forceFormatHint;
+    QString idTakenMessage1;
+    QString idTakenMessage2;
     // The settings dialog's checks: the fields follow, each with its caption and one of the reasons.
     QString settingsWrongMessage;
     QString settingEmptyReason;
@@ -220,6 +232,12 @@ public:
     QString diacriticsStatus;
     QString lengthLimitOnStatus;
     QString lengthLimitStatus;
+    // What an operation did: a count (by the pattern, as CountFormat reads it), then what was done with them.
+    QString countPattern;
+    QString writtenStatus;
+    QString savedStatus;
+    QString importedStatus;
+    QString alreadyPresentStatus;
 
     // Input prompts (section Inq).
     QString namePrompt;

@@ -1,5 +1,6 @@
 #include "core/online/UserListCommands.h"
 
+#include "core/grid/CountFormat.h"
 #include "core/interaction/Interaction.h"
 #include "core/interaction/Progress.h"
 #include "core/interaction/ScopedProgress.h"
@@ -173,8 +174,17 @@ bool UserListCommands::importRows(const QList<int> &userListRows)
     if (!m_dm.contacts.isEmpty() && !m_ui.askYesCancel(m_dm.texts.addToListQuestion))
         return false;
 
-    ScopedProgress scope(m_progress, m_dm.texts.addingContactsStatus, userListRows.size(),
-                         m_dm.texts.contactListStatus);
-    m_lastImported = UserListImport::copyRows(m_dm.userList, userListRows, m_dm.contacts, m_progress).added;
+    UserListImport::Result result;
+    {
+        ScopedProgress scope(m_progress, m_dm.texts.addingContactsStatus, userListRows.size(),
+                             m_dm.texts.contactListStatus);
+        result = UserListImport::copyRows(m_dm.userList, userListRows, m_dm.contacts, m_progress);
+    }
+    m_lastImported = result.added;
+    const InterfaceTexts &t = m_dm.texts;
+    QString done = CountFormat::format(t.countPattern, result.added) + t.importedStatus;
+    if (result.alreadyPresent > 0)
+        done += t.alreadyPresentStatus + CountFormat::format(t.countPattern, result.alreadyPresent).trimmed();
+    m_progress.showDone(done);
     return true;
 }

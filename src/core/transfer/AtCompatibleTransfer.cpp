@@ -212,6 +212,6 @@ TransferOutcome AtCompatibleTransfer::write(bool verify)
     };
     if (verify && !check.readBack(m_session, texts.verifyingDeviceStatus + m_identity, readRow))
         return TransferOutcome::Failed;
-    m_session.endWrite(image.leftOut());
+    m_session.endWrite(image.leftOut(), m_identity);
     return verify ? check.report(m_data) : TransferOutcome::Done;
 }

@@ -151,6 +151,6 @@ TransferOutcome Rt4dTransfer::write(bool verify)
     };
     if (verify && !check.readBack(m_session, texts.verifyingDeviceStatus + profile.name, readBlock))
         return TransferOutcome::Failed;
-    m_session.endWrite(image.leftOut());
+    m_session.endWrite(image.leftOut(), profile.name);
     return verify ? check.report(m_data) : TransferOutcome::Done;
 }

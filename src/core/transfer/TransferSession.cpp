@@ -1,5 +1,6 @@
 #include "core/transfer/TransferSession.h"
 
+#include "core/grid/CountFormat.h"
 #include "core/interaction/Interaction.h"
 #include "core/interaction/Progress.h"
 #include "core/model/DataModule.h"
@@ -279,9 +280,13 @@ void TransferSession::endRegularly()
     unlockInterface(m_data.texts.contactListStatus);
 }
 
-void TransferSession::endWrite(qsizetype leftOut)
+void TransferSession::endWrite(qsizetype leftOut, const QString &device)
 {
     endRegularly();
+    if (m_progress)
+        m_progress->showDone(
+            CountFormat::format(m_data.texts.countPattern, m_data.contacts.count() - leftOut) +
+            m_data.texts.writtenStatus + device);
     if (leftOut > 0)
         m_data.ui().showMessage(m_data.texts.leftOutOfWriteMessage + QString::number(leftOut),
                                 Interaction::MessageKind::Warning);

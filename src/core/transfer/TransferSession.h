@@ -121,8 +121,9 @@ public:
     void finish();
     // Ends a transfer that went as it should: the end command, the port let go, the interface unlocked.
     void endRegularly();
-    // The same for a write, saying how many contacts the radio could not take (those without an ID).
-    void endWrite(qsizetype leftOut);
+    // The same for a write: the status says how many contacts `device` took, and a message how many it could
+    // not (those without an ID).
+    void endWrite(qsizetype leftOut, const QString &device);
 
     // The image a write is about to send, piece after piece in its order; each piece the radio acknowledged
     // is counted with pieceWritten(), so a cancel can say how far the write came. The image must outlive the

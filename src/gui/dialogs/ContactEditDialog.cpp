@@ -51,7 +51,7 @@ ContactEditDialog::ContactEditDialog(DataModule &dm, Interaction &ui, Purpose pu
     : QDialog(parent), m_dm(dm), m_ui(ui), m_session(dm.contacts)
 {
     setObjectName(QStringLiteral("FDCLEdit"));
-    setWindowTitle(dm.texts.editWindowTitle);
+    setWindowTitle(purpose == Purpose::Insert ? dm.texts.insertWindowTitle : dm.texts.editWindowTitle);
     setModal(true);
 
     const InterfaceTexts &texts = dm.texts;
@@ -83,12 +83,14 @@ ContactEditDialog::ContactEditDialog(DataModule &dm, Interaction &ui, Purpose pu
     m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     // Tab goes from the last editor to Save and back to the ID, never to Cancel by accident.
     m_cancelButton->setFocusPolicy(Qt::ClickFocus);
-    // Enter belongs to the editor ring, not to a default button.
+    // Enter belongs to the editor ring, not to a default button (which would also be drawn as the one Enter
+    // presses); on Save, reached by Tab, it presses Save (eventFilter).
     for (QPushButton *button : {m_saveButton, m_cancelButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
         buttons->addWidget(button);
     }
+    m_saveButton->installEventFilter(this);
     layout->addLayout(buttons);
     connect(m_saveButton, &QPushButton::clicked, this, &ContactEditDialog::save);
     connect(m_cancelButton, &QPushButton::clicked, this, &ContactEditDialog::cancel);
@@ -195,9 +197,20 @@ void ContactEditDialog::editorChanged(QWidget *editor)
 
 void ContactEditDialog::save()
 {
-    m_closing = true;
-    if (!m_session.save(values()))
+    switch (m_session.save(values())) {
+    case RecordEditSession::SaveResult::Saved:
+        break;
+    case RecordEditSession::SaveResult::InvalidId:
         m_ui.showMessage(RecordEditSession::saveErrorText(), Interaction::MessageKind::Error);
+        break;
+    case RecordEditSession::SaveResult::IdTaken:
+        // What was typed stays; the ID is ready to be typed over.
+        m_ui.showMessage(m_session.idTakenText(m_dm.texts), Interaction::MessageKind::Error);
+        m_idEdit->setFocus(Qt::OtherFocusReason);
+        m_idEdit->selectAll();
+        return;
+    }
+    m_closing = true;
     accept();
 }
 
@@ -218,6 +231,10 @@ bool ContactEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_saveButton && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            m_saveButton->click();
+            return true;
+        }
         const int index = m_editors.indexOf(qobject_cast<QWidget *>(watched));
         if (index >= 0 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             // An open list takes Enter as the pick of its highlighted entry.

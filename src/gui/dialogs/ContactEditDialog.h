@@ -15,9 +15,10 @@ class QLineEdit;
 class DataModule;
 
 // The record dialog: one editor per field of the current contact (or of a new one), Save and Cancel. Enter
-// walks the editors in a ring, so a contact can be typed in without the mouse; an editor the user changed
-// turns bright yellow so the changes stand out before they are saved. Closing the window any other way than
-// Save discards the changes.
+// walks the editors in a ring, so a contact can be typed in without the mouse, and presses Save once Tab has
+// reached it; an editor the user changed turns bright yellow so the changes stand out before they are saved.
+// A Save refused for an ID another contact has says who has it and keeps the dialog open with what was
+// typed. Closing the window any other way than Save discards the changes.
 class ContactEditDialog : public QDialog
 {
     Q_OBJECT

@@ -126,6 +126,11 @@ void StatusProgress::setActivity(const QString &activity)
         m_activity->setText(activity);
 }
 
+void StatusProgress::showDone(const QString &text)
+{
+    setActivity(text);
+}
+
 void StatusProgress::end(const QString &activityAfter)
 {
     if (m_depth == 0)

@@ -48,6 +48,7 @@ public:
     void setPosition(qint64 position) override;
     void setActivity(const QString &activity) override;
     void end(const QString &activityAfter) override;
+    void showDone(const QString &text) override;
 
 protected:
     void pump() override;
