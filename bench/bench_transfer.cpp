@@ -1,6 +1,7 @@
 // The radio transfers and the write image at the sizes users meet: a 20,000-contact write into an
 // AT-compatible radio and into an RT-4D, each played by velmora-radio-sim in its own process so the figures
-// are the program's side only (process CPU time); the image a write builds for 300,000 contacts; and the
+// are the program's side only (process CPU time), also with the check that reads the write back, its own
+// exchanges per second beside the write's; the image a write builds for 300,000 contacts; and the
 // whole `velmora-cli image` process on a 300,000-user list, wall time and peak memory.
 //
 //   bench_transfer [WRITE_CONTACTS [IMAGE_CONTACTS]]
@@ -77,7 +78,27 @@ struct Session
     DataModule dm;
 };
 
-void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const QString &list)
+// Marks when the read-back check of a write starts: its phase text is the first of its kind.
+class PhaseClock : public NullProgress
+{
+public:
+    PhaseClock(const QElapsedTimer &timer, QString phase) : m_timer(timer), m_phase(std::move(phase)) {}
+
+    void setActivity(const QString &activity) override
+    {
+        if (m_startNs < 0 && activity.startsWith(m_phase))
+            m_startNs = m_timer.nsecsElapsed();
+    }
+    qint64 startNs() const { return m_startNs; }
+
+private:
+    const QElapsedTimer &m_timer;
+    QString m_phase;
+    qint64 m_startNs = -1;
+};
+
+void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const QString &list,
+                      bool verify = false)
 {
     const double childrenBefore = childrenCpuSeconds();
     QProcess simulator;
@@ -100,10 +121,11 @@ void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const
     const qint64 exchanges = rows + (rt4d ? 2 : 4);
 
     SerialLink link;
-    NullProgress progress;
+    QElapsedTimer timer;
+    PhaseClock progress(timer, session.dm.texts.verifyingDeviceStatus);
     RadioTransferCommands transfer(session.dm, link, progress);
     transfer.setPortNames(QStringList{port});
-    QElapsedTimer timer;
+    transfer.setVerifyAfterWrite(verify);
     const double cpuStart = cpuSeconds();
     timer.start();
     const TransferOutcome outcome = transfer.writeToDevice();
@@ -113,6 +135,20 @@ void writeToSimulator(QTextStream &out, const QString &profile, bool rt4d, const
     simulator.waitForFinished(10000);
     if (outcome != TransferOutcome::Done)
         qFatal("the write failed");
+    if (verify) {
+        // The check sends one read request per row or block written and nothing else.
+        const double writeWall = double(progress.startNs()) / 1e9;
+        const double checkWall = wall - writeWall;
+        out << (rt4d ? "RT-4D" : "AT") << " write of " << session.dm.contacts.count()
+            << " contacts, read back: write " << exchanges << " exchanges in "
+            << QString::number(writeWall, 'f', 2)
+            << " s = " << QString::number(double(exchanges) / writeWall, 'f', 0) << " exchanges/s; check "
+            << rows << " exchanges in " << QString::number(checkWall, 'f', 2)
+            << " s = " << QString::number(double(rows) / checkWall, 'f', 0) << " exchanges/s; CPU "
+            << QString::number(cpu * 1e6 / double(exchanges + rows), 'f', 1) << " us per exchange"
+            << Qt::endl;
+        return;
+    }
     // The radio's side, for the share of the round trip that is not the program's.
     const double simulatorCpu = childrenCpuSeconds() - childrenBefore;
 
@@ -208,5 +244,7 @@ int main(int argc, char **argv)
     buildImage(out, large);
     writeToSimulator(out, QStringLiteral("D878UV2"), false, small);
     writeToSimulator(out, QStringLiteral("RT-4D"), true, small);
+    writeToSimulator(out, QStringLiteral("D878UV2"), false, small, true);
+    writeToSimulator(out, QStringLiteral("RT-4D"), true, small, true);
     return 0;
 }

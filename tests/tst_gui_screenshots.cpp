@@ -328,7 +328,8 @@ void TestScreenshots::writingToRadio()
     auto *write = window.findChild<QAction *>(QStringLiteral("actDclWriteDevice"));
     QVERIFY(write);
     write->trigger();
-    QCOMPARE(ui.texts(), QStringList());
+    // The window reads every write back unless told not to.
+    QCOMPARE(ui.texts(), QStringList{u"Verified: 2,000 of 2,000 contacts read back as written."_qs});
     QVERIFY(!picture.isNull());
     QVERIFY2(phase.startsWith(writing), qPrintable(phase));
 

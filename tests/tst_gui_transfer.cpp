@@ -13,6 +13,7 @@
 #include "gui/grid/ContactGrid.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusProgress.h"
+#include "gui/mainwindow/WindowMemory.h"
 #include "gui/navbar/NavBar.h"
 
 #include <QAction>
@@ -26,6 +27,9 @@
 
 namespace {
 using Panel = MainWindow::StatusPanel;
+// What a write of the sample says once the radio has been read back: the window checks every write unless
+// the user turned that off.
+const QString verifiedSample = QStringLiteral("Verified: 3 of 3 contacts read back as written.");
 using TransferTest::portIsFree;
 
 // Short plain texts, so that the output settings (transliteration, length limit) leave them alone. One
@@ -147,6 +151,7 @@ private Q_SLOTS:
     void portProblemsAreShown();
     void cancelStopsTheTransfer_data();
     void cancelStopsTheTransfer();
+    void verifyAfterWriteIsRemembered();
 };
 
 void TestGuiTransfer::writeThenReadBack_data()
@@ -173,7 +178,8 @@ void TestGuiTransfer::writeThenReadBack()
         Fixture writer(dir, radio);
         writer.fill(sampleContacts());
         writer.run("actDclWriteDevice");
-        QCOMPARE(writer.ui.texts(), QStringList());
+        QCOMPARE(writer.ui.texts(), QStringList{verifiedSample});
+        writer.ui.shown.clear();
         QCOMPARE(contactsOf(writer.dm.contacts), sampleContacts());
         writer.verifyUnlocked();
         QCOMPARE(writer.panel(Panel::Activity), " 3 contacts written to " + device);
@@ -218,7 +224,8 @@ void TestGuiTransfer::readOverNonEmptyList()
     Fixture f(dir, radio);
     f.fill(sampleContacts());
     f.run("actDclWriteDevice");
-    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.ui.texts(), QStringList{verifiedSample});
+    f.ui.shown.clear();
     QTRY_VERIFY(!radio.isProgramming());
 
     // The list in the window has moved on since the radio got it.
@@ -280,7 +287,8 @@ void TestGuiTransfer::writeLocksTheWindow()
     });
 
     f.run("actDclWriteDevice");
-    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.ui.texts(), QStringList{verifiedSample});
+    f.ui.shown.clear();
     QVERIFY(seen.writeFrames > 0);
     QVERIFY(!seen.gridEnabled);
     QVERIFY(!seen.navEnabled);
@@ -317,7 +325,8 @@ void TestGuiTransfer::silentRadio()
     f.fill(sampleContacts());
     if (radioHoldsList) {
         f.run("actDclWriteDevice");
-        QCOMPARE(f.ui.texts(), QStringList());
+        QCOMPARE(f.ui.texts(), QStringList{verifiedSample});
+        f.ui.shown.clear();
         QTRY_VERIFY(!radio.isProgramming());
     }
     RadioSimulator::Faults faults;
@@ -350,7 +359,8 @@ void TestGuiTransfer::devicePanelShowsTheRadioReached()
     QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: D878UV"));
 
     f.run("actDclWriteDevice");
-    QCOMPARE(f.ui.texts(), QStringList());
+    QCOMPARE(f.ui.texts(), QStringList{verifiedSample});
+    f.ui.shown.clear();
     QCOMPARE(f.panel(Panel::Device), QStringLiteral(" Device: ID878UV V100"));
     // The radio stays named in another language.
     f.window.switchToCzech();
@@ -495,7 +505,8 @@ void TestGuiTransfer::cancelStopsTheTransfer()
     const bool read = command == "actDclReadDevice";
     if (read) {
         f.run("actDclWriteDevice");
-        QCOMPARE(f.ui.texts(), QStringList());
+        QCOMPARE(f.ui.texts(), QStringList{verifiedSample});
+        f.ui.shown.clear();
         QTRY_VERIFY(!radio.isProgramming());
     }
     const QList<Contact> before = contactsOf(f.dm.contacts);
@@ -549,6 +560,60 @@ void TestGuiTransfer::cancelStopsTheTransfer()
     QTRY_VERIFY(!radio.isProgramming());
     QCOMPARE(radio.frames().size(), atFrame + 1);
     QVERIFY(portIsFree(radio.portPath()));
+}
+
+void TestGuiTransfer::verifyAfterWriteIsRemembered()
+{
+    ShippedDataFolder dir;
+    QTemporaryDir home;
+    const QString ini = home.filePath(QStringLiteral("window.ini"));
+    RadioSimulator radio;
+    RadioSimulator::Faults faults;
+    faults.corruptedWrites = {1};
+    radio.setFaults(faults);
+    START_RADIO(radio);
+    {
+        WindowMemory memory(ini);
+        Fixture f(dir, radio);
+        f.window.setMemory(&memory);
+        QAction *action = f.window.findChild<QAction *>(QStringLiteral("actRadioVerifyAfterWrite"));
+        QVERIFY(action);
+        QCOMPARE(action, f.window.verifyAfterWriteAction());
+        QVERIFY(action->isCheckable());
+        QVERIFY(action->isChecked());
+        QCOMPARE(action->text(), QStringLiteral("Verify after writing"));
+
+        // On by default: the first index row, kept with a byte changed, is found.
+        f.fill(sampleContacts());
+        f.run("actDclWriteDevice");
+        QCOMPARE(f.ui.messages().size(), 1);
+        QVERIFY2(f.ui.messages().constFirst().startsWith(u"The radio does not hold what was written."),
+                 qPrintable(f.ui.messages().constFirst()));
+        QTRY_VERIFY(!radio.isProgramming());
+        f.verifyUnlocked();
+
+        // Off: the write ends with the last row, and says nothing.
+        f.ui.shown.clear();
+        action->trigger();
+        QVERIFY(!action->isChecked());
+        const qsizetype before = radio.frames().size();
+        f.run("actDclWriteDevice");
+        QCOMPARE(f.ui.texts(), QStringList());
+        QTRY_VERIFY(!radio.isProgramming());
+        const QList<QByteArray> frames = radio.frames().mid(before);
+        const auto firstWrite = std::find_if(frames.cbegin(), frames.cend(),
+                                             [](const QByteArray &frame) { return frame.startsWith('W'); });
+        QVERIFY(firstWrite != frames.cend());
+        QVERIFY(std::none_of(firstWrite, frames.cend(),
+                             [](const QByteArray &frame) { return frame.startsWith('R'); }));
+    }
+    // The next run starts as the user left it.
+    WindowMemory memory(ini);
+    QVERIFY(!memory.verifyAfterWrite());
+    Fixture g(dir, radio);
+    g.window.setMemory(&memory);
+    QVERIFY(!g.window.verifyAfterWriteAction()->isChecked());
+    QVERIFY(!g.window.transferCommands().verifiesAfterWrite());
 }
 
 QTEST_MAIN(TestGuiTransfer)

@@ -91,9 +91,19 @@ const QByteArray canonicalImage = "00000000: 00 01 02 03 04 05 06 07 08 09 0A 0B
                                   "00800000: 56 65 6C 6D 6F 72 61 20 72 61 64 69 6F 73 69 6D\n"
                                   "FFFFFFF0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF AB CD\n";
 
+// What the radio did with one write frame.
+enum class WriteFate
+{
+    Stored,
+    Refused,
+    Corrupted,
+    Dropped
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(RadioSimulator::Faults)
+Q_DECLARE_METATYPE(WriteFate)
 
 class TestTransferRadiosim : public QObject
 {
@@ -108,12 +118,13 @@ private Q_SLOTS:
 
     void wrongChecksumFault_data();
     void wrongChecksumFault();
-    void refusedWriteFault_data();
-    void refusedWriteFault();
+    void writeFault_data();
+    void writeFault();
 
     void endlessIdentityFault();
 
     void simulatorProgramLoadsAndDumps();
+    void simulatorProgramPlaysWriteFaults();
     void simulatorProgramDumpsOnSignal_data();
     void simulatorProgramDumpsOnSignal();
     void simulatorProgramRefusesBadOptions_data();
@@ -320,31 +331,53 @@ void TestTransferRadiosim::wrongChecksumFault()
     QCOMPARE(radio.frames().size(), wrong.size() + 1);
 }
 
-void TestTransferRadiosim::refusedWriteFault_data()
+void TestTransferRadiosim::writeFault_data()
 {
     QTest::addColumn<bool>("rt4d");
     QTest::addColumn<RadioSimulator::Faults>("faults");
-    QTest::addColumn<QList<bool>>("refused"); // the writes in frames 2, 3 and 4
+    QTest::addColumn<QList<WriteFate>>("fates"); // the writes in frames 2, 3 and 4
 
+    using F = WriteFate;
     RadioSimulator::Faults second;
     second.refusedWriteFrames = {2};
     RadioSimulator::Faults fromThird;
     fromThird.refuseWritesFromFrame = 3;
     RadioSimulator::Faults secondAndFourth;
     secondAndFourth.refusedWriteFrames = {2, 4};
+    RadioSimulator::Faults corruptFirstAndThird;
+    corruptFirstAndThird.corruptedWrites = {1, 3};
+    RadioSimulator::Faults dropSecond;
+    dropSecond.droppedWrites = {2};
+    // Writes are counted among the write frames, a refused one included.
+    RadioSimulator::Faults refuseThenCorrupt;
+    refuseThenCorrupt.refusedWriteFrames = {2};
+    refuseThenCorrupt.corruptedWrites = {2};
+    refuseThenCorrupt.droppedWrites = {3};
 
-    QTest::newRow("AT, frame 2") << false << second << QList<bool>{true, false, false};
-    QTest::newRow("AT, from frame 3") << false << fromThird << QList<bool>{false, true, true};
-    QTest::newRow("RT-4D, frame 2") << true << second << QList<bool>{true, false, false};
-    QTest::newRow("RT-4D, frames 2 and 4") << true << secondAndFourth << QList<bool>{true, false, true};
-    QTest::newRow("RT-4D, from frame 3") << true << fromThird << QList<bool>{false, true, true};
+    QTest::newRow("AT, frame 2") << false << second << QList<F>{F::Refused, F::Stored, F::Stored};
+    QTest::newRow("AT, from frame 3") << false << fromThird << QList<F>{F::Stored, F::Refused, F::Refused};
+    QTest::newRow("RT-4D, frame 2") << true << second << QList<F>{F::Refused, F::Stored, F::Stored};
+    QTest::newRow("RT-4D, frames 2 and 4")
+        << true << secondAndFourth << QList<F>{F::Refused, F::Stored, F::Refused};
+    QTest::newRow("RT-4D, from frame 3") << true << fromThird << QList<F>{F::Stored, F::Refused, F::Refused};
+    QTest::newRow("AT, writes 1 and 3 corrupted")
+        << false << corruptFirstAndThird << QList<F>{F::Corrupted, F::Stored, F::Corrupted};
+    QTest::newRow("RT-4D, writes 1 and 3 corrupted")
+        << true << corruptFirstAndThird << QList<F>{F::Corrupted, F::Stored, F::Corrupted};
+    QTest::newRow("AT, write 2 dropped") << false << dropSecond << QList<F>{F::Stored, F::Dropped, F::Stored};
+    QTest::newRow("RT-4D, write 2 dropped")
+        << true << dropSecond << QList<F>{F::Stored, F::Dropped, F::Stored};
+    QTest::newRow("AT, refused, corrupted, dropped")
+        << false << refuseThenCorrupt << QList<F>{F::Refused, F::Corrupted, F::Dropped};
+    QTest::newRow("RT-4D, refused, corrupted, dropped")
+        << true << refuseThenCorrupt << QList<F>{F::Refused, F::Corrupted, F::Dropped};
 }
 
-void TestTransferRadiosim::refusedWriteFault()
+void TestTransferRadiosim::writeFault()
 {
     QFETCH(bool, rt4d);
     QFETCH(RadioSimulator::Faults, faults);
-    QFETCH(QList<bool>, refused);
+    QFETCH(QList<WriteFate>, fates);
 
     RadioSimulator radio(rt4d ? RadioSimulator::Family::Rt4d : RadioSimulator::Family::AtCompatible);
     START_RADIO(radio);
@@ -356,7 +389,7 @@ void TestTransferRadiosim::refusedWriteFault()
         QCOMPARE(exchange(port, rt4dHandshake, 1), QByteArray(1, 0x06));
     else
         QCOMPARE(exchange(port, "PROGRAM", 3), QByteArray("QX\x06"));
-    for (int i = 0; i < refused.size(); ++i) {
+    for (int i = 0; i < fates.size(); ++i) {
         // Each write goes to its own row or block, which holds something beforehand.
         const QByteArray before(rt4d ? 1024 : 16, char('a' + i));
         const QByteArray data(rt4d ? 1024 : 16, char('A' + i));
@@ -365,15 +398,17 @@ void TestTransferRadiosim::refusedWriteFault()
         const QByteArray frame = rt4d ? rt4dWriteFrame(quint16(i + 1), data) : atWriteFrame(address, data);
         const QByteArray reply = exchange(port, frame, 1);
         QCOMPARE(reply.size(), 1);
-        if (refused[i]) {
-            QCOMPARE(reply[0], RadioSimulator::negativeAcknowledge);
-            QCOMPARE(radio.memory(address, data.size()), before);
-        } else {
-            QCOMPARE(reply[0], RadioSimulator::acknowledge);
-            QCOMPARE(radio.memory(address, data.size()), data);
-        }
+        QCOMPARE(reply[0], fates[i] == WriteFate::Refused ? RadioSimulator::negativeAcknowledge
+                                                          : RadioSimulator::acknowledge);
+        QByteArray kept = data;
+        if (fates[i] == WriteFate::Refused || fates[i] == WriteFate::Dropped)
+            kept = before;
+        // One byte differs, and only one: a read-back compare has to find it.
+        if (fates[i] == WriteFate::Corrupted)
+            kept[kept.size() / 2] = char(~kept[kept.size() / 2]);
+        QCOMPARE(radio.memory(address, data.size()), kept);
     }
-    QCOMPARE(radio.frames().size(), refused.size() + 1);
+    QCOMPARE(radio.frames().size(), fates.size() + 1);
 
     // A refused write does not hinder the end command.
     QSignalSpy ended(&radio, &RadioSimulator::programmingEnded);
@@ -466,6 +501,38 @@ void TestTransferRadiosim::simulatorProgramLoadsAndDumps()
     QCOMPARE(simulator.readAllStandardError(), QByteArray());
 }
 
+void TestTransferRadiosim::simulatorProgramPlaysWriteFaults()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString dumpPath = dir.filePath(QStringLiteral("dump.txt"));
+    QProcess simulator;
+    simulator.start(QStringLiteral(VELMORA_RADIO_SIM),
+                    {QStringLiteral("--corrupt-write"), QStringLiteral("1"), QStringLiteral("--drop-write"),
+                     QStringLiteral("2"), QStringLiteral("--dump"), dumpPath});
+    QVERIFY2(simulator.waitForStarted(10000), qPrintable(simulator.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(simulator.canReadLine(), 10000);
+    const QString path = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    {
+        QSerialPort port;
+        OPEN_PORT(port, path);
+        QCOMPARE(exchange(port, "PROGRAM", 3), QByteArray("QX\x06"));
+        // All three are acknowledged; the first is kept with byte 8 inverted, the second not at all.
+        for (quint32 row = 0; row < 3; ++row)
+            QCOMPARE(exchange(port, atWriteFrame(0x00800000 + row * 16, "Velmora radiosim"), 1),
+                     QByteArray(1, 0x06));
+        port.write("END");
+        QVERIFY(port.waitForBytesWritten(5000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dumpPath), 10000);
+    QFile dump(dumpPath);
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QCOMPARE(dump.readAll(), QByteArray("00800000: 56 65 6C 6D 6F 72 61 20 8D 61 64 69 6F 73 69 6D\n"
+                                        "00800020: 56 65 6C 6D 6F 72 61 20 72 61 64 69 6F 73 69 6D\n"));
+    simulator.terminate();
+    QVERIFY(simulator.waitForFinished(10000));
+}
+
 void TestTransferRadiosim::simulatorProgramDumpsOnSignal_data()
 {
     QTest::addColumn<int>("signalNumber");
@@ -505,6 +572,8 @@ void TestTransferRadiosim::simulatorProgramRefusesBadOptions_data()
         << QStringList{u"--bad-checksum"_qs, u"2,x"_qs} << u"--bad-checksum takes numbers"_qs;
     QTest::newRow("two numbers for one")
         << QStringList{u"--refuse-writes-from"_qs, u"2,3"_qs} << u"--refuse-writes-from takes a number"_qs;
+    QTest::newRow("corrupted writes not numbers")
+        << QStringList{u"--corrupt-write"_qs, u"3,x"_qs} << u"--corrupt-write takes numbers"_qs;
     QTest::newRow("image missing") << QStringList{u"--load"_qs, u"/nonexistent/velmora-image.txt"_qs}
                                    << u"/nonexistent/velmora-image.txt: "_qs;
 }

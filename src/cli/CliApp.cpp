@@ -5,6 +5,7 @@
 #include "cli/HelpText.h"
 #include "cli/ImageCommand.h"
 #include "cli/TransferCommand.h"
+#include "cli/VerifyCommand.h"
 
 QString CliApp::helpText()
 {
@@ -24,6 +25,8 @@ QString CliApp::helpText()
                    "Read the radio's contact list through the cable into a CSV file.") +
            command("write --profile NAME|TAG INPUT [options]",
                    "Write a CSV file's contacts into the radio through the cable.") +
+           command("verify --profile NAME|TAG INPUT [options]",
+                   "Compare the radio's contact list with a CSV file, without writing.") +
            command("image --profile NAME|TAG INPUT OUTPUT [options]",
                    "Print what 'write' would put into the radio's memory.") +
            command("download [--region NAME|--groups LIST] [--to FORMAT] [options] OUTPUT",
@@ -98,6 +101,8 @@ std::unique_ptr<Command> CliApp::makeCommand(const QString &name) const
         return std::make_unique<TransferCommand>(Direction::Read, m_out, m_err, m_terminal);
     if (name == QLatin1String("write"))
         return std::make_unique<TransferCommand>(Direction::Write, m_out, m_err, m_terminal);
+    if (name == QLatin1String("verify"))
+        return std::make_unique<VerifyCommand>(m_out, m_err, m_terminal);
     if (name == QLatin1String("image"))
         return std::make_unique<ImageCommand>(m_out, m_err, m_terminal);
     if (name == QLatin1String("download"))

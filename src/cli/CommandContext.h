@@ -23,6 +23,7 @@ public:
 
     ConsoleInteraction &ui() { return m_ui; }
     DataModule &data() { return m_data; }
+    const CliTerminal &terminal() const { return m_terminal; }
     // Progress on standard error, redrawn in place on a terminal; made on first use, so a command that shows
     // none writes nothing of it. Messages end its line before they start.
     ConsoleProgress &progress();

@@ -43,14 +43,14 @@ TransferCommand::TransferCommand(Direction direction, QTextStream &out, QTextStr
                                  const CliTerminal &terminal)
     : Command(direction == Direction::Read ? QStringLiteral("read") : QStringLiteral("write"), out, err,
               terminal),
-      m_direction(direction), m_port(QStringLiteral("port"), QString(), QStringLiteral("PATH")),
-      m_yes(QStringLiteral("yes"), QString())
+      m_direction(direction), m_verify(QStringLiteral("verify"), QString())
 {
     setFiles(1, direction == Direction::Read ? QStringLiteral("read needs one OUTPUT file.")
                                              : QStringLiteral("write needs one INPUT file."));
     addOptions(m_profile);
-    addOption(m_port);
-    addOption(m_yes);
+    addOptions(m_radio);
+    if (direction == Direction::Write)
+        addOption(m_verify);
     addOptions(m_outputFlags);
     addOptions(m_trace);
 }
@@ -77,14 +77,12 @@ QString TransferCommand::helpText() const
     text += QStringLiteral("\n"
                            "Options:\n");
     text += ProfileOption::helpLine();
-    text += HelpText::item(QStringLiteral("--port PATH"),
-                           QStringLiteral("The serial port of the radio (may be repeated; default: every "
-                                          "serial port of the system, in turn)."));
-    text +=
-        HelpText::item(QStringLiteral("--yes"),
-                       QStringLiteral("Go on when the radio reports another model than the profile's. "
-                                      "Without it the question is asked on the terminal; with no terminal "
-                                      "the answer is no."));
+    text += RadioOptions::helpLines();
+    if (!read)
+        text += HelpText::item(QStringLiteral("--verify"),
+                               QStringLiteral("Read back what was written before letting the radio go, and "
+                                              "compare it byte for byte with what was sent; a difference "
+                                              "names its address and contact, and ends with exit code 1."));
     text += OutputFlags::helpLines();
     text += TraceOption::helpLines();
     text += dataDirHelpLines();
@@ -111,10 +109,10 @@ QString TransferCommand::helpText() const
                   "profile "
                   "has no cable transfer; OUTPUT is then left as it was).")
             : QStringLiteral(
-                  "Exit codes: 0 written, 1 INPUT could not be read, the port could not be opened (no such "
-                  "port, permission denied, in use by another program), the radio was not found, the "
-                  "transfer "
-                  "broke off or the radio refused a row (the message names its address), 2 wrong arguments, "
+                  "Exit codes: 0 written (and, with --verify, read back as written), 1 INPUT could not be "
+                  "read, the port could not be opened (no such port, permission denied, in use by another "
+                  "program), the radio was not found, the transfer broke off, the radio refused a row (the "
+                  "message names its address) or holds other bytes than were written, 2 wrong arguments, "
                   "3 cancelled: by Ctrl+C (the message names the areas of the radio's memory already "
                   "written), or before the radio was written (the radio's model was not confirmed, an empty "
                   "or too long list, an ID the radio cannot store, a profile without a cable transfer or "
@@ -129,23 +127,20 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
     DataModule &dm = context.data();
     ConsoleInteraction &ui = context.ui();
     ConsoleProgress &progress = context.progress();
-    ui.setAnswerYes(parser.isSet(m_yes));
     // Standard input that holds the list has no answer left in it.
-    ui.setTerminal(CommandInput::isStandardInput(files.first()) && m_direction == Direction::Write
-                       ? nullptr
-                       : terminal().input);
-    ui.setYesWord(dm.texts.yesText);
+    if (CommandInput::isStandardInput(files.first()) && m_direction == Direction::Write)
+        ui.setTerminal(nullptr);
     CsvFileCommands csv(dm, ui, progress);
     // UTF-8 without a question, which --yes would answer: convert --encoding makes a file of another
     // encoding one.
     csv.encoding = TextEncoding::Utf8;
     SerialLink link;
     RadioTransferCommands transfer(dm, link, progress);
-    if (parser.isSet(m_port))
-        transfer.setPortNames(parser.values(m_port));
+    m_radio.setPortsOf(transfer, parser);
     const QString &path = files.first();
 
     if (m_direction == Direction::Write) {
+        transfer.setVerifyAfterWrite(parser.isSet(m_verify));
         if (!CommandInput::readCsv(csv, ui, dm.texts, path, terminal().standardInput))
             return CliApp::Failure;
         const InterruptCancel interrupt(progress);

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/OutputFlags.h"
 #include "cli/ProfileOption.h"
+#include "cli/RadioOptions.h"
 #include "cli/TraceOption.h"
 
 // `velmora-cli read` and `velmora-cli write`: the radio's contact list into a CSV file, or a CSV file into
@@ -27,8 +28,8 @@ protected:
 private:
     Direction m_direction;
     ProfileOption m_profile;
-    QCommandLineOption m_port;
-    QCommandLineOption m_yes;
+    RadioOptions m_radio;
+    QCommandLineOption m_verify;
     OutputFlags m_outputFlags;
     TraceOption m_trace;
 };

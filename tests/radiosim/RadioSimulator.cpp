@@ -399,9 +399,11 @@ QByteArray RadioSimulator::atReplyTo(const QByteArray &frame)
         return reply;
     }
     case 'W':
-        if (refusesWrite())
+        if (refusesWrite()) {
+            ++m_writes;
             return QByteArray(1, negativeAcknowledge);
-        setMemory(bigEndian32(QByteArrayView(frame).sliced(1, 4)), QByteArrayView(frame).sliced(6, rowSize));
+        }
+        storeWrite(bigEndian32(QByteArrayView(frame).sliced(1, 4)), QByteArrayView(frame).sliced(6, rowSize));
         return QByteArray(1, acknowledge);
     default:
         return {};
@@ -427,9 +429,11 @@ QByteArray RadioSimulator::rt4dReplyTo(const QByteArray &frame)
         return reply;
     }
     if (quint8(frame[0]) == 0xa4) {
-        if (refusesWrite())
+        if (refusesWrite()) {
+            ++m_writes;
             return QByteArray(1, negativeAcknowledge);
-        setMemory(block * blockSize, QByteArrayView(frame).sliced(3, blockSize));
+        }
+        storeWrite(block * blockSize, QByteArrayView(frame).sliced(3, blockSize));
         return QByteArray(1, acknowledge);
     }
     return {};
@@ -448,6 +452,21 @@ bool RadioSimulator::refusesWrite() const
     const int number = int(m_frames.size());
     return m_faults.refusedWriteFrames.contains(number) ||
            (m_faults.refuseWritesFromFrame > 0 && number >= m_faults.refuseWritesFromFrame);
+}
+
+void RadioSimulator::storeWrite(quint32 address, QByteArrayView piece)
+{
+    const int number = ++m_writes;
+    if (m_faults.droppedWrites.contains(number))
+        return;
+    if (!m_faults.corruptedWrites.contains(number)) {
+        setMemory(address, piece);
+        return;
+    }
+    QByteArray kept = piece.toByteArray();
+    const qsizetype middle = kept.size() / 2;
+    kept[middle] = char(~kept[middle]);
+    setMemory(address, kept);
 }
 
 void RadioSimulator::sendReply(const QByteArray &reply, int delayMs)

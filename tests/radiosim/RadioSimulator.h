@@ -64,6 +64,12 @@ public:
         QList<int> refusedWriteFrames;
         // And so is every write frame from this one on (-1: none).
         int refuseWritesFromFrame = -1;
+        // The writes (AT rows or RT-4D blocks, counted among the write frames alone, from 1) with these
+        // numbers are acknowledged but stored with the byte in the middle of the piece inverted, as a flaky
+        // flash cell would keep them.
+        QList<int> corruptedWrites;
+        // And these are acknowledged and not stored at all.
+        QList<int> droppedWrites;
 
         // An AT-compatible radio answers the identity request with its identity's words over and over, one
         // round this often, never with the closing bytes, until the next frame arrives (-1: once, whole).
@@ -134,6 +140,8 @@ private:
     // Counts a read request and tells whether its reply gets a wrong checksum.
     bool spoilsReadChecksum();
     bool refusesWrite() const;
+    // Counts a write frame and stores its piece at `address` as the faults have it.
+    void storeWrite(quint32 address, QByteArrayView piece);
     void sendReply(const QByteArray &reply, int delayMs);
     void sendInPieces(const QByteArray &reply);
     void writeBytes(const QByteArray &bytes);
@@ -151,6 +159,7 @@ private:
     bool m_programming = false;
     QList<QByteArray> m_frames;
     int m_readRequests = 0;
+    int m_writes = 0;
     QTimer *m_identityStream = nullptr;
     // Memory in rows of 16 bytes, keyed by the row's address divided by 16.
     QHash<quint32, QByteArray> m_rows;

@@ -101,6 +101,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption refuseWritesFrom(QStringLiteral("refuse-writes-from"),
                                               QStringLiteral("Refuse every write frame from this one on."),
                                               QStringLiteral("N"));
+    const QCommandLineOption corruptWrite(
+        QStringLiteral("corrupt-write"),
+        QStringLiteral("Acknowledge the writes with these numbers (counted among the write frames, from 1) "
+                       "but store them with their middle byte inverted."),
+        QStringLiteral("N,M,..."));
+    const QCommandLineOption dropWrite(
+        QStringLiteral("drop-write"),
+        QStringLiteral("Acknowledge the writes with these numbers and store nothing."),
+        QStringLiteral("N,M,..."));
     const QCommandLineOption endlessIdentity(
         QStringLiteral("endless-identity"),
         QStringLiteral("Answer the identity request with its words over and over, one round this often, "
@@ -118,7 +127,7 @@ int main(int argc, char *argv[])
         QStringLiteral("file"));
     parser.addOptions({rt4d, identity, handshakeDelay, answered, closeAt, pieces, pieceSize, badChecksum,
                        badChecksumEvery, refuseWriteAt, refuseWritesFrom, load, dump});
-    parser.addOptions({endlessIdentity, identityStreamFor});
+    parser.addOptions({endlessIdentity, identityStreamFor, corruptWrite, dropWrite});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -138,7 +147,10 @@ int main(int argc, char *argv[])
     const std::optional<QList<int>> badChecksumPeriod = numbersOf(badChecksumEvery, true);
     const std::optional<QList<int>> refusedWrites = numbersOf(refuseWriteAt, false);
     const std::optional<QList<int>> refusedFrom = numbersOf(refuseWritesFrom, true);
-    if (!badChecksumFrames || !badChecksumPeriod || !refusedWrites || !refusedFrom)
+    const std::optional<QList<int>> corruptedWrites = numbersOf(corruptWrite, false);
+    const std::optional<QList<int>> droppedWrites = numbersOf(dropWrite, false);
+    if (!badChecksumFrames || !badChecksumPeriod || !refusedWrites || !refusedFrom || !corruptedWrites ||
+        !droppedWrites)
         return 1;
 
     RadioSimulator radio(parser.isSet(rt4d) ? RadioSimulator::Family::Rt4d
@@ -157,6 +169,8 @@ int main(int argc, char *argv[])
     faults.wrongChecksumEvery = badChecksumPeriod->value(0, 0);
     faults.refusedWriteFrames = *refusedWrites;
     faults.refuseWritesFromFrame = refusedFrom->value(0, -1);
+    faults.corruptedWrites = *corruptedWrites;
+    faults.droppedWrites = *droppedWrites;
     faults.identityStreamMs = parser.value(endlessIdentity).toInt();
     faults.identityStreamForMs = parser.value(identityStreamFor).toInt();
     radio.setFaults(faults);

@@ -151,6 +151,14 @@ public:
     QString readCancelledMessage;
     QString writeCancelledMessage;
     QString writeCancelledUntouchedMessage;
+    // The check of a write: %1 and %2 the contacts; %1 the address, %2 the contact (verifyContactText, %1
+    // its ID, or verifyNoContactText), %3 the bytes, %4 and %5 the contacts; counts by verifyCountFormat.
+    QString verifiedMessage;
+    QString verifyDifferMessage;
+    QString verifyContactText;
+    QString verifyNoContactText;
+    QString verifyCountFormat;
+    QString verifyCancelledMessage;
     QString skippedUserLinesMessage;
     // A failed download: the lead (downloadFailedMessage for a time limit), one reason with its figures or
     // the server's words after it, then the address.
@@ -218,6 +226,7 @@ public:
     QString readingDeviceStatus;
     QString preparingDataStatus;
     QString writingDeviceStatus;
+    QString verifyingDeviceStatus;
     QString deviceStatus;
     QString addingContactsStatus;
     QString diacriticsStatus;

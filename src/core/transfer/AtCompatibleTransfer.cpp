@@ -11,6 +11,7 @@
 #include "core/transfer/RadioWriteImage.h"
 #include "core/transfer/TransferSession.h"
 #include "core/transfer/TransferTrace.h"
+#include "core/transfer/WriteVerification.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TransferOutcome AtCompatibleTransfer::read()
                                                                           : TransferOutcome::Done;
 }
 
-TransferOutcome AtCompatibleTransfer::write()
+TransferOutcome AtCompatibleTransfer::write(bool verify)
 {
     const SelectedProfile &profile = m_data.profile;
     const InterfaceTexts &texts = m_data.texts;
@@ -201,6 +202,16 @@ TransferOutcome AtCompatibleTransfer::write()
             m_session.pieceWritten();
         }
     }
+    WriteVerification check(image.image(), RadioProtocol::Family::AtCompatible);
+    const auto readRow = [this](quint32 address, qsizetype) -> std::optional<QByteArray> {
+        bool checksumMatches = false;
+        const std::optional<QByteArray> reply = m_session.sendAndWaitChecked(
+            AtCompatibleFrames::readRequest(address), RadioProtocol::atReadReplyLength,
+            AtCompatibleFrames::checksumMatches, checksumMatches);
+        return reply ? std::optional(AtCompatibleFrames::replyData(*reply)) : std::nullopt;
+    };
+    if (verify && !check.readBack(m_session, texts.verifyingDeviceStatus + m_identity, readRow))
+        return TransferOutcome::Failed;
     m_session.endWrite(image.leftOut(), m_identity);
-    return TransferOutcome::Done;
+    return verify ? check.report(m_data) : TransferOutcome::Done;
 }

@@ -26,7 +26,9 @@ public:
     AtCompatibleTransfer(DataModule &data, TransferSession &session, const QStringList &portNames);
 
     TransferOutcome read();
-    TransferOutcome write();
+    // With `verify` the rows are read back before the radio is let go and compared with what was sent; a
+    // difference is told and ends the write as DoneWithErrors.
+    TransferOutcome write(bool verify = false);
 
     // The radio's identity as the status bar shows it, once known.
     const QString &deviceIdentity() const { return m_identity; }

@@ -94,13 +94,13 @@ TransferOutcome RadioTransferCommands::run(Direction direction)
     TransferOutcome outcome = TransferOutcome::Failed;
     if (family == RadioFamily::RT4D) {
         Rt4dTransfer transfer(m_data, session, ports);
-        outcome = direction == Direction::Read ? transfer.read() : transfer.write();
+        outcome = direction == Direction::Read ? transfer.read() : transfer.write(m_verifyAfterWrite);
         // The RT-4D does not name itself: a radio that answered its handshake is taken for the profile's.
         if (!session.portName().isEmpty())
             m_identity = profile.name;
     } else {
         AtCompatibleTransfer transfer(m_data, session, ports);
-        outcome = direction == Direction::Read ? transfer.read() : transfer.write();
+        outcome = direction == Direction::Read ? transfer.read() : transfer.write(m_verifyAfterWrite);
         if (!transfer.deviceIdentity().isEmpty())
             m_identity = transfer.deviceIdentity();
     }
@@ -128,6 +128,14 @@ void RadioTransferCommands::reportCancel(Direction direction,
                     [](const TransferSession::AreaWritten &area) { return area.written > 0; });
     if (!touched) {
         ui.showMessage(texts.writeCancelledUntouchedMessage, Interaction::MessageKind::Information);
+        return;
+    }
+    // Cancelled while the write was being read back: the radio holds the whole list.
+    const bool whole =
+        std::all_of(written.cbegin(), written.cend(),
+                    [](const TransferSession::AreaWritten &area) { return area.written == area.pieces; });
+    if (whole) {
+        ui.showMessage(texts.verifyCancelledMessage, Interaction::MessageKind::Information);
         return;
     }
     // The areas by their first address, which reads the same in every language, and how far each came.

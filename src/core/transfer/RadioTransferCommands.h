@@ -25,11 +25,17 @@ public:
     // Time limits of the port search and of a silent radio, shortened by tests.
     void setTimeouts(int handshakeMs, int answerMs);
 
+    // Whether a write reads back what it wrote before it lets the radio go, and tells whether the radio holds
+    // it (off until set).
+    void setVerifyAfterWrite(bool verify) { m_verifyAfterWrite = verify; }
+    bool verifiesAfterWrite() const { return m_verifyAfterWrite; }
+
     // Reads the radio's list into the contact list, after asking whether a list that is not empty may go.
     // The list is replaced only once the radio's data has arrived. Both transfers can be cancelled through
     // the progress sink (Cancelled, with a message saying what the radio and the list hold).
     TransferOutcome readFromDevice();
-    // Writes the contact list into the radio.
+    // Writes the contact list into the radio. A check after it that finds a difference ends it as
+    // DoneWithErrors.
     TransferOutcome writeToDevice();
 
     // The identity of the radio the last transfer reached, as the status texts show it; empty when the last
@@ -55,4 +61,5 @@ private:
     std::optional<int> m_handshakeTimeoutMs;
     std::optional<int> m_answerTimeoutMs;
     QString m_identity;
+    bool m_verifyAfterWrite = false;
 };

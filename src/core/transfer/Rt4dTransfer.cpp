@@ -9,6 +9,7 @@
 #include "core/transfer/Rt4dFrames.h"
 #include "core/transfer/TransferSession.h"
 #include "core/transfer/TransferTrace.h"
+#include "core/transfer/WriteVerification.h"
 
 Rt4dTransfer::Rt4dTransfer(DataModule &data, TransferSession &session, const QStringList &portNames)
     : m_data(data), m_session(session), m_portNames(portNames)
@@ -104,7 +105,7 @@ TransferOutcome Rt4dTransfer::read()
     return TransferOutcome::Done;
 }
 
-TransferOutcome Rt4dTransfer::write()
+TransferOutcome Rt4dTransfer::write(bool verify)
 {
     const SelectedProfile &profile = m_data.profile;
     const InterfaceTexts &texts = m_data.texts;
@@ -140,6 +141,16 @@ TransferOutcome Rt4dTransfer::write()
             return TransferOutcome::Failed;
         m_session.pieceWritten();
     }
+    WriteVerification check(image.image(), RadioProtocol::Family::Rt4d);
+    const auto readBlock = [this](quint32 address, qsizetype) -> std::optional<QByteArray> {
+        bool checksumMatches = false;
+        const std::optional<QByteArray> reply = m_session.sendAndWaitChecked(
+            Rt4dFrames::readRequest(quint16(address / Rt4dFrames::blockSize)),
+            RadioProtocol::rt4dBlockReplyLength, Rt4dFrames::replyChecksumMatches, checksumMatches);
+        return reply ? std::optional(Rt4dFrames::replyBlock(*reply).toByteArray()) : std::nullopt;
+    };
+    if (verify && !check.readBack(m_session, texts.verifyingDeviceStatus + profile.name, readBlock))
+        return TransferOutcome::Failed;
     m_session.endWrite(image.leftOut(), profile.name);
-    return TransferOutcome::Done;
+    return verify ? check.report(m_data) : TransferOutcome::Done;
 }

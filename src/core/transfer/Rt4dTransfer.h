@@ -28,7 +28,9 @@ public:
     Rt4dTransfer(DataModule &data, TransferSession &session, const QStringList &portNames);
 
     TransferOutcome read();
-    TransferOutcome write();
+    // With `verify` the blocks are read back before the radio is let go and compared with what was sent; a
+    // difference is told and ends the write as DoneWithErrors.
+    TransferOutcome write(bool verify = false);
 
 private:
     // The 1024 bytes of a block, read again while the checksum fails; none when the transfer ended (the

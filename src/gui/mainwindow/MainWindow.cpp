@@ -392,9 +392,6 @@ void MainWindow::buildLayout()
     };
     m_document = new DocumentCommands(*this, m_dm, *m_csv, commandAction(Command::OpenCsv),
                                       [this] { return commandsAvailable(); });
-    // After every action it offers by name has been made.
-    m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu);
-    m_progress->addLockedWidget(m_menus->toolBar());
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_outputSettings = std::make_unique<OutputSettingsCommands>(m_dm, m_ui);
     m_outputSettings->changed = [this] {
@@ -402,6 +399,21 @@ void MainWindow::buildLayout()
     };
     m_link = std::make_unique<SerialLink>();
     m_transfer = std::make_unique<RadioTransferCommands>(m_dm, *m_link, *m_progress);
+    m_verifyAfterWrite = new QAction(this);
+    m_verifyAfterWrite->setObjectName(QStringLiteral("actRadioVerifyAfterWrite"));
+    m_verifyAfterWrite->setCheckable(true);
+    m_verifyAfterWrite->setChecked(true);
+    m_transfer->setVerifyAfterWrite(true);
+    connect(m_verifyAfterWrite, &QAction::toggled, this, [this](bool on) {
+        m_transfer->setVerifyAfterWrite(on);
+        if (m_memory) {
+            m_memory->setVerifyAfterWrite(on);
+            m_memory->save();
+        }
+    });
+    // After every action it offers by name has been made.
+    m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu);
+    m_progress->addLockedWidget(m_menus->toolBar());
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
     m_webCommands = std::make_unique<WebImportCommands>(m_dm, m_ui);
     m_connectionSettings = std::make_unique<ConnectionSettingsCommands>(m_dm, m_ui, *m_userListCommands);
@@ -553,6 +565,7 @@ void MainWindow::setMemory(WindowMemory *memory)
     }
     m_contactControls->restore(*m_memory);
     rebuildRecentFilesMenu();
+    m_verifyAfterWrite->setChecked(m_memory->verifyAfterWrite());
     if (!m_memory->extraCaFile().isEmpty())
         m_userListCommands->setExtraCaCertificates(
             UserListDownload::certificatesFromFile(m_memory->extraCaFile()));
@@ -964,6 +977,7 @@ void MainWindow::applyMenuTexts()
         commandAction(row.command)->setText(m_dm.texts.text(u"Menu", QString::fromLatin1(row.textKey)));
     m_bulkWriteMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(BulkWriteMenu.textKey)));
     m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesSubMenu.textKey)));
+    m_verifyAfterWrite->setText(m_dm.texts.text(u"Menu", u"DclVerifyWrite"));
     m_settingsAction->setText(m_dm.texts.text(u"Menu", u"setMnuSettings"));
     m_menus->applyTexts(m_dm.texts);
 }

@@ -123,6 +123,9 @@ public:
     void writeToDevice();
     // The ports to try and the time limits are set here (the --port option, tests).
     RadioTransferCommands &transferCommands() const { return *m_transfer; }
+    // "Verify after writing" (actRadioVerifyAfterWrite), checkable, on until the user turns it off; the
+    // window remembers it. A menu that offers it holds this object.
+    QAction *verifyAfterWriteAction() const { return m_verifyAfterWrite; }
 
     // The downloaded user list. Showing its page offers the region filters (none chosen) and drops any
     // condition on the group column; showing the contact page again puts them away. The page's Import and
@@ -251,6 +254,7 @@ private:
     QToolButton *m_cancelButton = nullptr;
     std::array<QLabel *, StatusPanelCount> m_panels{};
     std::array<QAction *, CommandCount> m_actions{};
+    QAction *m_verifyAfterWrite = nullptr;
     QMenu *m_popupMenu = nullptr;
     QMenu *m_bulkWriteMenu = nullptr;
     RecentFilesMenu *m_recentMenu = nullptr;

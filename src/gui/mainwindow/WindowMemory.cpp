@@ -71,6 +71,7 @@ WindowMemory::WindowMemory(QString path) : m_path(std::move(path))
     m_lastFolder = file.value(QStringLiteral("files/lastFolder")).toString();
     m_extraCaFile = file.value(QStringLiteral("download/caFile")).toString();
     m_contactColumns = readColumns(file);
+    m_verifyAfterWrite = file.value(QStringLiteral("transfer/verifyAfterWrite"), true).toBool();
 }
 
 void WindowMemory::setGeometry(const QByteArray &geometry, const QByteArray &splitterState)
@@ -110,6 +111,7 @@ bool WindowMemory::save() const
     file.setValue(QStringLiteral("files/lastFolder"), m_lastFolder);
     file.setValue(QStringLiteral("download/caFile"), m_extraCaFile);
     writeColumns(file, m_contactColumns);
+    file.setValue(QStringLiteral("transfer/verifyAfterWrite"), m_verifyAfterWrite);
     file.sync();
     return file.status() == QSettings::NoError;
 }

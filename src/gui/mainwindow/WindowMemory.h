@@ -8,8 +8,8 @@
 
 // What the window remembers between runs that is no setting of the radio work: its size and place, the
 // splitter, whether its toolbar shows, the contact list's columns (widths, hidden ones, sort and grouping),
-// the recently opened or saved files and the folder the file dialogs start in. It lives in its own file in
-// the user's configuration folder, never in Config.xml.
+// the recently opened or saved files, the folder the file dialogs start in and whether a write is read back.
+// It lives in its own file in the user's configuration folder, never in Config.xml.
 class WindowMemory
 {
 public:
@@ -30,6 +30,8 @@ public:
     const QString &extraCaFile() const { return m_extraCaFile; }
     // Empty widths and no sort or grouping until the user has made anything of the columns.
     const ContactGrid::ColumnState &contactColumns() const { return m_contactColumns; }
+    // Whether a write is read back and compared; on unless the user turned it off.
+    bool verifyAfterWrite() const { return m_verifyAfterWrite; }
 
     void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
     void setBarsState(const QByteArray &state) { m_barsState = state; }
@@ -40,6 +42,7 @@ public:
     void setLastFolder(const QString &folder);
     void setExtraCaFile(const QString &path) { m_extraCaFile = path; }
     void setContactColumns(const ContactGrid::ColumnState &state) { m_contactColumns = state; }
+    void setVerifyAfterWrite(bool on) { m_verifyAfterWrite = on; }
 
     // Writes everything to the file; false when it cannot be written.
     bool save() const;
@@ -53,4 +56,5 @@ private:
     QString m_lastFolder;
     QString m_extraCaFile;
     ContactGrid::ColumnState m_contactColumns;
+    bool m_verifyAfterWrite = true;
 };
