@@ -1,0 +1,117 @@
+#include "core/update/ListDifference.h"
+
+#include "core/model/ContactTable.h"
+#include "core/model/ContactView.h"
+
+namespace {
+
+// A contact without an ID sorts first in a table, as here.
+bool before(const std::optional<qint32> &a, const std::optional<qint32> &b)
+{
+    if (!a)
+        return bool(b);
+    return b && *a < *b;
+}
+
+ListDifference::FieldMask differingFields(const ContactView &a, const ContactView &b,
+                                          ListDifference::FieldMask compared)
+{
+    using D = ListDifference;
+    D::FieldMask found = 0;
+    const auto text = [&](ContactField field, QStringView x, QStringView y) {
+        if ((compared & D::bit(field)) && x != y)
+            found |= D::bit(field);
+    };
+    const auto number = [&](ContactField field, std::optional<qint32> x, std::optional<qint32> y) {
+        if ((compared & D::bit(field)) && x != y)
+            found |= D::bit(field);
+    };
+    number(ContactField::Group, a.group, b.group);
+    number(ContactField::CallAlert, a.callAlert, b.callAlert);
+    number(ContactField::CallType, a.callType, b.callType);
+    text(ContactField::FirstName, a.firstName, b.firstName);
+    text(ContactField::LastName, a.lastName, b.lastName);
+    text(ContactField::City, a.city, b.city);
+    text(ContactField::State, a.state, b.state);
+    text(ContactField::CallSign, a.callSign, b.callSign);
+    text(ContactField::Country, a.country, b.country);
+    text(ContactField::Remarks, a.remarks, b.remarks);
+    return found;
+}
+
+} // namespace
+
+ListDifference::FieldMask ListDifference::maskOf(std::initializer_list<ContactField> fields)
+{
+    FieldMask mask = 0;
+    for (const ContactField field : fields)
+        mask |= bit(field);
+    return mask;
+}
+
+const std::vector<ContactField> &ListDifference::fields()
+{
+    static const std::vector<ContactField> stored = [] {
+        std::vector<ContactField> list;
+        for (int i = 0; i < ContactFields::Count; ++i) {
+            const auto field = ContactField(i);
+            if (field != ContactField::Id && !ContactFields::isDerived(field))
+                list.push_back(field);
+        }
+        return list;
+    }();
+    return stored;
+}
+
+ListDifference::FieldMask ListDifference::comparableFields()
+{
+    FieldMask mask = 0;
+    for (const ContactField field : fields())
+        mask |= bit(field);
+    return mask;
+}
+
+ListDifference ListDifference::compare(const ContactTable &current, const ContactTable &newer,
+                                       FieldMask compared)
+{
+    ListDifference result;
+    const int currentCount = current.count();
+    const int newCount = newer.count();
+    int c = 0;
+    int n = 0;
+    // Both tables are in ID order: one walk through both.
+    while (c < currentCount || n < newCount) {
+        if (n == newCount) {
+            result.m_removed.push_back(c++);
+            continue;
+        }
+        if (c == currentCount) {
+            result.m_added.push_back(n++);
+            continue;
+        }
+        const ContactView was = current.view(c);
+        const ContactView now = newer.view(n);
+        if (before(was.id, now.id)) {
+            result.m_removed.push_back(c++);
+            continue;
+        }
+        if (before(now.id, was.id)) {
+            result.m_added.push_back(n++);
+            continue;
+        }
+        const FieldMask differing = differingFields(was, now, compared);
+        if (differing == 0) {
+            ++result.m_unchanged;
+        } else {
+            // A call sign filled in or spelt in other case is the same station; another one is not.
+            const bool reassigned = (differing & bit(ContactField::CallSign)) && !was.callSign.isEmpty() &&
+                                    !now.callSign.isEmpty() &&
+                                    was.callSign.compare(now.callSign, Qt::CaseInsensitive) != 0;
+            result.m_reassigned += reassigned ? 1 : 0;
+            result.m_changed.push_back({c, n, differing, reassigned});
+        }
+        ++c;
+        ++n;
+    }
+    return result;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/model/ContactField.h"
+
+#include <QtGlobal>
+#include <initializer_list>
+#include <vector>
+
+class ContactTable;
+
+// What sets a newer list apart from the current one, contact by contact, matched by ID: the contacts only
+// in the newer list, those only in the current one, and those in both whose fields differ, with a mark per
+// differing field. The rows point into the two tables and hold while neither changes.
+class ListDifference
+{
+public:
+    // One bit per stored field, (1 << field).
+    using FieldMask = quint32;
+    static constexpr FieldMask bit(ContactField field) { return FieldMask(1) << int(field); }
+    static FieldMask maskOf(std::initializer_list<ContactField> fields);
+    // Every stored field but the ID, which is what matches the contacts.
+    static FieldMask comparableFields();
+    // The stored fields but the ID in table order.
+    static const std::vector<ContactField> &fields();
+
+    struct Changed
+    {
+        int currentRow = 0;
+        int newRow = 0;
+        FieldMask fields = 0;
+        // The call sign under this ID is another one: the ID may have passed to another person.
+        bool reassigned = false;
+    };
+
+    // Compares the fields of `compared` only (a field a file's format does not carry cannot differ).
+    static ListDifference compare(const ContactTable &current, const ContactTable &newer,
+                                  FieldMask compared = comparableFields());
+
+    bool isEqual() const { return m_added.empty() && m_removed.empty() && m_changed.empty(); }
+    // Rows of the newer list, ascending.
+    const std::vector<int> &added() const { return m_added; }
+    // Rows of the current list, ascending.
+    const std::vector<int> &removed() const { return m_removed; }
+    const std::vector<Changed> &changed() const { return m_changed; }
+    qsizetype unchangedCount() const { return m_unchanged; }
+    qsizetype reassignedCount() const { return m_reassigned; }
+
+private:
+    std::vector<int> m_added;
+    std::vector<int> m_removed;
+    std::vector<Changed> m_changed;
+    qsizetype m_unchanged = 0;
+    qsizetype m_reassigned = 0;
+};
