@@ -50,6 +50,8 @@ private Q_SLOTS:
     void oneFieldDiffers();
     void sortsContactsIntoCategories();
     void skipsFieldsNotCompared();
+    void joinedNamesCompareAsWritten_data();
+    void joinedNamesCompareAsWritten();
     void mergeTakesWhatIsTicked_data();
     void mergeTakesWhatIsTicked();
     void mergeIsOneUndoableStep();
@@ -137,11 +139,42 @@ void TestListUpdate::skipsFieldsNotCompared()
     ContactTable next;
     fill(current, {Base});
     fill(next, {"2300001|230|OK1ABC|Jan|Novak|Praha|Stredocesky|Czechia||-|-"});
-    const ListDifference::FieldMask compared =
-        ListDifference::comparableFields() & ~ListMerge::defaultOwnedFields();
-    QVERIFY(ListDifference::compare(current, next, compared).isEqual());
+    ListDifference::Options options;
+    options.compared = ListDifference::comparableFields() & ~ListMerge::defaultOwnedFields();
+    QVERIFY(ListDifference::compare(current, next, options).isEqual());
     QCOMPARE(ListDifference::compare(current, next).changed().front().fields,
              ListMerge::defaultOwnedFields());
+}
+
+void TestListUpdate::joinedNamesCompareAsWritten_data()
+{
+    // First and last name of the current and of the newer contact.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("differ");
+    QTest::newRow("one column against two") << QStringList{"Jan Novak", "", "Jan", "Novak"} << false;
+    QTest::newRow("two against one") << QStringList{"Jan", "Novak", "Jan Novak", ""} << false;
+    QTest::newRow("no last name") << QStringList{"Jan", "", "Jan", ""} << false;
+    QTest::newRow("blank at the end") << QStringList{"Jan ", "", "Jan", ""} << true;
+    QTest::newRow("another last name") << QStringList{"Jan Novak", "", "Jan", "Novotny"} << true;
+    QTest::newRow("same length, another letter") << QStringList{"Jan Novak", "", "Jan", "Nowak"} << true;
+}
+
+void TestListUpdate::joinedNamesCompareAsWritten()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, differ);
+    ContactTable current;
+    ContactTable next;
+    fill(current, {"1|-|A|" + names[0] + '|' + names[1] + "||||||"});
+    fill(next, {"1|-|A|" + names[2] + '|' + names[3] + "||||||"});
+    ListDifference::Options options;
+    options.joinedNames = true;
+    const ListDifference difference = ListDifference::compare(current, next, options);
+    QCOMPARE(difference.isEqual(), !differ);
+    if (differ) {
+        QCOMPARE(difference.changed().front().fields,
+                 ListDifference::maskOf({ContactField::FirstName, ContactField::LastName}));
+    }
 }
 
 void TestListUpdate::mergeTakesWhatIsTicked_data()

@@ -13,9 +13,32 @@ bool before(const std::optional<qint32> &a, const std::optional<qint32> &b)
     return b && *a < *b;
 }
 
-ListDifference::FieldMask differingFields(const ContactView &a, const ContactView &b,
-                                          ListDifference::FieldMask compared)
+// Whether first and last name, joined by a blank when there is a last name, read the same; nothing is
+// copied.
+bool sameJoinedName(const ContactView &a, const ContactView &b)
 {
+    const auto length = [](const ContactView &c) {
+        return c.firstName.size() + (c.lastName.isEmpty() ? 0 : 1 + c.lastName.size());
+    };
+    const auto at = [](const ContactView &c, qsizetype i) {
+        if (i < c.firstName.size())
+            return c.firstName[i];
+        return i == c.firstName.size() ? QChar(u' ') : c.lastName[i - c.firstName.size() - 1];
+    };
+    const qsizetype size = length(a);
+    if (size != length(b))
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (at(a, i) != at(b, i))
+            return false;
+    }
+    return true;
+}
+
+ListDifference::FieldMask differingFields(const ContactView &a, const ContactView &b,
+                                          const ListDifference::Options &options)
+{
+    const ListDifference::FieldMask compared = options.compared;
     using D = ListDifference;
     D::FieldMask found = 0;
     const auto text = [&](ContactField field, QStringView x, QStringView y) {
@@ -29,8 +52,14 @@ ListDifference::FieldMask differingFields(const ContactView &a, const ContactVie
     number(ContactField::Group, a.group, b.group);
     number(ContactField::CallAlert, a.callAlert, b.callAlert);
     number(ContactField::CallType, a.callType, b.callType);
-    text(ContactField::FirstName, a.firstName, b.firstName);
-    text(ContactField::LastName, a.lastName, b.lastName);
+    const D::FieldMask names = D::bit(ContactField::FirstName) | D::bit(ContactField::LastName);
+    if (!options.joinedNames) {
+        text(ContactField::FirstName, a.firstName, b.firstName);
+        text(ContactField::LastName, a.lastName, b.lastName);
+    } else if ((compared & names) && !(a.firstName == b.firstName && a.lastName == b.lastName) &&
+               !sameJoinedName(a, b)) {
+        found |= names;
+    }
     text(ContactField::City, a.city, b.city);
     text(ContactField::State, a.state, b.state);
     text(ContactField::CallSign, a.callSign, b.callSign);
@@ -71,8 +100,14 @@ ListDifference::FieldMask ListDifference::comparableFields()
     return mask;
 }
 
+QString ListDifference::joinedName(const ContactView &contact)
+{
+    return contact.lastName.isEmpty() ? contact.firstName.toString()
+                                      : contact.firstName + u' ' + contact.lastName;
+}
+
 ListDifference ListDifference::compare(const ContactTable &current, const ContactTable &newer,
-                                       FieldMask compared)
+                                       const Options &options)
 {
     ListDifference result;
     const int currentCount = current.count();
@@ -99,7 +134,7 @@ ListDifference ListDifference::compare(const ContactTable &current, const Contac
             result.m_added.push_back(n++);
             continue;
         }
-        const FieldMask differing = differingFields(was, now, compared);
+        const FieldMask differing = differingFields(was, now, options);
         if (differing == 0) {
             ++result.m_unchanged;
         } else {

@@ -2,11 +2,13 @@
 
 #include "core/model/ContactField.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <initializer_list>
 #include <vector>
 
 class ContactTable;
+struct ContactView;
 
 // What sets a newer list apart from the current one, contact by contact, matched by ID: the contacts only
 // in the newer list, those only in the current one, and those in both whose fields differ, with a mark per
@@ -32,9 +34,25 @@ public:
         bool reassigned = false;
     };
 
-    // Compares the fields of `compared` only (a field a file's format does not carry cannot differ).
+    // How two lists are held side by side.
+    struct Options
+    {
+        // Only these fields are compared: a field a file's format does not carry cannot differ.
+        FieldMask compared = comparableFields();
+        // One of the lists comes from a format with a single name column, read whole into the first name:
+        // the names are compared as they would be written there (first and last joined by a blank), and a
+        // difference marks both fields.
+        bool joinedNames = false;
+    };
+
     static ListDifference compare(const ContactTable &current, const ContactTable &newer,
-                                  FieldMask compared = comparableFields());
+                                  const Options &options);
+    static ListDifference compare(const ContactTable &current, const ContactTable &newer)
+    {
+        return compare(current, newer, Options{});
+    }
+    // The first and the last name as a single name column holds them.
+    static QString joinedName(const ContactView &contact);
 
     bool isEqual() const { return m_added.empty() && m_removed.empty() && m_changed.empty(); }
     // Rows of the newer list, ascending.
