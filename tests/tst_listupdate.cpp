@@ -113,16 +113,24 @@ void TestListUpdate::sortsContactsIntoCategories()
     ContactTable next;
     fill(current,
          {"-|-|NOID|||||||0|0", "1|-|A|||||||0|0", "3|-|C|||||||0|0", "5|-|E|||||||0|0", "9|-|I|||||||0|0"});
-    fill(next, {"2|-|B|||||||0|0", "3|-|C|||||||0|0", "5|-|E5|||||||0|0", "9|-|I|||||||0|0",
-                "10|-|J|||||||0|0", "11|-|K|||||||0|0"});
+    fill(next, {"-|-|NOID2|||||||0|0", "2|-|B|||||||0|0", "3|-|C|||||||0|0", "5|-|E5|||||||0|0",
+                "9|-|I|||||||0|0", "10|-|J|||||||0|0", "11|-|K|||||||0|0"});
 
     const ListDifference difference = ListDifference::compare(current, next);
     QCOMPARE(idsOf(next, difference.added()), (QList<qint32>{2, 10, 11}));
-    QCOMPARE(idsOf(current, difference.removed()), (QList<qint32>{-1, 1}));
-    QCOMPARE(difference.changed().size(), size_t(1));
-    QCOMPARE(current.idAt(difference.changed().front().currentRow), 5);
-    QCOMPARE(next.idAt(difference.changed().front().newRow), 5);
+    QCOMPARE(idsOf(current, difference.removed()), (QList<qint32>{1}));
+    QCOMPARE(difference.changed().size(), size_t(2));
+    QCOMPARE(current.idAt(difference.changed().front().currentRow), std::nullopt);
+    QCOMPARE(current.idAt(difference.changed().back().currentRow), 5);
+    QCOMPARE(next.idAt(difference.changed().back().newRow), 5);
     QCOMPARE(difference.unchangedCount(), 2);
+
+    // Everything taken, the current list becomes the newer one, the contact without an ID included.
+    ListMerge merge(difference);
+    merge.setTicked(Category::Removed, true);
+    merge.setTakenFields(ListDifference::comparableFields());
+    merge.apply(current, next);
+    QCOMPARE(toText(current), toText(next));
 
     ContactTable empty;
     empty.open();
