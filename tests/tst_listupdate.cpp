@@ -50,6 +50,8 @@ private Q_SLOTS:
     void oneFieldDiffers();
     void sortsContactsIntoCategories();
     void skipsFieldsNotCompared();
+    void formatsDecideWhatIsCompared_data();
+    void formatsDecideWhatIsCompared();
     void joinedNamesCompareAsWritten_data();
     void joinedNamesCompareAsWritten();
     void mergeTakesWhatIsTicked_data();
@@ -152,6 +154,34 @@ void TestListUpdate::skipsFieldsNotCompared()
     QVERIFY(ListDifference::compare(current, next, options).isEqual());
     QCOMPARE(ListDifference::compare(current, next).changed().front().fields,
              ListMerge::defaultOwnedFields());
+}
+
+void TestListUpdate::formatsDecideWhatIsCompared_data()
+{
+    QTest::addColumn<CsvFamily>("current");
+    QTest::addColumn<CsvFamily>("newer");
+    QTest::addColumn<bool>("joinedNames");
+    QTest::addColumn<bool>("lastName");
+    QTest::addColumn<bool>("remarks");
+    QTest::newRow("AT beside the user list") << CsvFamily::AT << CsvFamily::BlueDV << true << true << false;
+    QTest::newRow("the user list beside AT") << CsvFamily::BlueDV << CsvFamily::AT << true << true << false;
+    QTest::newRow("two user lists") << CsvFamily::BlueDV << CsvFamily::BlueDV << false << true << false;
+    QTest::newRow("two AT lists") << CsvFamily::AT << CsvFamily::AT << true << true << true;
+}
+
+void TestListUpdate::formatsDecideWhatIsCompared()
+{
+    QFETCH(CsvFamily, current);
+    QFETCH(CsvFamily, newer);
+    QFETCH(bool, joinedNames);
+    QFETCH(bool, lastName);
+    QFETCH(bool, remarks);
+    const ListDifference::Options options = ListDifference::Options::forFamilies(current, newer);
+    QCOMPARE(options.joinedNames, joinedNames);
+    QCOMPARE(bool(options.compared & ListDifference::bit(ContactField::LastName)), lastName);
+    QCOMPARE(bool(options.compared & ListDifference::bit(ContactField::Remarks)), remarks);
+    QVERIFY(options.compared & ListDifference::bit(ContactField::CallSign));
+    QVERIFY(!(options.compared & ListDifference::bit(ContactField::Id)));
 }
 
 void TestListUpdate::joinedNamesCompareAsWritten_data()

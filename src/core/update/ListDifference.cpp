@@ -68,7 +68,30 @@ ListDifference::FieldMask differingFields(const ContactView &a, const ContactVie
     return found;
 }
 
+bool joinsNames(CsvFamily family)
+{
+    for (const CsvColumn &column : CsvFamilies::layout(family).columns) {
+        if (column.value == CsvValue::Name || column.value == CsvValue::TrimmedName)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+ListDifference::Options ListDifference::Options::forFamilies(CsvFamily current, CsvFamily newer)
+{
+    Options options;
+    options.compared = 0;
+    for (const ContactField field : fields()) {
+        if (CsvFamilies::carries(current, field) && CsvFamilies::carries(newer, field))
+            options.compared |= bit(field);
+    }
+    options.joinedNames = joinsNames(current) || joinsNames(newer);
+    if (options.joinedNames && (options.compared & bit(ContactField::FirstName)))
+        options.compared |= bit(ContactField::LastName);
+    return options;
+}
 
 ListDifference::FieldMask ListDifference::maskOf(std::initializer_list<ContactField> fields)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/csv/CsvFamily.h"
 #include "core/model/ContactField.h"
 
 #include <QString>
@@ -43,6 +44,10 @@ public:
         // the names are compared as they would be written there (first and last joined by a blank), and a
         // difference marks both fields.
         bool joinedNames = false;
+
+        // For a list of `current`'s format beside one of `newer`'s: the fields both carry, the names joined
+        // when either has a single name column (and the last name compared with the first, as part of it).
+        static Options forFamilies(CsvFamily current, CsvFamily newer);
     };
 
     static ListDifference compare(const ContactTable &current, const ContactTable &newer,
