@@ -39,7 +39,7 @@ def main():
     program, output = sys.argv[1], sys.argv[2]
     version = run(program, "--version").split()[-1]
     overview = installed_folder(run(program, "--help"), program)
-    commands = [word for word in ("convert", "read", "write", "verify", "image", "download")
+    commands = [word for word in ("convert", "read", "write", "verify", "diff", "merge", "image", "download")
                 if f"\n  {word} " in overview]
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
     date = (datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc).date() if epoch

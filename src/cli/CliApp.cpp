@@ -1,9 +1,11 @@
 #include "cli/CliApp.h"
 
 #include "cli/ConvertCommand.h"
+#include "cli/DiffCommand.h"
 #include "cli/DownloadCommand.h"
 #include "cli/HelpText.h"
 #include "cli/ImageCommand.h"
+#include "cli/MergeCommand.h"
 #include "cli/TransferCommand.h"
 #include "cli/VerifyCommand.h"
 
@@ -27,6 +29,10 @@ QString CliApp::helpText()
                    "Write a CSV file's contacts into the radio through the cable.") +
            command("verify --profile NAME|TAG INPUT [options]",
                    "Compare the radio's contact list with a CSV file, without writing.") +
+           command("diff OLD NEW [--format text|csv|json]",
+                   "Show what sets a newer CSV file's contacts apart from an older one's.") +
+           command("merge OLD NEW OUTPUT [options]",
+                   "Update an older CSV file's contacts from a newer one, keeping your own fields.") +
            command("image --profile NAME|TAG INPUT OUTPUT [options]",
                    "Print what 'write' would put into the radio's memory.") +
            command("download [--region NAME|--groups LIST] [--to FORMAT] [options] OUTPUT",
@@ -105,6 +111,10 @@ std::unique_ptr<Command> CliApp::makeCommand(const QString &name) const
         return std::make_unique<VerifyCommand>(m_out, m_err, m_terminal);
     if (name == QLatin1String("image"))
         return std::make_unique<ImageCommand>(m_out, m_err, m_terminal);
+    if (name == QLatin1String("diff"))
+        return std::make_unique<DiffCommand>(m_out, m_err, m_terminal);
+    if (name == QLatin1String("merge"))
+        return std::make_unique<MergeCommand>(m_out, m_err, m_terminal);
     if (name == QLatin1String("download"))
         return std::make_unique<DownloadCommand>(m_out, m_err, m_terminal);
     return nullptr;
