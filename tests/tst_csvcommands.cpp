@@ -735,9 +735,9 @@ void TestCsvCommands::listWithoutAnyIdIsNotWritten()
 
 void TestCsvCommands::closeKeepsAListNotSaved_data()
 {
-    QTest::addColumn<QString>("before"); // how the list came about: opened, then changed or saved
+    QTest::addColumn<QString>("before"); // how the list came about: opened or typed in, then changed or saved
     QTest::addColumn<int>("choice");     // the answer to the question; -1: no question expected
-    QTest::addColumn<QString>("saveAs"); // the save dialog's answer; empty cancels it
+    QTest::addColumn<QString>("saveAs"); // the save dialog's answer; empty: no dialog expected, or cancelled
     QTest::addColumn<bool>("closes");
     using Choice = Interaction::SaveChoice;
     QTest::newRow("empty list") << "" << -1 << "" << true;
@@ -745,9 +745,12 @@ void TestCsvCommands::closeKeepsAListNotSaved_data()
     QTest::newRow("changed, then saved") << "open,change,save" << -1 << "" << true;
     QTest::newRow("changed, cancel") << "open,change" << int(Choice::Cancel) << "" << false;
     QTest::newRow("changed, discard") << "open,change" << int(Choice::Discard) << "" << true;
-    QTest::newRow("changed, save") << "open,change" << int(Choice::Save) << "saved.csv" << true;
-    QTest::newRow("changed, save dialog cancelled") << "open,change" << int(Choice::Save) << "" << false;
-    QTest::newRow("changed, save fails") << "open,change" << int(Choice::Save) << "missing/list.csv" << false;
+    // Save is File -> Save: into the list's own file without a dialog.
+    QTest::newRow("changed, save into its file") << "open,change" << int(Choice::Save) << "" << true;
+    QTest::newRow("typed in, save as") << "type" << int(Choice::Save) << "saved.csv" << true;
+    QTest::newRow("typed in, save dialog cancelled") << "type" << int(Choice::Save) << "" << false;
+    QTest::newRow("typed in, save fails") << "type" << int(Choice::Save) << "missing/list.csv" << false;
+    QTest::newRow("other radio's file, save as") << "open,other" << int(Choice::Save) << "saved.csv" << true;
     QTest::newRow("open failed halfway") << "broken" << int(Choice::Cancel) << "" << false;
 }
 
@@ -758,22 +761,26 @@ void TestCsvCommands::closeKeepsAListNotSaved()
     QFETCH(QString, saveAs);
     QFETCH(bool, closes);
     Fixture f;
-    writeFile(f.path("list.csv"), atHeader +
-                                      "\"1\",\"2300001\",\"OK1AB\",\"Jan\",\"\",\"\",\"\",\"\",\"Private "
-                                      "Call\",\"None\"\r\n");
-    writeFile(f.path("broken.csv"), atHeader +
-                                        "\"1\",\"2300001\",\"OK1AB\",\"Jan\",\"\",\"\",\"\",\"\",\"Private "
-                                        "Call\",\"None\"\r\n\"2\",\"x\"\r\n");
+    const QByteArray opened = atHeader + "\"1\",\"2300001\",\"OK1AB\",\"Jan\",\"\",\"\",\"\",\"\",\"Private "
+                                         "Call\",\"None\"\r\n";
+    writeFile(f.path("list.csv"), opened);
+    writeFile(f.path("broken.csv"), opened + "\"2\",\"x\"\r\n");
     for (const QString &step : before.split(u',', Qt::SkipEmptyParts)) {
         if (step == u"open") {
             f.commands->startupOpen(f.path("list.csv"));
         } else if (step == u"broken") {
             f.commands->startupOpen(f.path("broken.csv"));
+        } else if (step == u"type") {
+            f.addContacts(1);
+            f.dm->markContactsUnsaved();
+        } else if (step == u"other") {
+            // The same list, as if read from a file of a radio other than the selected one.
+            f.commands->sourceFile->family = CsvFamily::RT4D;
+            f.dm->markContactsUnsaved();
         } else if (step == u"change") {
             QCOMPARE(f.dm->contacts.setFieldForIds({2300001}, ContactField::City, QStringLiteral("Brno")), 1);
         } else if (step == u"save") {
-            f.ui.fileAnswers.enqueue(f.path("first.csv"));
-            QVERIFY(f.commands->saveCsv());
+            QVERIFY(f.commands->save());
         }
     }
     const int count = f.dm->contacts.count();
@@ -789,11 +796,21 @@ void TestCsvCommands::closeKeepsAListNotSaved()
         QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::SaveDiscardCancel);
         QCOMPARE(f.ui.shown.first().text, QStringLiteral("The table is not empty. Save to csv file?"));
     }
+    // A list from a file of the selected radio is saved into it; any other shows the Save As dialog.
+    const bool intoOwnFile = choice == int(Interaction::SaveChoice::Save) && before == u"open,change";
+    const auto dialog = std::find_if(f.ui.shown.cbegin(), f.ui.shown.cend(), [](const auto &shown) {
+        return shown.kind == ScriptedInteraction::Shown::Kind::SaveFile;
+    });
+    QCOMPARE(dialog != f.ui.shown.cend(), choice == int(Interaction::SaveChoice::Save) && !intoOwnFile);
+    if (dialog != f.ui.shown.cend())
+        QCOMPARE(dialog->detail, QStringLiteral("D878UV-2026-03-07.csv"));
     // Whatever the answer, the list stays as it was; only a save makes it match a file.
     QCOMPARE(f.dm->contacts.count(), count);
     const bool saved = choice == int(Interaction::SaveChoice::Save) && closes;
-    if (saved)
-        QVERIFY(TestFiles::read(f.path(qPrintable(saveAs))).contains("Brno"));
+    if (intoOwnFile)
+        QVERIFY(TestFiles::read(f.path("list.csv")).contains("Brno"));
+    else if (saved)
+        QCOMPARE(TestFiles::read(f.path(qPrintable(saveAs))).count("2300"), count);
     QCOMPARE(f.dm->contactsModified(), choice >= 0 && !saved);
 }
 

@@ -36,6 +36,14 @@ struct Fixture
             return QDate(2027, 1, 4);
         };
     }
+    // Where the list is taken to come from: 0 list.csv (as opened), 1 no file, 2 a file of another radio.
+    void takeListFrom(int source)
+    {
+        if (source == 1)
+            window.csvCommands().sourceFile.reset();
+        else if (source == 2)
+            window.csvCommands().sourceFile->family = CsvFamily::RT4D;
+    }
     QAction *action(const char *name) const { return window.findChild<QAction *>(QLatin1String(name)); }
     void trigger(const char *name)
     {
@@ -68,6 +76,8 @@ class TestGuiDocument : public QObject
 private Q_SLOTS:
     void undoBackToTheFileClosesWithoutQuestion();
     void saveWritesIntoTheFileItCameFrom();
+    void closeQuestionSavesAsSaveDoes_data();
+    void closeQuestionSavesAsSaveDoes();
     void saveAsProposesProfileAndDate_data();
     void saveAsProposesProfileAndDate();
     void droppedFileOpensAsOpenDoes();
@@ -145,6 +155,70 @@ void TestGuiDocument::saveWritesIntoTheFileItCameFrom()
     f.ui.saveChoices.enqueue(Interaction::SaveChoice::Discard);
 }
 
+void TestGuiDocument::closeQuestionSavesAsSaveDoes_data()
+{
+    QTest::addColumn<bool>("byQuitKeys"); // Ctrl+Q rather than the title bar's button
+    QTest::addColumn<int>("source"); // 0: list.csv, 1: no file, 2: another radio's file, 3: list.csv a folder
+    QTest::addColumn<QString>("saveAs"); // the Save As dialog's answer; empty cancels it
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("close, into its file") << false << 0 << "" << true;
+    QTest::newRow("Ctrl+Q, into its file") << true << 0 << "" << true;
+    QTest::newRow("close, no file, saved as") << false << 1 << "other.csv" << true;
+    QTest::newRow("Ctrl+Q, another radio's file, dialog cancelled") << true << 2 << "" << false;
+    QTest::newRow("close, its file cannot be written") << false << 3 << "" << false;
+}
+
+void TestGuiDocument::closeQuestionSavesAsSaveDoes()
+{
+    QFETCH(bool, byQuitKeys);
+    QFETCH(int, source);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closes);
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    f.takeListFrom(source);
+    f.window.contactGrid()->selectIds({2300002});
+    f.ui.yesAnswers.enqueue(true);
+    f.trigger("actDclDelSelRec");
+    QTRY_COMPARE(f.dm.contacts.count(), 2);
+    QTRY_VERIFY(f.window.isWindowModified());
+    if (source == 3) {
+        QVERIFY(QFile::remove(f.path));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("list.csv")));
+    }
+
+    f.ui.shown.clear();
+    f.ui.saveChoices.enqueue(Interaction::SaveChoice::Save);
+    f.ui.fileAnswers.enqueue(saveAs.isEmpty() ? QString() : dir.file(saveAs));
+    if (byQuitKeys) {
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QTest::keySequence(&f.window, QKeySequence(QStringLiteral("Ctrl+Q")));
+    } else {
+        QCOMPARE(f.window.close(), closes);
+    }
+    QTRY_COMPARE(f.window.isVisible(), !closes);
+    QCOMPARE(f.ui.shown.first().kind, ScriptedInteraction::Shown::Kind::SaveDiscardCancel);
+    // The dialog only where File -> Save shows it too, with the same proposal.
+    const bool ownFile = source == 0 || source == 3;
+    QCOMPARE(f.ui.shown.size(), ownFile && closes ? 1 : 2);
+    if (!ownFile) {
+        QCOMPARE(f.ui.shown.at(1).kind, ScriptedInteraction::Shown::Kind::SaveFile);
+        QCOMPARE(f.ui.shown.at(1).detail, QStringLiteral("D878UV-2027-01-04.csv"));
+    }
+    const QString written = saveAs.isEmpty() ? f.path : dir.file(saveAs);
+    if (closes) {
+        const QByteArray saved = TestFiles::read(written);
+        QVERIFY(saved.contains("2300003") && !saved.contains("2300002"));
+    } else {
+        // Nothing lost: the list and its mark stay, and a file the save did not reach is untouched.
+        QCOMPARE(f.dm.contacts.count(), 2);
+        QVERIFY(f.window.isWindowModified());
+        if (source == 2)
+            QCOMPARE(TestFiles::read(f.path), atFile({2300001, 2300002, 2300003}, "Brno"));
+        f.ui.saveChoices.enqueue(Interaction::SaveChoice::Discard);
+    }
+}
+
 void TestGuiDocument::saveAsProposesProfileAndDate_data()
 {
     QTest::addColumn<QByteArray>("action");
@@ -160,10 +234,7 @@ void TestGuiDocument::saveAsProposesProfileAndDate()
     QFETCH(int, source);
     ShippedDataFolder dir;
     Fixture f(dir);
-    if (source == 1)
-        f.window.csvCommands().sourceFile.reset();
-    else if (source == 2)
-        f.window.csvCommands().sourceFile->family = CsvFamily::RT4D;
+    f.takeListFrom(source);
     f.ui.shown.clear();
     f.ui.fileAnswers.enqueue(dir.file("other.csv"));
     f.trigger(action.constData());

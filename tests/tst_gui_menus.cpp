@@ -5,6 +5,7 @@
 #include "core/model/DataModule.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/grid/ContactGrid.h"
+#include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/RecentFilesMenu.h"
 #include "gui/mainwindow/StatusProgress.h"
@@ -75,6 +76,8 @@ class TestMenus : public QObject
 
 private Q_SLOTS:
     void menuBarHoldsTheGridMenusActions();
+    void menuBarHoldsTheActionsOfTheWindowsParts();
+    void noTwoActionsShareKeys();
     void keys_data();
     void keys();
     void selectAllTakesTheGridInView();
@@ -123,6 +126,55 @@ void TestMenus::menuBarHoldsTheGridMenusActions()
         QVERIFY2(inBar.contains(action), qPrintable(action->objectName()));
         QVERIFY2(!action->icon().pixmap(24).isNull(), qPrintable(action->objectName()));
     }
+}
+
+void TestMenus::menuBarHoldsTheActionsOfTheWindowsParts()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    using A = MainMenus::Actions;
+    const std::pair<const char *, QAction * A::*> placed[] = {
+        {"actFileSave", &A::save},
+        {"actFileSaveAs", &A::saveAs},
+        {"actEditUndo", &A::undo},
+        {"actEditRedo", &A::redo},
+        {"actFileSettings", &A::settings},
+        {"actViewQuickFilter", &A::quickFilter},
+        {"actViewColumns", &A::columns},
+        {"actViewResetColumns", &A::resetColumns},
+        {"actRadioVerifyAfterWrite", &A::verifyAfterWrite},
+        {"actFileQuit", &A::quit},
+        {"actEditSelectAll", &A::selectAll},
+        {"actHelpAbout", &A::about},
+        {"actHelpAboutQt", &A::aboutQt},
+        {"actViewToolbar", &A::toolBarShown},
+    };
+    const A &actions = f.window.menus()->actions();
+    const QList<QAction *> inBar = actionsIn(f.window.menuBar());
+    for (const auto &[name, member] : placed) {
+        QAction *action = actions.*member;
+        QVERIFY2(action, name);
+        // The owner's own object, the one its keys and enabling belong to, once in the bar.
+        QCOMPARE(action, f.find(name));
+        QVERIFY2(inBar.count(action) == 1, name);
+        QVERIFY2(!action->text().isEmpty(), name);
+    }
+}
+
+void TestMenus::noTwoActionsShareKeys()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    // A key held by two actions starts neither: Qt calls it ambiguous.
+    QHash<QKeySequence, QString> holders;
+    for (const QAction *action : f.window.findChildren<QAction *>()) {
+        for (const QKeySequence &keys : action->shortcuts()) {
+            QVERIFY2(!holders.contains(keys),
+                     qPrintable(keys.toString() + u' ' + holders.value(keys) + u' ' + action->objectName()));
+            holders.insert(keys, action->objectName());
+        }
+    }
+    QVERIFY(holders.size() >= 8);
 }
 
 void TestMenus::keys_data()

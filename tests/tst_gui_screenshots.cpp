@@ -182,16 +182,20 @@ void TestScreenshots::mainWindow_data()
     QTest::addColumn<bool>("grouped");
     // A menu of the bar to open; then only the bar, the toolbar and the menu are kept.
     QTest::addColumn<QString>("menu");
+    // Two contacts deleted first, so that Undo names a step.
+    QTest::addColumn<bool>("edited");
     QTest::newRow("English") << QByteArray("0") << "main-window-en.png"
-                             << "Count: 320" << false << QString();
+                             << "Count: 320" << false << QString() << false;
     QTest::newRow("Czech") << QByteArray("1") << "main-window-cs.png"
-                           << "Počet: 320" << false << QString();
+                           << "Počet: 320" << false << QString() << false;
     QTest::newRow("English, grouped by city") << QByteArray("0") << "main-window-grouped-en.png"
-                                              << "Count: 320" << true << QString();
+                                              << "Count: 320" << true << QString() << false;
     QTest::newRow("English, File menu") << QByteArray("0") << "menu-bar-en.png"
-                                        << "Count: 320" << false << "mnuFile";
+                                        << "Count: 320" << false << "mnuFile" << false;
     QTest::newRow("Czech, File menu") << QByteArray("1") << "menu-bar-cs.png"
-                                      << "Počet: 320" << false << "mnuFile";
+                                      << "Počet: 320" << false << "mnuFile" << false;
+    QTest::newRow("English, Edit menu with Undo named") << QByteArray("0") << "undo-menu-en.png"
+                                                        << "Count: 318" << false << "mnuEdit" << true;
 }
 
 void TestScreenshots::mainWindow()
@@ -201,6 +205,7 @@ void TestScreenshots::mainWindow()
     QFETCH(QString, footer);
     QFETCH(bool, grouped);
     QFETCH(QString, menu);
+    QFETCH(bool, edited);
     WindowInLanguage in(language);
     ScriptedInteraction &ui = in.ui;
     DataModule &dm = in.dm;
@@ -216,6 +221,15 @@ void TestScreenshots::mainWindow()
         // The current contact's group (Olomouc) opens; the others stay closed.
         window.contactGrid()->groupBy(ContactField::City);
         QCOMPARE(window.contactGrid()->currentId(), std::optional<qint32>(2300011 + 37 * 5));
+    }
+    if (edited) {
+        window.contactGrid()->selectIds({2300011 + 37 * 2, 2300011 + 37 * 3});
+        ui.yesAnswers.enqueue(true);
+        window.commandAction(MainWindow::Command::DeleteSelected)->trigger();
+        QTRY_COMPARE(dm.contacts.count(), 318);
+        QVERIFY(window.isWindowModified());
+        ui.shown.clear();
+        ui.saveChoices.enqueue(Interaction::SaveChoice::Discard);
     }
     QCOMPARE(window.contactGrid()->footerText(), footer);
     QCOMPARE(ui.texts(), QStringList());

@@ -453,7 +453,7 @@ bool CsvFileCommands::saveBeforeClose()
         return true;
     switch (m_ui.askSaveDiscardCancel(m_dm.texts.saveOnCloseQuestion)) {
     case Interaction::SaveChoice::Save:
-        return saveCsv();
+        return save();
     case Interaction::SaveChoice::Discard:
         return true;
     case Interaction::SaveChoice::Cancel:

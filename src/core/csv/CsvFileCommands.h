@@ -58,9 +58,9 @@ public:
     // "Save As": the dialog proposes the selected profile's name and today's date in the last folder.
     bool saveAs();
     QString saveAsProposal() const;
-    // Before the window closes: a list with changes not saved asks Save / Discard / Cancel. True when the
-    // window may close: nothing to lose, Discard, or Save that saved. Cancel, and a Save whose dialog was
-    // cancelled or whose write failed, keep the window and the list.
+    // Before the window closes: a list with changes not saved asks Save / Discard / Cancel, and its Save is
+    // save(). True when the window may close: nothing to lose, Discard, or Save that saved. Cancel, and a
+    // Save whose dialog was cancelled or whose write failed, keep the window and the list.
     bool saveBeforeClose();
 
     // The readers and writers by family; what stops them is told to the user, and so are contacts left out

@@ -46,6 +46,8 @@ public:
     QUndoStack &stack() { return m_stack; }
     QAction *undoAction() const { return m_undo; }
     QAction *redoAction() const { return m_redo; }
+    QAction *saveAction() const { return m_save; }
+    QAction *saveAsAction() const { return m_saveAs; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -48,7 +48,7 @@ constexpr MenuTitle menuTitles[] = {
     {Menu::Online, "mnuOnline", "mnuOnline"}, {Menu::Help, "mnuHelp", "mnuHelp"},
 };
 
-// What a menu row holds besides a command of the window or an action named by its object name.
+// What a menu row holds besides a command of the window or one of the menus' own actions.
 enum class Part
 {
     Separator,
@@ -57,9 +57,10 @@ enum class Part
     Profiles,
 };
 
-// A command of the window's table, a part, or any action of the window by its object name (those made
-// here, and those that other parts of the window add to it).
-using Entry = std::variant<Command, Part, const char *>;
+// A command of the window's table, a part, or one of the actions the menus are given or make.
+using Placed = QAction *MainMenus::Actions::*;
+using Entry = std::variant<Command, Part, Placed>;
+using A = MainMenus::Actions;
 
 struct MenuRow
 {
@@ -70,16 +71,16 @@ struct MenuRow
 const MenuRow menuRows[] = {
     {Menu::File, Command::OpenCsv},
     {Menu::File, Part::RecentFiles},
-    {Menu::File, "actFileSave"},
-    {Menu::File, "actFileSaveAs"},
+    {Menu::File, &A::save},
+    {Menu::File, &A::saveAs},
     {Menu::File, Command::SaveCsv},
     {Menu::File, Part::Separator},
-    {Menu::File, "actFileSettings"},
+    {Menu::File, &A::settings},
     {Menu::File, Part::Separator},
-    {Menu::File, "actFileQuit"},
+    {Menu::File, &A::quit},
 
-    {Menu::Edit, "actEditUndo"},
-    {Menu::Edit, "actEditRedo"},
+    {Menu::Edit, &A::undo},
+    {Menu::Edit, &A::redo},
     {Menu::Edit, Part::Separator},
     {Menu::Edit, Command::FindById},
     {Menu::Edit, Command::InsertContact},
@@ -88,17 +89,17 @@ const MenuRow menuRows[] = {
     {Menu::Edit, Command::DeleteSelected},
     {Menu::Edit, Command::DeleteAll},
     {Menu::Edit, Part::Separator},
-    {Menu::Edit, "actEditSelectAll"},
+    {Menu::Edit, &A::selectAll},
 
-    {Menu::View, "actViewQuickFilter"},
-    {Menu::View, "actViewColumns"},
-    {Menu::View, "actViewResetColumns"},
+    {Menu::View, &A::quickFilter},
+    {Menu::View, &A::columns},
+    {Menu::View, &A::resetColumns},
     {Menu::View, Part::Separator},
-    {Menu::View, "actViewToolbar"},
+    {Menu::View, &A::toolBarShown},
 
     {Menu::Radio, Command::ReadFromDevice},
     {Menu::Radio, Command::WriteToDevice},
-    {Menu::Radio, "actRadioVerifyAfterWrite"},
+    {Menu::Radio, &A::verifyAfterWrite},
     {Menu::Radio, Part::Separator},
     {Menu::Radio, Part::Profiles},
 
@@ -108,16 +109,16 @@ const MenuRow menuRows[] = {
     {Menu::Online, Part::Separator},
     {Menu::Online, Command::ChooseCertificateAuthority},
 
-    {Menu::Help, "actHelpAbout"},
-    {Menu::Help, "actHelpAboutQt"},
+    {Menu::Help, &A::about},
+    {Menu::Help, &A::aboutQt},
 };
 
 // The most used commands, in the toolbar's order.
 // clang-format off
 const Entry toolBarEntries[] = {
-    Command::OpenCsv, "actFileSave",
+    Command::OpenCsv, &A::save,
     Part::Separator,
-    "actEditUndo", "actEditRedo",
+    &A::undo, &A::redo,
     Part::Separator,
     Command::ReadFromDevice, Command::WriteToDevice,
     Part::Separator,
@@ -130,6 +131,7 @@ const Entry toolBarEntries[] = {
 // The actions only the menu bar offers. Keys in portable text; the handler runs here.
 struct OwnAction
 {
+    Placed action;
     const char *name;
     const char *textKey; // section Menu
     const char *keys;
@@ -138,38 +140,39 @@ struct OwnAction
 
 // Ctrl+Q whatever the platform says, since users of other programs expect it; Ctrl+W stays with the desktop.
 const OwnAction ownActions[] = {
-    {"actFileQuit", "mnuQuit", "Ctrl+Q", &MainMenus::quit},
-    {"actEditSelectAll", "mnuSelectAll", "Ctrl+A", &MainMenus::selectAll},
-    {"actHelpAbout", "mnuAbout", nullptr, &MainMenus::showAbout},
-    {"actHelpAboutQt", "mnuAboutQt", nullptr, &MainMenus::showAboutQt},
+    {&A::quit, "actFileQuit", "mnuQuit", "Ctrl+Q", &MainMenus::quit},
+    {&A::selectAll, "actEditSelectAll", "mnuSelectAll", "Ctrl+A", &MainMenus::selectAll},
+    {&A::about, "actHelpAbout", "mnuAbout", nullptr, &MainMenus::showAbout},
+    {&A::aboutQt, "actHelpAboutQt", "mnuAboutQt", nullptr, &MainMenus::showAboutQt},
 };
 
 // Icons by the desktop theme's names; a name with a file under :/toolbar has it as the fallback where the
 // theme lacks the name (or there is no theme).
 struct ActionIcon
 {
-    const char *action;
+    Entry action;
     const char *themeName;
 };
 
-constexpr ActionIcon actionIcons[] = {
-    {"actDclOpenCsv", "document-open"},    {"actDclSaveCsv", "document-save-as"},
-    {"actFileSave", "document-save"},      {"actEditUndo", "edit-undo"},
-    {"actEditRedo", "edit-redo"},          {"actDclReadDevice", "go-down"},
-    {"actDclWriteDevice", "go-up"},        {"actDclBrandMeister", "network-receive"},
-    {"actDclFind", "edit-find"},           {"actDCLInsert", "list-add"},
-    {"actDCLEdit", "document-properties"}, {"actDclDelSelRec", "edit-delete"},
-    {"actFileQuit", "application-exit"},   {"actEditSelectAll", "edit-select-all"},
-    {"actHelpAbout", "help-about"},
+const ActionIcon actionIcons[] = {
+    {Command::OpenCsv, "document-open"},
+    {Command::SaveCsv, "document-save-as"},
+    {&A::save, "document-save"},
+    {&A::saveAs, "document-save-as"},
+    {&A::undo, "edit-undo"},
+    {&A::redo, "edit-redo"},
+    {&A::settings, "preferences-system"},
+    {Command::ReadFromDevice, "go-down"},
+    {Command::WriteToDevice, "go-up"},
+    {Command::ImportFromBrandMeister, "network-receive"},
+    {Command::FindById, "edit-find"},
+    {Command::InsertContact, "list-add"},
+    {Command::EditContact, "document-properties"},
+    {Command::DeleteSelected, "edit-delete"},
+    {&A::quit, "application-exit"},
+    {&A::selectAll, "edit-select-all"},
+    {&A::about, "help-about"},
 };
-
-QAction *namedAction(const MainWindow &window, const char *name)
-{
-    auto *action = window.findChild<QAction *>(QLatin1String(name));
-    if (!action)
-        qWarning("The menu bar has no action %s", name);
-    return action;
-}
 
 // The sub-menus a row may offer.
 struct SubMenus
@@ -179,13 +182,15 @@ struct SubMenus
     QMenu *profiles = nullptr;
 };
 
-// The action an entry stands for: a command's, a named one, a sub-menu's, or a separator made for `owner`.
-QAction *entryAction(const MainWindow &window, const Entry &entry, const SubMenus &subMenus, QObject *owner)
+// The action an entry stands for: a command's, one of `actions`, a sub-menu's, or a separator made for
+// `owner`.
+QAction *entryAction(const MainWindow &window, const MainMenus::Actions &actions, const Entry &entry,
+                     const SubMenus &subMenus, QObject *owner)
 {
     if (const Command *command = std::get_if<Command>(&entry))
         return window.commandAction(*command);
-    if (const char *const *name = std::get_if<const char *>(&entry))
-        return namedAction(window, *name);
+    if (const Placed *placed = std::get_if<Placed>(&entry))
+        return actions.**placed;
     QMenu *subMenu = nullptr;
     switch (std::get<Part>(entry)) {
     case Part::Separator: {
@@ -213,13 +218,15 @@ QIcon themeIcon(const char *themeName)
 }
 } // namespace
 
-MainMenus::MainMenus(MainWindow &window, const DataModule &dm, RecentFilesMenu *recentFiles, QMenu *bulkWrite)
-    : QObject(&window), m_window(window), m_dm(dm), m_recentFiles(recentFiles)
+MainMenus::MainMenus(MainWindow &window, const DataModule &dm, RecentFilesMenu *recentFiles, QMenu *bulkWrite,
+                     const Actions &given)
+    : QObject(&window), m_window(window), m_dm(dm), m_recentFiles(recentFiles), m_actions(given)
 {
     m_toolBar = new QToolBar(&window);
     // The window's saved state finds the toolbar by this name.
     m_toolBar->setObjectName(QStringLiteral("tbMain"));
-    m_toolBar->toggleViewAction()->setObjectName(QStringLiteral("actViewToolbar"));
+    m_actions.toolBarShown = m_toolBar->toggleViewAction();
+    m_actions.toolBarShown->setObjectName(QStringLiteral("actViewToolbar"));
     window.addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_profiles = new ProfileMenu(ProfileSelection::MaxOffered, &window);
     addOwnActions();
@@ -232,6 +239,7 @@ void MainMenus::addOwnActions()
 {
     for (const OwnAction &own : ownActions) {
         auto *action = new QAction(&m_window);
+        m_actions.*own.action = action;
         action->setObjectName(QLatin1String(own.name));
         if (own.keys) {
             action->setShortcut(QKeySequence(QLatin1String(own.keys), QKeySequence::PortableText));
@@ -255,7 +263,7 @@ void MainMenus::buildMenuBar(QMenu *bulkWrite)
     const SubMenus subMenus{m_recentFiles, bulkWrite, m_profiles};
     for (const MenuRow &row : menuRows) {
         QMenu *menu = m_menus[int(row.menu)];
-        if (QAction *action = entryAction(m_window, row.entry, subMenus, menu))
+        if (QAction *action = entryAction(m_window, m_actions, row.entry, subMenus, menu))
             menu->addAction(action);
     }
 }
@@ -263,7 +271,7 @@ void MainMenus::buildMenuBar(QMenu *bulkWrite)
 void MainMenus::buildToolBar()
 {
     for (const Entry &entry : toolBarEntries) {
-        if (QAction *action = entryAction(m_window, entry, {}, m_toolBar))
+        if (QAction *action = entryAction(m_window, m_actions, entry, {}, m_toolBar))
             m_toolBar->addAction(action);
     }
 }
@@ -271,7 +279,7 @@ void MainMenus::buildToolBar()
 void MainMenus::setIcons()
 {
     for (const ActionIcon &icon : actionIcons) {
-        if (QAction *action = namedAction(m_window, icon.action))
+        if (QAction *action = entryAction(m_window, m_actions, icon.action, {}, nullptr))
             action->setIcon(themeIcon(icon.themeName));
     }
 }
@@ -283,10 +291,8 @@ void MainMenus::applyTexts(const InterfaceTexts &texts)
     };
     for (const MenuTitle &title : menuTitles)
         m_menus[int(title.menu)]->setTitle(menuText(title.textKey));
-    for (const OwnAction &own : ownActions) {
-        if (QAction *action = namedAction(m_window, own.name))
-            action->setText(menuText(own.textKey));
-    }
+    for (const OwnAction &own : ownActions)
+        (m_actions.*own.action)->setText(menuText(own.textKey));
     // The toolbar's title is the text of the action that shows and hides it.
     m_toolBar->setWindowTitle(texts.text(u"Menu", u"mnuToolbar"));
     m_profiles->setTitle(texts.text(u"Menu", u"mnuProfile"));

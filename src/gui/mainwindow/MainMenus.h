@@ -20,8 +20,36 @@ class MainMenus : public QObject
     Q_OBJECT
 
 public:
-    // `recentFiles` and `bulkWrite` are the grid menu's sub-menus, offered here as well.
-    MainMenus(MainWindow &window, const DataModule &dm, RecentFilesMenu *recentFiles, QMenu *bulkWrite);
+    // The actions the menus place besides the window's commands: those other parts of the window make,
+    // handed in by their owners, and those made here. The menus' rows name the members, so an action that
+    // is not there does not build.
+    struct Actions
+    {
+        // Given by the window.
+        QAction *save = nullptr;
+        QAction *saveAs = nullptr;
+        QAction *undo = nullptr;
+        QAction *redo = nullptr;
+        QAction *settings = nullptr;
+        QAction *quickFilter = nullptr;
+        QAction *columns = nullptr;
+        QAction *resetColumns = nullptr;
+        QAction *verifyAfterWrite = nullptr;
+        // Made here.
+        QAction *quit = nullptr;
+        QAction *selectAll = nullptr;
+        QAction *about = nullptr;
+        QAction *aboutQt = nullptr;
+        QAction *toolBarShown = nullptr;
+    };
+
+    // `recentFiles` and `bulkWrite` are the grid menu's sub-menus, offered here as well; `given` holds the
+    // actions of the first group of Actions.
+    MainMenus(MainWindow &window, const DataModule &dm, RecentFilesMenu *recentFiles, QMenu *bulkWrite,
+              const Actions &given);
+
+    // Every action the menus place besides the window's commands.
+    const Actions &actions() const { return m_actions; }
 
     QToolBar *toolBar() const { return m_toolBar; }
     ProfileMenu *profileMenu() const { return m_profiles; }
@@ -47,4 +75,5 @@ private:
     QList<QMenu *> m_menus;
     ProfileMenu *m_profiles = nullptr;
     QToolBar *m_toolBar = nullptr;
+    Actions m_actions;
 };

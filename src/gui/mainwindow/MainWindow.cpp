@@ -411,8 +411,17 @@ void MainWindow::buildLayout()
             m_memory->save();
         }
     });
-    // After every action it offers by name has been made.
-    m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu);
+    MainMenus::Actions placed;
+    placed.save = m_document->saveAction();
+    placed.saveAs = m_document->saveAsAction();
+    placed.undo = m_document->undoAction();
+    placed.redo = m_document->redoAction();
+    placed.settings = m_settingsAction;
+    placed.quickFilter = m_contactControls->quickFilterAction();
+    placed.columns = m_contactControls->columnsAction();
+    placed.resetColumns = m_contactControls->resetColumnsAction();
+    placed.verifyAfterWrite = m_verifyAfterWrite;
+    m_menus = new MainMenus(*this, m_dm, m_recentMenu, m_bulkWriteMenu, placed);
     m_progress->addLockedWidget(m_menus->toolBar());
     m_userListCommands = std::make_unique<UserListCommands>(m_dm, m_ui, *m_progress);
     m_webCommands = std::make_unique<WebImportCommands>(m_dm, m_ui);
