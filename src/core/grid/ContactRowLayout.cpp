@@ -527,6 +527,9 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
     if (m_rowFilter) {
         order = filteredRows(identity ? nullptr : &m_keptOrder->rows);
         identity = false;
+    } else if (m_groupField) {
+        // Grouped, the order stays for the filters to come: widening back to the whole list never sorts.
+        order = m_keptOrder->rows;
     } else {
         order = std::move(m_keptOrder->rows);
         forgetOrder();
@@ -604,7 +607,7 @@ void ContactRowLayout::sortBy(std::optional<ContactField> field, Qt::SortOrder o
     bool identity = true;
     RowList sorted = sortedRows(&identity);
     forgetOrder();
-    if (m_rowFilter)
+    if (m_rowFilter || m_groupField)
         keepOrder(RowList(sorted), identity);
     if (!m_groupField) {
         if (m_rowFilter) {
@@ -666,6 +669,7 @@ void ContactRowLayout::groupBy(std::optional<ContactField> field)
 
 void ContactRowLayout::setRowFilter(std::function<bool(const ContactView &)> accepts)
 {
+    m_wider.clear();
     if (m_detached) {
         m_rowFilter = std::move(accepts);
         return;
@@ -690,16 +694,24 @@ void ContactRowLayout::keepOrder(RowList rows, bool identity)
 void ContactRowLayout::forgetOrder()
 {
     m_keptOrder.reset();
+    m_wider.clear();
 }
 
 void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> accepts)
 {
     // Grouped, the rows are all there to narrow even without a filter; flat, a first filter is as quick in
     // the table's order, and keeps the order for the filters after it.
-    if (m_detached || (!m_rowFilter && !m_groupField)) {
+    if (m_detached) {
         setRowFilter(std::move(accepts));
         return;
     }
+    WiderRows wider{m_rowFilter, m_rows, m_groups, m_identity};
+    if (!m_rowFilter && !m_groupField) {
+        setRowFilter(std::move(accepts));
+        m_wider.push_back(std::move(wider));
+        return;
+    }
+    m_wider.push_back(std::move(wider));
     m_observer.aboutToReset();
     m_rowFilter = std::move(accepts);
     // Only the rows that show are tested, in the table's order, where they lie one after the other in memory.
@@ -735,6 +747,57 @@ void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> 
         layoutGroups(0);
     }
     m_observer.finishedReset();
+}
+
+bool ContactRowLayout::widenRowFilter(int levels)
+{
+    if (levels <= 0 || levels > narrowedLevels() || m_detached)
+        return false;
+    m_observer.aboutToReset();
+    const size_t kept = m_wider.size() - size_t(levels);
+    WiderRows wider = std::move(m_wider[kept]);
+    m_wider.resize(kept);
+    if (m_groupField)
+        carryOpenGroups(wider.groups, wider.rows);
+    m_rowFilter = std::move(wider.filter);
+    m_rows = std::move(wider.rows);
+    m_groups = std::move(wider.groups);
+    m_identity = wider.identity;
+    // Flat and unfiltered, the rows are the order itself, as a rebuild leaves them.
+    if (!m_rowFilter && !m_groupField)
+        m_keptOrder.reset();
+    if (m_groupField) {
+        if (m_rowsToKeepInSight) {
+            for (int group : closedGroupsOf(m_rowsToKeepInSight()))
+                m_groups[size_t(group)].open = true;
+        }
+        layoutGroups(0);
+    }
+    m_observer.finishedReset();
+    return true;
+}
+
+void ContactRowLayout::carryOpenGroups(std::vector<Group> &groups, const RowList &rows) const
+{
+    // The current groups are some of those, so a group is open there when one of its contacts is in an open
+    // group here.
+    Flags inOpenGroup;
+    for (const Group &group : m_groups) {
+        if (!group.open)
+            continue;
+        if (inOpenGroup.empty())
+            inOpenGroup.assign(size_t(m_contactCount), 0);
+        for (qint32 row : contactsOf(group))
+            inOpenGroup[size_t(row)] = 1;
+    }
+    for (Group &group : groups) {
+        group.open = false;
+        if (inOpenGroup.empty())
+            continue;
+        const auto first = rows.begin() + group.first;
+        group.open = std::any_of(first, first + group.size,
+                                 [&inOpenGroup](qint32 row) { return inOpenGroup[size_t(row)] != 0; });
+    }
 }
 
 // --- following the table ---
