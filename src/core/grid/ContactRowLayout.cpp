@@ -8,6 +8,7 @@
 #include "core/parallel/ParallelParts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -705,22 +706,25 @@ void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> 
         setRowFilter(std::move(accepts));
         return;
     }
-    WiderRows wider{m_rowFilter, m_rows, m_groups, m_identity};
     if (!m_rowFilter && !m_groupField) {
+        WiderRows wider{{}, m_rows, {}, m_identity};
         setRowFilter(std::move(accepts));
         m_wider.push_back(std::move(wider));
         return;
     }
-    m_wider.push_back(std::move(wider));
     m_observer.aboutToReset();
-    m_rowFilter = std::move(accepts);
+    // The rows before are taken aside whole rather than copied: grouped by a name, the groups are many.
+    WiderRows wider{std::exchange(m_rowFilter, std::move(accepts)), {}, {}, m_identity};
     // Only the rows that show are tested, in the table's order, where they lie one after the other in memory.
     Flags shown(size_t(m_contactCount), 0);
     for (qint32 row : m_rows)
         shown[size_t(row)] = 1;
     const Flags passing = passingFlags(&shown);
     if (!m_groupField) {
-        std::erase_if(m_rows, [&passing](qint32 row) { return !passing[size_t(row)]; });
+        RowList kept;
+        std::copy_if(m_rows.begin(), m_rows.end(), std::back_inserter(kept),
+                     [&passing](qint32 row) { return passing[size_t(row)] != 0; });
+        wider.rows = std::exchange(m_rows, std::move(kept));
     } else {
         // A group keeps its place, value and state as long as one of its contacts still shows.
         RowList kept;
@@ -738,14 +742,15 @@ void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> 
             left.size = qint32(kept.size() - first);
             left.count = left.size;
         }
-        m_rows = std::move(kept);
-        m_groups = std::move(groups);
+        wider.rows = std::exchange(m_rows, std::move(kept));
+        wider.groups = std::exchange(m_groups, std::move(groups));
         if (m_rowsToKeepInSight) {
             for (int group : closedGroupsOf(m_rowsToKeepInSight()))
                 m_groups[size_t(group)].open = true;
         }
         layoutGroups(0);
     }
+    m_wider.push_back(std::move(wider));
     m_observer.finishedReset();
 }
 
