@@ -581,6 +581,11 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
         group.count = group.size;
         first = end;
     }
+    // Unfiltered, only the order stays: the ranks cost as much again, and a filter computes them once.
+    if (!m_rowFilter && m_keptOrder) {
+        m_keptOrder->groupRanks.reset();
+        m_keptOrder->groupField.reset();
+    }
     for (const QVariant &value : openValues) {
         if (const int group = findGroup(value).first; group >= 0)
             m_groups[size_t(group)].open = true;
