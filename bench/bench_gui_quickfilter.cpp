@@ -1,8 +1,8 @@
 // Prints what a keystroke in the contact list's filter box costs at 1,000,000 contacts (`--contacts N` for
 // another size): the text set in the box, the list filtered, the grid painted. Each letter typed on at the
 // end narrows the rows that show; beside it stands the same typing with every keystroke filtering the whole
-// table afresh, the figure without that narrowing. Backspace widens, which always filters the whole table.
-// Measured in ID order and sorted by last name, flat and grouped by group number.
+// table afresh, the figure without that narrowing. Backspace widens: the rows each shorter text showed come
+// back without a row tested. Measured in ID order and sorted by last name, flat and grouped by group number.
 #include "SyntheticContacts.h"
 #include "Timed.h"
 #include "core/grid/ContactGridModel.h"

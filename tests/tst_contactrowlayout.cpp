@@ -30,6 +30,17 @@ QStringList labels(const ContactTable &table, const ContactRowLayout &layout)
     return out;
 }
 
+// The first contact of each open group, as table rows: what opens the same groups in another layout.
+QList<int> firstsOfOpenGroups(const ContactRowLayout &layout)
+{
+    QList<int> firsts;
+    for (int row = 0; row < layout.rowCount(); ++row) {
+        if (const ContactRowLayout::Group *group = layout.groupRowAt(row); group && group->open)
+            firsts << layout.tableRowAt(row + 1);
+    }
+    return firsts;
+}
+
 // Keeps its own copy of the rows by applying each reported change, so a change reported at the wrong rows
 // (or not at all) shows as a copy that differs from the layout. Every report is logged, with whether the
 // follower said it was following the table then.
@@ -186,6 +197,10 @@ std::function<bool(const ContactView &)> filterOf(const QString &name)
         return [](const ContactView &c) {
             return c.city != u"Praha" && c.city != u"Denver";
         };
+    if (name == u"Aš only")
+        return [](const ContactView &c) {
+            return c.city == u"Aš";
+        };
     if (name == u"Praha or A")
         return [](const ContactView &c) {
             return c.city == u"Praha" || c.lastName.startsWith(u'A');
@@ -258,6 +273,10 @@ private Q_SLOTS:
     void anchorsFindTheirRowsAgain();
     void narrowingMatchesAFreshFilter_data();
     void narrowingMatchesAFreshFilter();
+    void wideningMatchesAFreshFilter_data();
+    void wideningMatchesAFreshFilter();
+    void changesForgetTheNarrowings_data();
+    void changesForgetTheNarrowings();
     void bulkWorkShowsNoRows();
     void madeDuringBulkWork();
 };
@@ -598,11 +617,7 @@ void TestContactRowLayout::narrowingMatchesAFreshFilter()
     // One group open, one closed, so the narrowing has states to keep.
     if (grid.layout->groupField())
         grid.layout->setGroupOpen(0, true);
-    QList<int> open;
-    for (int row = 0; row < grid.layout->rowCount(); ++row) {
-        if (const ContactRowLayout::Group *g = grid.layout->groupRowAt(row); g && g->open)
-            open << grid.layout->tableRowAt(row + 1);
-    }
+    const QList<int> open = firstsOfOpenGroups(*grid.layout);
 
     grid.layout->narrowRowFilter(filterOf(QStringLiteral("not Praha nor Denver")));
     QCOMPARE(grid.observer.rows(), grid.rows());
@@ -635,6 +650,111 @@ void TestContactRowLayout::narrowingMatchesAFreshFilter()
     fresh.setRowFilter(filterOf(mode.filter));
     QCOMPARE(grid.observer.rows(), grid.rows());
     QCOMPARE(grid.rows(), labels(grid.table, fresh));
+}
+
+void TestContactRowLayout::wideningMatchesAFreshFilter_data()
+{
+    narrowingMatchesAFreshFilter_data();
+}
+
+void TestContactRowLayout::wideningMatchesAFreshFilter()
+{
+    QFETCH(Mode, mode);
+
+    Grid grid(fixture());
+    apply(*grid.layout, mode);
+    if (grid.layout->groupField())
+        grid.layout->setGroupOpen(0, true);
+    const QStringList widest = grid.rows();
+    const QStringList filters{mode.filter, QStringLiteral("not Praha nor Denver"), QStringLiteral("Aš only")};
+    grid.layout->narrowRowFilter(filterOf(filters[1]));
+    // Groups opened and closed while narrow are open or closed once widened: only their state may differ.
+    if (grid.layout->groupField()) {
+        grid.layout->setAllGroupsOpen(false);
+        grid.layout->setGroupOpen(grid.layout->rowCount() - 1, true);
+    }
+    grid.layout->narrowRowFilter(filterOf(filters[2]));
+    QCOMPARE(grid.layout->narrowedLevels(), 2);
+
+    for (int level = 1; level >= 0; --level) {
+        const QList<int> open = firstsOfOpenGroups(*grid.layout);
+        QVERIFY(grid.layout->widenRowFilter(1));
+        QCOMPARE(grid.layout->narrowedLevels(), level);
+        QCOMPARE(grid.observer.rows(), grid.rows());
+        Mode wider = mode;
+        wider.filter = filters[level];
+        MirrorObserver freshObserver(grid.table);
+        ContactRowLayout fresh(grid.table, freshObserver);
+        freshObserver.attach(&fresh);
+        apply(fresh, wider);
+        fresh.openGroupsOf(open);
+        QCOMPARE(grid.rows(), labels(grid.table, fresh));
+        QCOMPARE(grid.layout->contactCount(), fresh.contactCount());
+        QCOMPARE(grid.layout->hasRowFilter(), !wider.filter.isEmpty());
+    }
+    if (!grid.layout->groupField())
+        QCOMPARE(grid.rows(), widest);
+    QVERIFY(!grid.layout->widenRowFilter(1));
+
+    // Two levels at once, and the widened filter goes on deciding for contacts that arrive.
+    grid.layout->narrowRowFilter(filterOf(filters[1]));
+    grid.layout->narrowRowFilter(filterOf(filters[2]));
+    QVERIFY(!grid.layout->widenRowFilter(3));
+    QVERIFY(grid.layout->widenRowFilter(2));
+    change(grid.table, "insert 2300009 Abel Praha");
+    QCOMPARE(grid.observer.rows(), grid.rows());
+    MirrorObserver freshObserver(grid.table);
+    ContactRowLayout fresh(grid.table, freshObserver);
+    freshObserver.attach(&fresh);
+    apply(fresh, mode);
+    QCOMPARE(grid.layout->contactCount(), fresh.contactCount());
+}
+
+void TestContactRowLayout::changesForgetTheNarrowings_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("grouped");
+    QTest::newRow("a contact changes") << "change" << false;
+    QTest::newRow("a contact changes, grouped") << "change" << true;
+    QTest::newRow("a contact arrives") << "insert" << false;
+    QTest::newRow("a contact goes") << "remove" << true;
+    QTest::newRow("another sort") << "sort" << true;
+    QTest::newRow("a filter set afresh") << "filter" << false;
+}
+
+void TestContactRowLayout::changesForgetTheNarrowings()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, grouped);
+
+    Grid grid(fixture());
+    apply(*grid.layout, Mode{grouped ? std::optional<Field>(Field::City) : std::nullopt, Field::LastName});
+    grid.layout->narrowRowFilter(filterOf(QStringLiteral("not Praha")));
+    grid.layout->narrowRowFilter(filterOf(QStringLiteral("not Praha nor Denver")));
+    if (what == u"change")
+        change(grid.table, "city 2300003 Aš"); // Smith leaves Praha for a town both filters let through
+    else if (what == u"insert")
+        change(grid.table, "insert 2300009 Abel Brno");
+    else if (what == u"remove")
+        change(grid.table, "remove 3100002");
+    else if (what == u"sort")
+        grid.layout->sortBy(Field::City);
+    else
+        grid.layout->setRowFilter(filterOf(QStringLiteral("not Praha nor Denver")));
+    QCOMPARE(grid.layout->narrowedLevels(), 0);
+    const QStringList rows = grid.rows();
+    QVERIFY(!grid.layout->widenRowFilter(1));
+    QCOMPARE(grid.rows(), rows);
+    // Widening is filtering afresh then, and it finds the table as it is now.
+    grid.layout->setRowFilter(filterOf(QStringLiteral("not Praha")));
+    QCOMPARE(grid.observer.rows(), grid.rows());
+    MirrorObserver freshObserver(grid.table);
+    ContactRowLayout fresh(grid.table, freshObserver);
+    freshObserver.attach(&fresh);
+    apply(fresh, Mode{grid.layout->groupField(), grid.layout->sortField(), Qt::AscendingOrder,
+                      QStringLiteral("not Praha")});
+    QCOMPARE(grid.rows(), labels(grid.table, fresh));
+    QCOMPARE(grid.layout->contactCount(), fresh.contactCount());
 }
 
 void TestContactRowLayout::anchorsFindTheirRowsAgain_data()

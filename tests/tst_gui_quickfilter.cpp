@@ -95,6 +95,7 @@ class TestQuickFilterWindow : public QObject
 private Q_SLOTS:
     void typingNarrowsAndWidens_data();
     void typingNarrowsAndWidens();
+    void backspaceAfterAChangeFindsTheTableAsItIs();
     void ctrlLFocusesTheBox();
     void headerFilterAddsToTheBox();
     void deleteActsOnShownRowsOnly();
@@ -147,6 +148,26 @@ void TestQuickFilterWindow::typingNarrowsAndWidens()
     QTest::keyClick(f.box(), Qt::Key_Escape);
     QTRY_COMPARE(f.grid()->footerText(), QStringLiteral("Count: 12"));
     QCOMPARE(f.ui.texts(), QStringList());
+}
+
+void TestQuickFilterWindow::backspaceAfterAChangeFindsTheTableAsItIs()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    f.grid()->groupBy(ContactField::Group);
+    QTest::keyClicks(f.box(), QStringLiteral("novako"));
+    QTRY_COMPARE(f.grid()->footerText(), QStringLiteral("Count: 2 of 12"));
+    // Kováč becomes a Novák while the list shows only "novako".
+    QCOMPARE(f.dm.contacts.setFieldForIds({2310001}, ContactField::LastName, QStringLiteral("Novák")), 1);
+    QTest::keyClick(f.box(), Qt::Key_Backspace);
+    QTRY_COMPARE(f.grid()->footerText(), QStringLiteral("Count: 6 of 12"));
+    // Typed on and taken back again, the rows of the shorter text come back as they were.
+    QTest::keyClicks(f.box(), QStringLiteral("ova"));
+    QTRY_COMPARE(f.grid()->footerText(), QStringLiteral("Count: 1 of 12"));
+    for (const char *footer : {"Count: 2 of 12", "Count: 2 of 12", "Count: 6 of 12"}) {
+        QTest::keyClick(f.box(), Qt::Key_Backspace);
+        QTRY_COMPARE(f.grid()->footerText(), QLatin1String(footer));
+    }
 }
 
 void TestQuickFilterWindow::ctrlLFocusesTheBox()

@@ -85,6 +85,9 @@ public:
     bool hasRowFilter() const { return m_layout.hasRowFilter(); }
     // A filter that lets through no contact the current one stops: only the shown rows are tested again.
     void narrowRowFilter(std::function<bool(const ContactView &)> accepts);
+    // The rows and filter of before the last `levels` narrowings, while the layout keeps them (a reset).
+    int narrowedLevels() const { return m_layout.narrowedLevels(); }
+    bool widenRowFilter(int levels) { return m_layout.widenRowFilter(levels); }
 
     // How many contacts the grid shows (group rows not counted; contacts of closed groups counted).
     int contactCount() const { return m_layout.contactCount(); }

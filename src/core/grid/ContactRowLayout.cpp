@@ -8,6 +8,7 @@
 #include "core/parallel/ParallelParts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -527,6 +528,9 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
     if (m_rowFilter) {
         order = filteredRows(identity ? nullptr : &m_keptOrder->rows);
         identity = false;
+    } else if (m_groupField) {
+        // Grouped, the order stays for the filters to come: widening back to the whole list never sorts.
+        order = m_keptOrder->rows;
     } else {
         order = std::move(m_keptOrder->rows);
         forgetOrder();
@@ -577,6 +581,11 @@ void ContactRowLayout::rebuild(std::optional<RowList> sorted, const std::vector<
         group.count = group.size;
         first = end;
     }
+    // Unfiltered, only the order stays: the ranks cost as much again, and a filter computes them once.
+    if (!m_rowFilter && m_keptOrder) {
+        m_keptOrder->groupRanks.reset();
+        m_keptOrder->groupField.reset();
+    }
     for (const QVariant &value : openValues) {
         if (const int group = findGroup(value).first; group >= 0)
             m_groups[size_t(group)].open = true;
@@ -604,7 +613,7 @@ void ContactRowLayout::sortBy(std::optional<ContactField> field, Qt::SortOrder o
     bool identity = true;
     RowList sorted = sortedRows(&identity);
     forgetOrder();
-    if (m_rowFilter)
+    if (m_rowFilter || m_groupField)
         keepOrder(RowList(sorted), identity);
     if (!m_groupField) {
         if (m_rowFilter) {
@@ -666,6 +675,7 @@ void ContactRowLayout::groupBy(std::optional<ContactField> field)
 
 void ContactRowLayout::setRowFilter(std::function<bool(const ContactView &)> accepts)
 {
+    m_wider.clear();
     if (m_detached) {
         m_rowFilter = std::move(accepts);
         return;
@@ -690,25 +700,36 @@ void ContactRowLayout::keepOrder(RowList rows, bool identity)
 void ContactRowLayout::forgetOrder()
 {
     m_keptOrder.reset();
+    m_wider.clear();
 }
 
 void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> accepts)
 {
     // Grouped, the rows are all there to narrow even without a filter; flat, a first filter is as quick in
     // the table's order, and keeps the order for the filters after it.
-    if (m_detached || (!m_rowFilter && !m_groupField)) {
+    if (m_detached) {
         setRowFilter(std::move(accepts));
         return;
     }
+    if (!m_rowFilter && !m_groupField) {
+        WiderRows wider{{}, m_rows, {}, m_identity};
+        setRowFilter(std::move(accepts));
+        m_wider.push_back(std::move(wider));
+        return;
+    }
     m_observer.aboutToReset();
-    m_rowFilter = std::move(accepts);
+    // The rows before are taken aside whole rather than copied: grouped by a name, the groups are many.
+    WiderRows wider{std::exchange(m_rowFilter, std::move(accepts)), {}, {}, m_identity};
     // Only the rows that show are tested, in the table's order, where they lie one after the other in memory.
     Flags shown(size_t(m_contactCount), 0);
     for (qint32 row : m_rows)
         shown[size_t(row)] = 1;
     const Flags passing = passingFlags(&shown);
     if (!m_groupField) {
-        std::erase_if(m_rows, [&passing](qint32 row) { return !passing[size_t(row)]; });
+        RowList kept;
+        std::copy_if(m_rows.begin(), m_rows.end(), std::back_inserter(kept),
+                     [&passing](qint32 row) { return passing[size_t(row)] != 0; });
+        wider.rows = std::exchange(m_rows, std::move(kept));
     } else {
         // A group keeps its place, value and state as long as one of its contacts still shows.
         RowList kept;
@@ -726,8 +747,36 @@ void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> 
             left.size = qint32(kept.size() - first);
             left.count = left.size;
         }
-        m_rows = std::move(kept);
-        m_groups = std::move(groups);
+        wider.rows = std::exchange(m_rows, std::move(kept));
+        wider.groups = std::exchange(m_groups, std::move(groups));
+        if (m_rowsToKeepInSight) {
+            for (int group : closedGroupsOf(m_rowsToKeepInSight()))
+                m_groups[size_t(group)].open = true;
+        }
+        layoutGroups(0);
+    }
+    m_wider.push_back(std::move(wider));
+    m_observer.finishedReset();
+}
+
+bool ContactRowLayout::widenRowFilter(int levels)
+{
+    if (levels <= 0 || levels > narrowedLevels() || m_detached)
+        return false;
+    m_observer.aboutToReset();
+    const size_t kept = m_wider.size() - size_t(levels);
+    WiderRows wider = std::move(m_wider[kept]);
+    m_wider.resize(kept);
+    if (m_groupField)
+        carryOpenGroups(wider.groups, wider.rows);
+    m_rowFilter = std::move(wider.filter);
+    m_rows = std::move(wider.rows);
+    m_groups = std::move(wider.groups);
+    m_identity = wider.identity;
+    // Flat and unfiltered, the rows are the order itself, as a rebuild leaves them.
+    if (!m_rowFilter && !m_groupField)
+        m_keptOrder.reset();
+    if (m_groupField) {
         if (m_rowsToKeepInSight) {
             for (int group : closedGroupsOf(m_rowsToKeepInSight()))
                 m_groups[size_t(group)].open = true;
@@ -735,6 +784,30 @@ void ContactRowLayout::narrowRowFilter(std::function<bool(const ContactView &)> 
         layoutGroups(0);
     }
     m_observer.finishedReset();
+    return true;
+}
+
+void ContactRowLayout::carryOpenGroups(std::vector<Group> &groups, const RowList &rows) const
+{
+    // The current groups are some of those, so a group is open there when one of its contacts is in an open
+    // group here.
+    Flags inOpenGroup;
+    for (const Group &group : m_groups) {
+        if (!group.open)
+            continue;
+        if (inOpenGroup.empty())
+            inOpenGroup.assign(size_t(m_contactCount), 0);
+        for (qint32 row : contactsOf(group))
+            inOpenGroup[size_t(row)] = 1;
+    }
+    for (Group &group : groups) {
+        group.open = false;
+        if (inOpenGroup.empty())
+            continue;
+        const auto first = rows.begin() + group.first;
+        group.open = std::any_of(first, first + group.size,
+                                 [&inOpenGroup](qint32 row) { return inOpenGroup[size_t(row)] != 0; });
+    }
 }
 
 // --- following the table ---

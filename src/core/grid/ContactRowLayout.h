@@ -86,6 +86,12 @@ public:
     // The same for a filter that lets through no contact the current one stops: only the rows that show are
     // tested, their order and the groups' open state are kept. A reset.
     void narrowRowFilter(std::function<bool(const ContactView &)> accepts);
+    // How many narrowings can be undone: each one keeps the rows shown before it, until the table, the
+    // order, the grouping or the filter (other than by narrowing) changes.
+    int narrowedLevels() const { return int(m_wider.size()); }
+    // Goes back before the last `levels` narrowings: their rows and filter return without testing a row,
+    // the groups open as they are now. A reset; false, with nothing changed, when that many are not kept.
+    bool widenRowFilter(int levels);
     // How many contacts the table holds, shown or not.
     int tableContactCount() const { return m_contactCount; }
     // Asked for table rows whenever the rows are computed afresh: their groups open as part of it.
@@ -183,10 +189,13 @@ private:
     // The closed groups holding these table rows, each once.
     std::vector<int> closedGroupsOf(const QList<int> &tableRows) const;
 
-    // While filtered: the display order of all rows under the current sort (none for ID order) and the
-    // grouping column's ranks, kept until the sort or the table changes.
+    // While filtered or grouped: the display order of all rows under the current sort (none for ID order)
+    // and the grouping column's ranks, kept until the sort or the table changes. Forgetting it forgets the
+    // rows kept for widening too.
     void keepOrder(RowList rows, bool identity);
     void forgetOrder();
+    // Groups open in the current rows open among `groups`, which hold every contact they do.
+    void carryOpenGroups(std::vector<Group> &groups, const RowList &rows) const;
 
     bool passesFilter(int tableRow) const;
     // Whether each table row passes the row filter, tested in two halves at once on a long list; with
@@ -237,6 +246,15 @@ private:
     };
     std::optional<KeptOrder> m_keptOrder;
     bool m_keptIdentity = true;
+    // What showed before each narrowing, the oldest first; a Backspace in a filter box puts it back.
+    struct WiderRows
+    {
+        std::function<bool(const ContactView &)> filter;
+        RowList rows;
+        std::vector<Group> groups;
+        bool identity = true;
+    };
+    std::vector<WiderRows> m_wider;
     // Open groups across the table's bulk work, by value.
     std::vector<QVariant> m_openValues;
     // The table does bulk work: its rows may not be read, so settings wait for endTableReset().

@@ -6,10 +6,11 @@
 #include <algorithm>
 
 namespace {
-// The text columns of "every column", the ID first since most searches are for one.
-constexpr ContactField searchedColumns[] = {
-    ContactField::Id,   ContactField::CallSign, ContactField::FirstName, ContactField::LastName,
-    ContactField::City, ContactField::State,    ContactField::Country,   ContactField::Remarks};
+// The text columns of "every column" besides the ID, read straight from the view: a keystroke tests them
+// on a million contacts.
+constexpr QStringView ContactView::*searchedTexts[] = {
+    &ContactView::callSign, &ContactView::firstName, &ContactView::lastName, &ContactView::city,
+    &ContactView::state,    &ContactView::country,   &ContactView::remarks};
 
 bool isNumber(ContactField field)
 {
@@ -48,6 +49,9 @@ QuickFilter::QuickFilter(const QString &text, std::optional<ContactField> column
         std::all_of(m_key.begin(), m_key.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
     if (digits)
         m_number = QStringView(m_key).toLongLong();
+    // An ID's text is its digits, so any other key never starts one.
+    m_searchesId = std::all_of(m_key.begin(), m_key.end(),
+                               [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
 }
 
 bool QuickFilter::matches(const ContactView &contact, ContactField field) const
@@ -69,11 +73,12 @@ bool QuickFilter::accepts(const ContactView &contact) const
         return true;
     if (m_column)
         return matches(contact, *m_column);
-    for (ContactField field : searchedColumns) {
-        if (matches(contact, field))
-            return true;
-    }
-    return false;
+    // The ID first, since most searches are for one.
+    if (m_searchesId && matches(contact, ContactField::Id))
+        return true;
+    return std::any_of(
+        std::begin(searchedTexts), std::end(searchedTexts),
+        [&](QStringView ContactView::*text) { return TextOrder::foldedContains(contact.*text, m_key); });
 }
 
 bool QuickFilter::narrows(const QuickFilter &wider) const

@@ -41,4 +41,5 @@ private:
     std::u16string m_key;
     // A key of digits alone as a number, so an ID is matched by arithmetic instead of being written out.
     std::optional<qint64> m_number;
+    bool m_searchesId = false;
 };

@@ -26,23 +26,49 @@ ContactGridFilter::ContactGridFilter(ContactGrid *grid, const QList<ContactField
 void ContactGridFilter::setHeaderFilter(const ContactFilter &filter)
 {
     m_headers = filter;
-    apply(false);
+    apply();
 }
 
 void ContactGridFilter::setColumnFilter(ContactField field, const ColumnFilter &filter)
 {
     m_headers.setColumnFilter(field, filter);
-    apply(false);
+    apply();
 }
 
 void ContactGridFilter::setQuickFilter(const QuickFilter &filter)
 {
-    const bool narrowing = filter.narrows(m_quick);
+    if (filter.narrows(m_quick)) {
+        apply(std::exchange(m_quick, filter));
+        return;
+    }
+    if (widenTo(filter))
+        return;
     m_quick = filter;
-    apply(narrowing);
+    apply();
 }
 
-void ContactGridFilter::apply(bool narrowing)
+bool ContactGridFilter::widenTo(const QuickFilter &filter)
+{
+    // Both narrowing each other, the two filters let the same contacts through.
+    const auto same = [&filter](const QuickFilter &earlier) {
+        return filter.narrows(earlier) && earlier.narrows(filter);
+    };
+    const qsizetype at = std::find_if(m_wider.cbegin(), m_wider.cend(), same) - m_wider.cbegin();
+    ContactGridModel *model = m_grid->model();
+    // The model forgets its narrowings on any change of the table, the order or the other filters.
+    if (at == m_wider.size() || model->narrowedLevels() != int(m_wider.size()) ||
+        !model->widenRowFilter(int(m_wider.size() - at))) {
+        return false;
+    }
+    m_wider.resize(at);
+    m_quick = filter;
+    if (!m_grid->view()->currentIndex().isValid())
+        m_grid->view()->scrollToTop();
+    Q_EMIT applied();
+    return true;
+}
+
+void ContactGridFilter::markFilteredHeaders()
 {
     ContactGridModel *model = m_grid->model();
     for (ContactField field : m_filterable) {
@@ -50,7 +76,14 @@ void ContactGridFilter::apply(bool narrowing)
             m_headers.hasColumnFilter(field) || (field == ContactField::Group && m_headers.hasRegion());
         m_grid->header()->setSectionFiltered(model->columnOf(field), filtered);
     }
+}
+
+void ContactGridFilter::apply(const std::optional<QuickFilter> &narrowedFrom)
+{
+    ContactGridModel *model = m_grid->model();
+    markFilteredHeaders();
     if (m_headers.isEmpty() && !m_quick.isActive()) {
+        m_wider.clear();
         if (model->hasRowFilter())
             model->setRowFilter({});
         Q_EMIT applied();
@@ -68,10 +101,15 @@ void ContactGridFilter::apply(bool narrowing)
             return quick.accepts(contact) && headers->accepts(contact);
         };
     }
-    if (narrowing)
+    if (narrowedFrom) {
         model->narrowRowFilter(std::move(accepts));
-    else
+        // The model's narrowings are the last of these: it forgets all it kept on a change of the table.
+        m_wider.append(*narrowedFrom);
+        m_wider.remove(0, std::max<qsizetype>(0, m_wider.size() - model->narrowedLevels()));
+    } else {
         model->setRowFilter(std::move(accepts));
+        m_wider.clear();
+    }
     // A current row still shown keeps the view where it is; otherwise the narrowed list starts at its top.
     if (!m_grid->view()->currentIndex().isValid())
         m_grid->view()->scrollToTop();

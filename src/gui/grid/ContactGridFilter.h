@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class ContactGrid;
 
@@ -14,7 +15,8 @@ class ContactGrid;
 // list's region, a ContactFilter) and the quick filter of a filter box. It marks the filtered headers,
 // opens a header's filter pop-up from its button and hands the grid's model one predicate for them all.
 // Typing on at the end of the quick filter's text tests only the rows that show, so a keystroke on a long
-// list costs a pass over what is left of it.
+// list costs a pass over what is left of it; taking letters off again puts back the rows each shorter text
+// showed, as long as the model still keeps them.
 class ContactGridFilter : public QObject
 {
     Q_OBJECT
@@ -45,13 +47,19 @@ Q_SIGNALS:
     void applied();
 
 private:
-    void apply(bool narrowing);
+    // `narrowedFrom`: the quick filter before this one, which lets through every contact this one does.
+    void apply(const std::optional<QuickFilter> &narrowedFrom = std::nullopt);
+    // Puts back what the model showed for a quick filter typed before, without filtering again.
+    bool widenTo(const QuickFilter &filter);
+    void markFilteredHeaders();
 
     ContactGrid *m_grid;
     QWidget *m_popupParent;
     QList<ContactField> m_filterable;
     ContactFilter m_headers;
     QuickFilter m_quick;
+    // The quick filters each narrowing of the model started from, the oldest first.
+    QList<QuickFilter> m_wider;
     ColumnFilterPopup::Texts m_popupTexts;
     QPointer<ColumnFilterPopup> m_popup;
 };
