@@ -157,6 +157,22 @@ ContactIds ContactFit::leftOutIds(const FitPriority::Items &items, int capacity)
     return ids;
 }
 
+ContactFit::Counts ContactFit::fitTable(ContactTable &table, const FitPriority::Items &items, int capacity,
+                                        std::optional<qint32> myId)
+{
+    ContactIds leftOut;
+    Counts counts;
+    {
+        const ContactFit fit(table, myId);
+        counts = fit.count(items, capacity);
+        if (counts.leftOut() == 0)
+            return counts;
+        leftOut = fit.leftOutIds(items, capacity);
+    }
+    table.removeIds(leftOut);
+    return counts;
+}
+
 QString ContactFit::summaryText(const Counts &counts, const FitPriority::Items &items,
                                 const InterfaceTexts &texts)
 {

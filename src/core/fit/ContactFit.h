@@ -41,6 +41,11 @@ public:
     // The IDs of the contacts left out, ascending.
     ContactIds leftOutIds(const FitPriority::Items &items, int capacity) const;
 
+    // Removes from `table` what a fit leaves out, as one removal (one undo step while recording); what the
+    // fit counted.
+    static Counts fitTable(ContactTable &table, const FitPriority::Items &items, int capacity,
+                           std::optional<qint32> myId);
+
     // "213,401 of 312,988 fit; 99,587 left out: 41,002 of Europe, …" in the current language.
     static QString summaryText(const Counts &counts, const FitPriority::Items &items,
                                const InterfaceTexts &texts);
