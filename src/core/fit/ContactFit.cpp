@@ -173,6 +173,20 @@ ContactFit::Counts ContactFit::fitTable(ContactTable &table, const FitPriority::
     return counts;
 }
 
+void ContactFit::copyKept(const ContactTable &table, const FitPriority::Items &items, int capacity,
+                          std::optional<qint32> myId, ContactTable &into)
+{
+    const std::vector<bool> kept = ContactFit(table, myId).keptRows(items, capacity);
+    into.open();
+    into.suspendListeners();
+    for (int row = 0; row < int(kept.size()); ++row) {
+        // The rows come in ID order, so none is refused.
+        if (kept[row])
+            (void)into.appendCopyOf(table, row);
+    }
+    into.resumeListeners();
+}
+
 QString ContactFit::summaryText(const Counts &counts, const FitPriority::Items &items,
                                 const InterfaceTexts &texts)
 {

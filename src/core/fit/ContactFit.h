@@ -46,6 +46,10 @@ public:
     static Counts fitTable(ContactTable &table, const FitPriority::Items &items, int capacity,
                            std::optional<qint32> myId);
 
+    // Copies into the empty `into` what a fit of `table` keeps; the table is left as it is.
+    static void copyKept(const ContactTable &table, const FitPriority::Items &items, int capacity,
+                         std::optional<qint32> myId, ContactTable &into);
+
     // "213,401 of 312,988 fit; 99,587 left out: 41,002 of Europe, …" in the current language.
     static QString summaryText(const Counts &counts, const FitPriority::Items &items,
                                const InterfaceTexts &texts);

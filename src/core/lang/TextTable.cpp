@@ -248,7 +248,6 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "fitNoMyId", &InterfaceTexts::fitNoMyIdText, QStringLiteral("(set My DMR ID first)")},
         {"Msg", "fitApply", &InterfaceTexts::fitApplyText, QStringLiteral("Apply")},
         {"Msg", "fitSaveAs", &InterfaceTexts::fitSaveAsText, QStringLiteral("Save fitted list as…")},
-        {"Msg", "fitStep", &InterfaceTexts::fitStepText, QStringLiteral("fit to radio")},
         {"Msg", "fitNothing", &InterfaceTexts::fitNothingText,
          QStringLiteral("The list fits the radio as it is.")},
         {"Msg", "msgErrDbFit", &InterfaceTexts::overLimitFitHint,

@@ -98,6 +98,7 @@ const MenuRow menuRows[] = {
 
     {Menu::Radio, Command::ReadFromDevice},
     {Menu::Radio, Command::WriteToDevice},
+    {Menu::Radio, Command::FitToRadio},
     {Menu::Radio, "actRadioVerifyAfterWrite"},
     {Menu::Radio, Part::Separator},
     {Menu::Radio, Part::Profiles},
