@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "core/model/DataModule.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowMemory.h"
 
 #include <QAction>
 #include <QLabel>
@@ -70,6 +71,7 @@ class TestGuiFit : public QObject
 private Q_SLOTS:
     void applyFollowsTheOrderAndIsOneStep();
     void saveFittedListLeavesTheListAlone();
+    void myIdIsKeptWithTheWindow();
 };
 
 void TestGuiFit::applyFollowsTheOrderAndIsOneStep()
@@ -138,6 +140,37 @@ void TestGuiFit::saveFittedListLeavesTheListAlone()
     const QByteArray saved = TestFiles::read(path);
     for (const qint32 id : sixIds)
         QCOMPARE(saved.contains(QByteArray::number(id)), id == 2620001 || id == 3100001 || id == 3100002);
+}
+
+void TestGuiFit::myIdIsKeptWithTheWindow()
+{
+    Fixture f;
+    const QString ini = f.dir.file("window.ini");
+    const QByteArray config = TestFiles::read(f.dir.file("Config.xml"));
+    QString shown;
+    const auto typeAndApply = [&](QDialog *d) {
+        auto *myId = d->findChild<QLineEdit *>(QStringLiteral("edFitMyId"));
+        shown = myId->text();
+        myId->setText(QStringLiteral("2301234"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnFitApply")), Qt::LeftButton);
+    };
+    {
+        WindowMemory memory(ini);
+        f.window.setMemory(&memory);
+        ModalDriver driver(typeAndApply);
+        f.trigger("actRadioFitToRadio");
+        QVERIFY(driver.opened());
+        f.window.setMemory(nullptr);
+    }
+    QCOMPARE(shown, QString());
+    WindowMemory next(ini);
+    QCOMPARE(next.myDmrId(), std::optional<qint32>(2301234));
+    QCOMPARE(TestFiles::read(f.dir.file("Config.xml")), config);
+    f.window.setMemory(&next);
+    ModalDriver driver(typeAndApply);
+    f.trigger("actRadioFitToRadio");
+    QCOMPARE(shown, QStringLiteral("2301234"));
+    f.window.setMemory(nullptr);
 }
 
 QTEST_MAIN(TestGuiFit)

@@ -1168,8 +1168,10 @@ void MainWindow::fitToRadio()
     FitToRadioDialog dialog(m_dm, m_memory ? m_memory->myDmrId() : std::nullopt, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (m_memory)
+    if (m_memory && m_memory->myDmrId() != dialog.myId()) {
         m_memory->setMyDmrId(dialog.myId());
+        m_memory->save();
+    }
     const int capacity = m_dm.profile.maxRecords;
     if (dialog.choice() == FitToRadioDialog::Choice::Apply) {
         // One removal, which the window's settle makes one step.
