@@ -209,11 +209,14 @@ void TestContactFit::marksContactsMadeByHand()
     for (int row = 0; row < table.count(); ++row)
         QCOMPARE(table.isByHand(row), expected[row]);
 
-    // Undoing the edit puts the loaded contact back as it was, unmarked.
+    // Undoing the edit and the write puts the loaded contacts back as they were, unmarked; redo marks them.
     ContactStep step = table.takeRecordedStep();
     step.undo(table);
-    QVERIFY(!table.isByHand(1));
-    QVERIFY(table.isByHand(3));
+    QCOMPARE(QList<bool>({table.isByHand(0), table.isByHand(1), table.isByHand(2), table.isByHand(3)}),
+             QList<bool>({false, false, false, true}));
+    step.redo(table);
+    QCOMPARE(QList<bool>({table.isByHand(0), table.isByHand(1), table.isByHand(2), table.isByHand(3)}),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestContactFit)

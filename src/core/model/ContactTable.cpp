@@ -830,6 +830,7 @@ int ContactTable::setFieldForIds(const ContactIds &ids, ContactField field, cons
         Packed &packed = m_rows[row];
         if (record) {
             record->m_keys.push_back(packed.key());
+            record->m_byHand.push_back((packed.has & ByHand) != 0);
             captureValue(*record, packed, field);
         }
         packed.has |= ByHand;
@@ -1169,11 +1170,14 @@ void ContactTable::applyField(ContactChange &change)
         if (from == m_rows.end() || from->key() != key)
             continue;
         reverse.m_keys.push_back(key);
+        reverse.m_byHand.push_back((from->has & ByHand) != 0);
         captureValue(reverse, *from, field);
         if (textIndex >= 0)
             replaceText(*from, textIndex, change.textAt(i));
         else
             setNumber(*from, field, change.numberAt(i));
+        if (i < change.m_byHand.size())
+            from->has = change.m_byHand[i] ? (from->has | ByHand) : (from->has & ~ByHand);
         lastRow = int(from - m_rows.begin());
         ++written;
     }
