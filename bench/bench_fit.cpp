@@ -69,5 +69,9 @@ int main(int argc, char **argv)
     out << "whole fit: keys + left-out IDs            " << keys + ids << " ms (at most 200)\n";
     out << "live figure after a reorder (count)       " << live << " ms (at most 50), kept " << counts.kept
         << "\n";
+    // Last, since it changes the table: the fit applied, keys to removal.
+    fit.reset();
+    const double applied = timed([&] { ContactFit::fitTable(table, items, Capacity, myId); });
+    out << "fit applied to the table (fitTable)       " << applied << " ms, " << table.count() << " left\n";
     return 0;
 }
