@@ -300,7 +300,6 @@ public:
     QString fitNoMyIdText;
     QString fitApplyText;
     QString fitSaveAsText;
-    QString fitNothingText;
     QString overLimitFitHint;
 
 private:

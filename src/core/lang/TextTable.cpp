@@ -248,8 +248,6 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "fitNoMyId", &InterfaceTexts::fitNoMyIdText, QStringLiteral("(set My DMR ID first)")},
         {"Msg", "fitApply", &InterfaceTexts::fitApplyText, QStringLiteral("Apply")},
         {"Msg", "fitSaveAs", &InterfaceTexts::fitSaveAsText, QStringLiteral("Save fitted list as…")},
-        {"Msg", "fitNothing", &InterfaceTexts::fitNothingText,
-         QStringLiteral("The list fits the radio as it is.")},
         {"Msg", "msgErrDbFit", &InterfaceTexts::overLimitFitHint,
          QStringLiteral(" Use Fit to Radio to choose which contacts to keep.")},
         {"Msg", "msgErrReady", &InterfaceTexts::notAvailableMessage,
