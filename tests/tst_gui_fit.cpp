@@ -94,6 +94,12 @@ void TestGuiFit::applyFollowsTheOrderAndIsOneStep()
         list->item(rowOf(list, europe))->setCheckState(Qt::Unchecked);
         QTRY_VERIFY(figure->text() != figures.last());
         figures << figure->text();
+        // A single group added comes first.
+        d->findChild<QLineEdit *>(QStringLiteral("edFitGroup"))->setText(QStringLiteral("262"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnFitAddGroup")), Qt::LeftButton);
+        QTRY_VERIFY(figure->text() != figures.last());
+        figures << figure->text();
+        QCOMPARE(list->item(0)->text(), f.dm.texts.fitGroupText.arg(262));
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnFitApply")), Qt::LeftButton);
     });
     f.trigger("actRadioFitToRadio");
@@ -104,15 +110,16 @@ void TestGuiFit::applyFollowsTheOrderAndIsOneStep()
                  {QStringLiteral("3 of 6 fit; 3 left out: 1 of ") + europe + QStringLiteral(", 2 of ") + usa,
                   QStringLiteral("3 of 6 fit; 3 left out: 2 of ") + czSk + QStringLiteral(", 1 of ") + europe,
                   QStringLiteral("3 of 6 fit; 3 left out: 2 of ") + czSk +
-                      QStringLiteral(", 1 of the rest, lowest ID first")}));
-    QCOMPARE(f.ids(), QList<qint32>({2300001, 3100001, 3100002}));
+                      QStringLiteral(", 1 of the rest, lowest ID first"),
+                  QStringLiteral("3 of 6 fit; 3 left out: 3 of ") + czSk}));
+    QCOMPARE(f.ids(), QList<qint32>({2620001, 3100001, 3100002}));
     QVERIFY(f.dm.contactsModified());
 
     f.trigger("actEditUndo");
     QCOMPARE(f.ids(), sixIds);
     QVERIFY(!f.dm.contactsModified());
     f.trigger("actEditRedo");
-    QCOMPARE(f.ids(), QList<qint32>({2300001, 3100001, 3100002}));
+    QCOMPARE(f.ids(), QList<qint32>({2620001, 3100001, 3100002}));
 }
 
 void TestGuiFit::saveFittedListLeavesTheListAlone()

@@ -299,6 +299,7 @@ public:
     QString fitMyIdText;
     QString fitNoMyIdText;
     QString fitApplyText;
+    QString fitAddGroupText;
     QString fitSaveAsText;
     QString overLimitFitHint;
 

@@ -247,6 +247,7 @@ const QList<TextTable::Entry> &TextTable::entries()
         {"Msg", "fitMyId", &InterfaceTexts::fitMyIdText, QStringLiteral("My DMR ID:")},
         {"Msg", "fitNoMyId", &InterfaceTexts::fitNoMyIdText, QStringLiteral("(set My DMR ID first)")},
         {"Msg", "fitApply", &InterfaceTexts::fitApplyText, QStringLiteral("Apply")},
+        {"Msg", "fitAddGroup", &InterfaceTexts::fitAddGroupText, QStringLiteral("Add group")},
         {"Msg", "fitSaveAs", &InterfaceTexts::fitSaveAsText, QStringLiteral("Save fitted list as…")},
         {"Msg", "msgErrDbFit", &InterfaceTexts::overLimitFitHint,
          QStringLiteral(" Use Fit to Radio to choose which contacts to keep.")},

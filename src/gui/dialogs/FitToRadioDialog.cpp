@@ -54,6 +54,16 @@ FitToRadioDialog::FitToRadioDialog(const DataModule &dm, std::optional<qint32> m
         m_myId->setText(QString::number(*myId));
     auto *idRow = new QFormLayout;
     idRow->addRow(texts.fitMyIdText, m_myId);
+    // A single group (country code) to place in the order, as a region is.
+    auto *group = new QLineEdit(this);
+    group->setObjectName(QStringLiteral("edFitGroup"));
+    group->setValidator(new QIntValidator(0, 999, group));
+    auto *addGroup = new QPushButton(texts.fitAddGroupText, this);
+    addGroup->setObjectName(QStringLiteral("btnFitAddGroup"));
+    auto *groupRow = new QHBoxLayout;
+    groupRow->addWidget(group);
+    groupRow->addWidget(addGroup);
+    idRow->addRow(QString(), groupRow);
 
     m_figure = new QLabel(this);
     m_figure->setObjectName(QStringLiteral("lbFitFigure"));
@@ -83,6 +93,13 @@ FitToRadioDialog::FitToRadioDialog(const DataModule &dm, std::optional<qint32> m
     connect(apply, &QPushButton::clicked, this, [this] { finish(Choice::Apply); });
     connect(saveAs, &QPushButton::clicked, this, [this] { finish(Choice::SaveAs); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addGroup, &QPushButton::clicked, this, [this, group] {
+        bool ok = false;
+        const qint32 number = group->text().toInt(&ok);
+        if (ok)
+            addGroupItem(number);
+        group->clear();
+    });
     // A drag moves rows in the model; a tick changes an item; both change what fits.
     connect(m_list->model(), &QAbstractItemModel::rowsMoved, this, &FitToRadioDialog::refigure);
     connect(m_list, &QListWidget::itemChanged, this, &FitToRadioDialog::refigure);
@@ -92,6 +109,24 @@ FitToRadioDialog::FitToRadioDialog(const DataModule &dm, std::optional<qint32> m
 }
 
 FitToRadioDialog::~FitToRadioDialog() = default;
+
+void FitToRadioDialog::addGroupItem(qint32 group)
+{
+    const FitPriority::Item item = FitPriority::group(group);
+    if (m_offered.contains(item))
+        return;
+    m_offered << item;
+    // First, where a user adding it most likely wants it; a drag moves it on.
+    auto *row = new QListWidgetItem(FitPriority::label(item, m_dm.texts));
+    row->setData(OfferedIndexRole, int(m_offered.size()) - 1);
+    row->setFlags((row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
+    row->setCheckState(Qt::Checked);
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->insertItem(0, row);
+    }
+    refigure();
+}
 
 FitPriority::Items FitToRadioDialog::items() const
 {

@@ -38,6 +38,7 @@ public:
 
 private:
     void refigure();
+    void addGroupItem(qint32 group);
     void finish(Choice choice);
 
     const DataModule &m_dm;
