@@ -15,6 +15,16 @@
 
 namespace {
 constexpr int OfferedIndexRole = Qt::UserRole;
+
+// A row of the order, ticked: dragged as a whole, never a place to drop another row into.
+QListWidgetItem *orderRow(const QString &label, int offeredIndex)
+{
+    auto *row = new QListWidgetItem(label);
+    row->setData(OfferedIndexRole, offeredIndex);
+    row->setFlags((row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
+    row->setCheckState(Qt::Checked);
+    return row;
+}
 } // namespace
 
 FitToRadioDialog::FitToRadioDialog(const DataModule &dm, std::optional<qint32> myId, QWidget *parent)
@@ -40,11 +50,7 @@ FitToRadioDialog::FitToRadioDialog(const DataModule &dm, std::optional<qint32> m
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setDefaultDropAction(Qt::MoveAction);
     for (int i = 0; i < m_offered.size(); ++i) {
-        auto *item = new QListWidgetItem(FitPriority::label(m_offered[i], texts), m_list);
-        item->setData(OfferedIndexRole, i);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
-        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-        item->setCheckState(Qt::Checked);
+        m_list->addItem(orderRow(FitPriority::label(m_offered[i], texts), i));
     }
 
     m_myId = new QLineEdit(this);
@@ -117,13 +123,9 @@ void FitToRadioDialog::addGroupItem(qint32 group)
         return;
     m_offered << item;
     // First, where a user adding it most likely wants it; a drag moves it on.
-    auto *row = new QListWidgetItem(FitPriority::label(item, m_dm.texts));
-    row->setData(OfferedIndexRole, int(m_offered.size()) - 1);
-    row->setFlags((row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
-    row->setCheckState(Qt::Checked);
     {
         const QSignalBlocker quiet(m_list);
-        m_list->insertItem(0, row);
+        m_list->insertItem(0, orderRow(FitPriority::label(item, m_dm.texts), int(m_offered.size()) - 1));
     }
     refigure();
 }
