@@ -83,6 +83,7 @@ private Q_SLOTS:
     void imageReportsLeftOutContacts();
 
     void writeThenReadBack_data();
+    void writeFitsOnlyWhenAsked();
     void writeThenReadBack();
     void otherModelIsWrittenOnlyWhenConfirmed_data();
     void otherModelIsWrittenOnlyWhenConfirmed();
@@ -282,6 +283,37 @@ void TestCliTransfer::otherModelIsWrittenOnlyWhenConfirmed()
         QCOMPARE(radio.imageText(), QByteArray());
         QCOMPARE(run.out, QString());
     }
+}
+
+// A list longer than the radio holds is refused, naming the way out; with --fit the radio gets the part.
+void TestCliTransfer::writeFitsOnlyWhenAsked()
+{
+    ShippedDataFolder dir;
+    dir.replace("Config.xml", R"(<Limitations MaxRec="200000"/>)", R"(<Limitations MaxRec="2"/>)");
+    dir.write("in.csv", atList);
+    RadioSimulator radio;
+    START_RADIO(radio);
+    const QStringList write{"--data-dir", dir.path(), "write",          "--profile",
+                            "D878UV",     "--port",   radio.portPath(), dir.file("in.csv")};
+
+    const CliRun refused = runCli(write);
+    QCOMPARE(refused.exitCode, 3);
+    QVERIFY2(
+        refused.err.contains("You must delete 1 entries. Use Fit to Radio to choose which contacts to keep."),
+        qPrintable(refused.err));
+    QCOMPARE(radio.imageText(), QByteArray());
+
+    const CliRun fitted = runCli(write + QStringList{"--fit", "310,FCzSk"});
+    QCOMPARE(fitted.exitCode, 0);
+    QVERIFY2(fitted.err.contains("D878UV: 2 of 3 fit; 1 left out: 1 in no item"), qPrintable(fitted.err));
+    QVERIFY2(fitted.out.startsWith("2 contacts written to "), qPrintable(fitted.out));
+    QTRY_VERIFY(!radio.isProgramming());
+    const CliRun read = runCli(QStringList{"--data-dir", dir.path(), "read", "--profile", "D878UV", "--port",
+                                           radio.portPath(), dir.file("back.csv")});
+    QCOMPARE(read.exitCode, 0);
+    const QByteArray back = TestFiles::read(dir.file("back.csv"));
+    QVERIFY(back.contains("\"2300001\"") && back.contains("\"3100003\""));
+    QVERIFY(!back.contains("\"91\""));
 }
 
 void TestCliTransfer::failuresAndRefusals_data()

@@ -653,11 +653,12 @@ void TestMainWindow::popupMenuInOrder()
         if (action->isVisible()) // the recent files show once there are any
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    QCOMPARE(items, (QStringList{"Open csv File", "Read From Device", "-", "Download from Odska website",
-                                 "Download from HAM DMR cz website", "Import From BrandMeister",
-                                 "Trusted Certificate Authority", "-", "Search ID", "Insert Record",
-                                 "Edit Record", "Bulk writing", "Delete Selected Records",
-                                 "Delete All Records", "-", "Write To Device", "Save as csv File"}));
+    QCOMPARE(items,
+             (QStringList{"Open csv File", "Read From Device", "-", "Download from Odska website",
+                          "Download from HAM DMR cz website", "Import From BrandMeister",
+                          "Trusted Certificate Authority", "-", "Search ID", "Insert Record", "Edit Record",
+                          "Bulk writing", "Delete Selected Records", "Delete All Records", "-",
+                          "Write To Device", "Fit to Radio…", "Save as csv File"}));
     const auto *bulk = f.window.findChild<QMenu *>("pupDclBulkEdit");
     QVERIFY(bulk);
     QStringList bulkItems;

@@ -178,7 +178,7 @@ void TestTransferProtocols::checksAfterConfirmation_data()
     QTest::newRow("one record over the limit")
         << atTag << 1001 << true
         << u"The number of entries in the database is greater than the limit of 1000 for device: D878UV. You "
-           u"must delete 1 entries."_qs;
+           u"must delete 1 entries. Use Fit to Radio to choose which contacts to keep."_qs;
     QTest::newRow("BlueDV has no transfer")
         << 30 << 1 << false << u" for device: D878UV this option is not yet functional."_qs;
     QTest::newRow("Baofeng has no transfer")

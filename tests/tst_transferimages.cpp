@@ -486,12 +486,12 @@ void TestTransferImages::listChecksBeforeAWrite_data()
     QTest::newRow("one too many")
         << 501
         << "The number of entries in the database is greater than the limit of 500 for device: D878UV. You "
-           "must delete 1 entries.";
+           "must delete 1 entries. Use Fit to Radio to choose which contacts to keep.";
     // The excess of a list near the largest count is not cut short.
     QTest::newRow("largest count")
         << std::numeric_limits<int>::max()
         << "The number of entries in the database is greater than the limit of 500 for device: D878UV. You "
-           "must delete 2147483147 entries.";
+           "must delete 2147483147 entries. Use Fit to Radio to choose which contacts to keep.";
 }
 
 void TestTransferImages::listChecksBeforeAWrite()

@@ -3,6 +3,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/DownloadCommand.h"
+#include "cli/FitCommand.h"
 #include "cli/HelpText.h"
 #include "cli/ImageCommand.h"
 #include "cli/MergeCommand.h"
@@ -23,6 +24,8 @@ QString CliApp::helpText()
            command("convert INPUT OUTPUT --to FORMAT [options]",
                    "Convert a radio CSV file into another radio's CSV format ('velmora-cli convert --help' "
                    "for its options).") +
+           command("fit --profile NAME|TAG --priority LIST INPUT OUTPUT [options]",
+                   "Write as much of a CSV list as the radio holds, by a priority of regions and groups.") +
            command("read --profile NAME|TAG OUTPUT [options]",
                    "Read the radio's contact list through the cable into a CSV file.") +
            command("write --profile NAME|TAG INPUT [options]",
@@ -103,6 +106,8 @@ std::unique_ptr<Command> CliApp::makeCommand(const QString &name) const
     using Direction = TransferCommand::Direction;
     if (name == QLatin1String("convert"))
         return std::make_unique<ConvertCommand>(m_out, m_err, m_terminal);
+    if (name == QLatin1String("fit"))
+        return std::make_unique<FitCommand>(m_out, m_err, m_terminal);
     if (name == QLatin1String("read"))
         return std::make_unique<TransferCommand>(Direction::Read, m_out, m_err, m_terminal);
     if (name == QLatin1String("write"))

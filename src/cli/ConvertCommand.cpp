@@ -28,6 +28,7 @@ ConvertCommand::ConvertCommand(QTextStream &out, QTextStream &err, const CliTerm
     addOption(m_encoding);
     addOptions(m_outputFlags);
     addOptions(m_groups);
+    addOptions(m_fit);
 }
 
 QString ConvertCommand::helpText() const
@@ -64,7 +65,7 @@ QString ConvertCommand::helpText() const
                QStringLiteral("--groups LIST"),
                QStringLiteral("Keep only the contacts of these groups (the first three digits of a "
                               "seven-digit ID, the DMR country code), e.g. --groups 230,231.")) +
-           dataDirHelpLines() + QStringLiteral("\n") +
+           m_fit.helpLines() + dataDirHelpLines() + QStringLiteral("\n") +
            HelpText::paragraph(
                QStringLiteral(
                    "Without --diacritics/--no-diacritics and --limit/--no-limit the output settings "
@@ -134,6 +135,7 @@ int ConvertCommand::execute(CommandContext &context, const QCommandLineParser &p
                        Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
+    m_fit.fit(dm, summaryStream(output));
 
     const std::optional<int> written = CommandOutput::writeCsv(commands, ui, *m_target, output, out());
     if (!written)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/FitOption.h"
 #include "cli/GroupsOption.h"
 #include "cli/OutputFlags.h"
 #include "core/csv/CsvFamily.h"
@@ -28,6 +29,7 @@ private:
     QCommandLineOption m_encoding;
     OutputFlags m_outputFlags;
     GroupsOption m_groups;
+    FitOption m_fit{FitOption::Use::OptionalWithProfile};
     std::optional<CsvFamily> m_target;
     std::optional<CsvFamily> m_source; // none: recognised from the header line
     std::optional<TextEncoding> m_inputEncoding;

@@ -39,6 +39,7 @@ DownloadCommand::DownloadCommand(QTextStream &out, QTextStream &err, const CliTe
     addOption(m_caFile);
     addOptions(m_outputFlags);
     addOptions(m_groups);
+    addOptions(m_fit);
 }
 
 QString DownloadCommand::helpText() const
@@ -81,7 +82,7 @@ QString DownloadCommand::helpText() const
                           QStringLiteral("Format of OUTPUT: at, bluedv (the default), rt4d, baofeng.")) +
            HelpText::item(QStringLiteral("--ca-file PEM"),
                           QStringLiteral("Also trust the certificate authorities in this PEM file.")) +
-           OutputFlags::helpLines() + dataDirHelpLines() + QStringLiteral("\n") +
+           OutputFlags::helpLines() + m_fit.helpLines() + dataDirHelpLines() + QStringLiteral("\n") +
            HelpText::paragraph(QStringLiteral(
                "Exit codes: 0 written, 1 the download failed, the region has no groups in Config.xml, no "
                "user "
@@ -160,6 +161,7 @@ int DownloadCommand::execute(CommandContext &context, const QCommandLineParser &
                        Interaction::MessageKind::Error);
         return CliApp::Failure;
     }
+    m_fit.fit(dm, summaryStream(output));
     CsvFileCommands csv(dm, ui, progress);
     const std::optional<int> written = CommandOutput::writeCsv(csv, ui, *m_target, output, out());
     if (!written)

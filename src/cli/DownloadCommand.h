@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/FitOption.h"
 #include "cli/GroupsOption.h"
 #include "cli/OutputFlags.h"
 #include "core/csv/CsvFamily.h"
@@ -31,6 +32,7 @@ private:
     QCommandLineOption m_caFile;
     OutputFlags m_outputFlags;
     GroupsOption m_groups;
+    FitOption m_fit{FitOption::Use::OptionalWithProfile};
     std::optional<CsvFamily> m_target;
     const RegionFilter::Item *m_regionItem = nullptr;
     QList<QSslCertificate> m_extraCa;

@@ -53,6 +53,8 @@ TransferCommand::TransferCommand(Direction direction, QTextStream &out, QTextStr
         addOption(m_verify);
     addOptions(m_outputFlags);
     addOptions(m_trace);
+    if (direction == Direction::Write)
+        addOptions(m_fit);
 }
 
 QString TransferCommand::helpText() const
@@ -83,6 +85,8 @@ QString TransferCommand::helpText() const
                                QStringLiteral("Read back what was written before letting the radio go, and "
                                               "compare it byte for byte with what was sent; a difference "
                                               "names its address and contact, and ends with exit code 1."));
+    if (!read)
+        text += m_fit.helpLines();
     text += OutputFlags::helpLines();
     text += TraceOption::helpLines();
     text += dataDirHelpLines();
@@ -143,6 +147,7 @@ int TransferCommand::execute(CommandContext &context, const QCommandLineParser &
         transfer.setVerifyAfterWrite(parser.isSet(m_verify));
         if (!CommandInput::readCsv(csv, ui, dm.texts, path, terminal().standardInput))
             return CliApp::Failure;
+        m_fit.fit(dm, err());
         const InterruptCancel interrupt(progress);
         const int exitCode = exitCodeOf(transfer.writeToDevice());
         if (exitCode == CliApp::Success)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/FitOption.h"
 #include "cli/OutputFlags.h"
 #include "cli/ProfileOption.h"
 #include "cli/RadioOptions.h"
@@ -32,4 +33,5 @@ private:
     QCommandLineOption m_verify;
     OutputFlags m_outputFlags;
     TraceOption m_trace;
+    FitOption m_fit{FitOption::Use::Optional}; // write only
 };

@@ -410,11 +410,16 @@ std::optional<int> CsvFileCommands::reportWrite(const CsvWriteResult &result, co
     return result.written;
 }
 
+const ContactTable &CsvFileCommands::writtenTable() const
+{
+    return m_copy ? *m_copy : m_dm.contacts;
+}
+
 bool CsvFileCommands::refuseWithoutIds(CsvFamily family)
 {
     // The list keeps one contact without an ID at most, and it sorts first: a list that holds nothing else
     // would give a file of its header alone, which no reader takes as a contact list.
-    const ContactTable &table = m_dm.contacts;
+    const ContactTable &table = writtenTable();
     if (CsvFamilies::takesContactWithoutId(family) || table.count() != 1 || table.idAt(0))
         return false;
     m_ui.showMessage(m_dm.texts.noneWithIdMessage + QString::number(table.count()),
@@ -427,11 +432,11 @@ std::optional<int> CsvFileCommands::writeFile(CsvFamily family, const QString &p
     if (refuseWithoutIds(family))
         return std::nullopt;
     const std::optional<int> written = reportWrite(
-        CsvWriter::writeFile(family, m_dm.contacts, codeNames(), outputTransform(), path, m_progress,
+        CsvWriter::writeFile(family, writtenTable(), codeNames(), outputTransform(), path, m_progress,
                              m_dm.texts.contactListStatus, m_dm.texts.contactListStatus),
         path);
-    // A device or a pipe takes the bytes, but the list is kept nowhere.
-    if (written && QFileInfo(path).isFile())
+    // A device or a pipe takes the bytes, but the list is kept nowhere; nor is it by a part of it.
+    if (written && QFileInfo(path).isFile() && !m_copy)
         m_dm.markContactsSaved();
     return written;
 }
@@ -548,10 +553,20 @@ bool CsvFileCommands::saveChosen(const QString &proposed)
     const std::optional<int> written = family ? writeFile(*family, path) : std::nullopt;
     if (!written)
         return false;
+    showSaved(*written, path);
+    if (m_copy)
+        return true;
     if (QFileInfo(path).isFile())
         sourceFile = SourceFile{path, *family};
-    showSaved(*written, path);
     if (fileUsed)
         fileUsed(path, false);
     return true;
+}
+
+bool CsvFileCommands::saveCopyAs(const ContactTable &table)
+{
+    m_copy = &table;
+    const bool saved = saveChosen(saveAsProposal());
+    m_copy = nullptr;
+    return saved;
 }

@@ -15,6 +15,7 @@
 class Interaction;
 class OutputTransform;
 class Progress;
+class ContactTable;
 class DataModule;
 class QFile;
 class QIODevice;
@@ -58,6 +59,9 @@ public:
     // "Save As": the dialog proposes the selected profile's name and today's date in the last folder.
     bool saveAs();
     QString saveAsProposal() const;
+    // `table` (such as a part of the list) through the Save As dialog in the selected radio's format; the
+    // list, its file and whether it is saved stay as they were.
+    bool saveCopyAs(const ContactTable &table);
     // Before the window closes: a list with changes not saved asks Save / Discard / Cancel, and its Save is
     // save(). True when the window may close: nothing to lose, Discard, or Save that saved. Cancel, and a
     // Save whose dialog was cancelled or whose write failed, keep the window and the list.
@@ -129,6 +133,8 @@ private:
     bool takeRead(const CsvReadResult &result, const QString &path);
     // Says in the status how many contacts a save wrote, and into which file.
     void showSaved(int written, const QString &path);
+    // What a save writes: the list, or the table saveCopyAs() was given.
+    const ContactTable &writtenTable() const;
     // The encoding `path` is read in: the one the user chose for it, else `encoding`, else UTF-8.
     TextEncoding encodingOf(const QString &path) const;
     // Asks whether the file, not UTF-8 from line `line` on, is read in another encoding; true once the user
@@ -162,4 +168,5 @@ private:
     Progress &m_progress;
     QString m_chosenPath;
     TextEncoding m_chosenEncoding = TextEncoding::Utf8;
+    const ContactTable *m_copy = nullptr; // while saveCopyAs() writes it
 };

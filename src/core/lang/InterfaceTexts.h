@@ -283,6 +283,26 @@ public:
     QString saveAsText;
     QString untitledText;
 
+    // Fitting the list to the radio (section Msg); the texts take %1 (and %2, %3).
+    QString fitSummaryText;
+    QString fitLeftOutText;
+    QString fitItemLeftText;
+    QString fitUnclaimedText;
+    QString fitCountPattern;
+    QString fitGroupText;
+    QString fitNearestText;
+    QString fitByHandText;
+    QString fitRestText;
+    QString fitTitleText;
+    QString fitCapacityText;
+    QString fitOrderHintText;
+    QString fitMyIdText;
+    QString fitNoMyIdText;
+    QString fitApplyText;
+    QString fitAddGroupText;
+    QString fitSaveAsText;
+    QString overLimitFitHint;
+
 private:
     std::optional<QString> lookupUtf8(const char *section, const char *key) const;
 

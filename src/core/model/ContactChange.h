@@ -58,6 +58,7 @@ private:
     Kind m_kind;
     ContactTable::Batch m_rows;
     std::vector<qint64> m_keys;
+    std::vector<bool> m_byHand; // a Field change: whether each contact was marked as made by hand
     ContactField m_field = ContactField::Id;
     std::vector<quint32> m_valueOf;
     TextArena m_textStore;

@@ -30,7 +30,9 @@ enum HasBits : quint8
     HasId = 1,
     HasGroup = 2,
     HasAlert = 4,
-    HasType = 8
+    HasType = 8,
+    // Typed in by the user (the record dialog, a bulk write) rather than loaded from a file, radio or site.
+    ByHand = 16
 };
 
 // The text fields of a contact in packing order; works for const and non-const contacts alike.
@@ -656,6 +658,12 @@ void ContactTable::storeOrdered(Packed &&packed)
     setCursor(row);
 }
 
+bool ContactTable::isByHand(int row) const
+{
+    ensureOrdered();
+    return (m_rows.at(row).has & ByHand) != 0;
+}
+
 bool ContactTable::appendRecord(const Contact &contact)
 {
     return appendRecord(ContactView::of(contact));
@@ -702,7 +710,9 @@ bool ContactTable::post()
             return false;
         }
         m_state = State::Browse;
-        storeOrdered(pack(ContactView::of(m_buffer)));
+        Packed packed = pack(ContactView::of(m_buffer));
+        packed.has |= ByHand;
+        storeOrdered(std::move(packed));
         m_buffer = {};
         return true;
     }
@@ -717,6 +727,7 @@ bool ContactTable::post()
         return false;
     }
     Packed packed = pack(ContactView::of(m_buffer));
+    packed.has |= ByHand;
     recordRemoved(m_rows[oldRow]);
     release(m_rows[oldRow]);
     m_state = State::Browse;
@@ -819,8 +830,10 @@ int ContactTable::setFieldForIds(const ContactIds &ids, ContactField field, cons
         Packed &packed = m_rows[row];
         if (record) {
             record->m_keys.push_back(packed.key());
+            record->m_byHand.push_back((packed.has & ByHand) != 0);
             captureValue(*record, packed, field);
         }
+        packed.has |= ByHand;
         if (textIndex >= 0)
             replaceText(packed, textIndex, *textOf(writtenView, textIndex));
         else
@@ -1157,11 +1170,14 @@ void ContactTable::applyField(ContactChange &change)
         if (from == m_rows.end() || from->key() != key)
             continue;
         reverse.m_keys.push_back(key);
+        reverse.m_byHand.push_back((from->has & ByHand) != 0);
         captureValue(reverse, *from, field);
         if (textIndex >= 0)
             replaceText(*from, textIndex, change.textAt(i));
         else
             setNumber(*from, field, change.numberAt(i));
+        if (i < change.m_byHand.size())
+            from->has = change.m_byHand[i] ? (from->has | ByHand) : (from->has & ~ByHand);
         lastRow = int(from - m_rows.begin());
         ++written;
     }

@@ -70,6 +70,9 @@ public:
     QStringView textAt(int row, ContactField field) const;
     // One stored number of a contact (nullopt for a field that is no number, or without a value).
     std::optional<qint32> numberAt(int row, ContactField field) const;
+    // Whether the contact was stored by the record buffer (post) or written by setFieldForIds, rather than
+    // loaded: every load and append stores contacts unmarked.
+    bool isByHand(int row) const;
     // Row of the contact with exactly this ID (nullopt finds the contact without an ID); no value when
     // absent.
     std::optional<int> locate(ContactId id) const;

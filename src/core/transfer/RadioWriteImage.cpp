@@ -15,7 +15,7 @@ QString RadioWriteImage::listProblemText(int count, const InterfaceTexts &texts,
     if (count > profile.maxRecords)
         return texts.overLimitMessage1 + QString::number(profile.maxRecords) + texts.overLimitMessage2 +
                profile.name + texts.overLimitMessage3 + QString::number(qint64(count) - profile.maxRecords) +
-               texts.overLimitMessage4;
+               texts.overLimitMessage4 + texts.overLimitFitHint;
     return {};
 }
 

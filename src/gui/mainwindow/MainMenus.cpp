@@ -99,6 +99,7 @@ const MenuRow menuRows[] = {
 
     {Menu::Radio, Command::ReadFromDevice},
     {Menu::Radio, Command::WriteToDevice},
+    {Menu::Radio, Command::FitToRadio},
     {Menu::Radio, &A::verifyAfterWrite},
     {Menu::Radio, Part::Separator},
     {Menu::Radio, Part::Profiles},

@@ -7,6 +7,7 @@
 #include "core/csv/CsvFamily.h"
 #include "core/csv/CsvFileCommands.h"
 #include "core/edit/ContactEditCommands.h"
+#include "core/fit/ContactFit.h"
 #include "core/interaction/Interaction.h"
 #include "core/interaction/ScopedProgress.h"
 #include "core/lang/CaptionWords.h"
@@ -24,6 +25,7 @@
 #include "gui/dialogs/CallAlertChoiceDialog.h"
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
+#include "gui/dialogs/FitToRadioDialog.h"
 #include "gui/dialogs/SettingsDialog.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/grid/QuickFilterBar.h"
@@ -225,6 +227,8 @@ constexpr CommandRow commandRows[] = {
     {Command::WriteToDevice, "actDclWriteDevice", "pupDclWriteDevice", "DclWriteDevice", &W::writeToDevice,
      Keys::None},
     {Command::SaveCsv, "actDclSaveCsv", "pupDclSaveCsv", "DclSaveCsv", &W::saveCsv, Keys::None},
+    {Command::FitToRadio, "actRadioFitToRadio", "pupRadioFitToRadio", "DclFitToRadio", &W::fitToRadio,
+     Keys::None},
 };
 
 // A command's row is found by its number.
@@ -275,6 +279,7 @@ const MenuEntry popupMenuEntries[] = {
     Command::DeleteAll,
     MenuPart::Separator,
     Command::WriteToDevice,
+    Command::FitToRadio,
     Command::SaveCsv,
 };
 
@@ -1165,6 +1170,26 @@ void MainWindow::deleteSelected()
 void MainWindow::deleteAll()
 {
     m_edit->deleteAll();
+}
+
+void MainWindow::fitToRadio()
+{
+    FitToRadioDialog dialog(m_dm, m_memory ? m_memory->myDmrId() : std::nullopt, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (m_memory && m_memory->myDmrId() != dialog.myId()) {
+        m_memory->setMyDmrId(dialog.myId());
+        m_memory->save();
+    }
+    const int capacity = m_dm.profile.maxRecords;
+    if (dialog.choice() == FitToRadioDialog::Choice::Apply) {
+        // One removal, which the window's settle makes one step.
+        ContactFit::fitTable(m_dm.contacts, dialog.items(), capacity, dialog.myId());
+        return;
+    }
+    ContactTable fitted(&m_dm.callTypes, &m_dm.callAlerts);
+    ContactFit::copyKept(m_dm.contacts, dialog.items(), capacity, dialog.myId(), fitted);
+    m_csv->saveCopyAs(fitted);
 }
 
 void MainWindow::bulkWrite(int column)

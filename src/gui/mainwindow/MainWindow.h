@@ -68,8 +68,9 @@ public:
         DeleteAll,
         WriteToDevice,
         SaveCsv,
+        FitToRadio,
     };
-    static constexpr int CommandCount = int(Command::SaveCsv) + 1;
+    static constexpr int CommandCount = int(Command::FitToRadio) + 1;
 
     // The status bar's panels after the first one, which holds the gauge.
     enum class StatusPanel
@@ -110,6 +111,8 @@ public:
     void findById();
     void deleteSelected();
     void deleteAll();
+    // "Fit to Radio": the dialog, then the fit applied as one step or a fitted copy saved.
+    void fitToRadio();
     void bulkWriteCity();
     void bulkWriteState();
     void bulkWriteCountry();

@@ -72,6 +72,9 @@ WindowMemory::WindowMemory(QString path) : m_path(std::move(path))
     m_extraCaFile = file.value(QStringLiteral("download/caFile")).toString();
     m_contactColumns = readColumns(file);
     m_verifyAfterWrite = file.value(QStringLiteral("transfer/verifyAfterWrite"), true).toBool();
+    bool isId = false;
+    const qint32 myId = file.value(QStringLiteral("fit/myDmrId")).toInt(&isId);
+    m_myDmrId = isId && myId >= 0 ? std::optional<qint32>(myId) : std::nullopt;
 }
 
 void WindowMemory::setGeometry(const QByteArray &geometry, const QByteArray &splitterState)
@@ -112,6 +115,10 @@ bool WindowMemory::save() const
     file.setValue(QStringLiteral("download/caFile"), m_extraCaFile);
     writeColumns(file, m_contactColumns);
     file.setValue(QStringLiteral("transfer/verifyAfterWrite"), m_verifyAfterWrite);
+    if (m_myDmrId)
+        file.setValue(QStringLiteral("fit/myDmrId"), *m_myDmrId);
+    else
+        file.remove(QStringLiteral("fit/myDmrId"));
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the window remembers between runs that is no setting of the radio work: its size and place, the
 // splitter, whether its toolbar shows, the contact list's columns (widths, hidden ones, sort and grouping),
 // the recently opened or saved files, the folder the file dialogs start in and whether a write is read back.
@@ -32,6 +34,8 @@ public:
     const ContactGrid::ColumnState &contactColumns() const { return m_contactColumns; }
     // Whether a write is read back and compared; on unless the user turned it off.
     bool verifyAfterWrite() const { return m_verifyAfterWrite; }
+    // The user's own DMR ID, for fitting the list nearest to it first; never required.
+    std::optional<qint32> myDmrId() const { return m_myDmrId; }
 
     void setGeometry(const QByteArray &geometry, const QByteArray &splitterState);
     void setBarsState(const QByteArray &state) { m_barsState = state; }
@@ -43,6 +47,7 @@ public:
     void setExtraCaFile(const QString &path) { m_extraCaFile = path; }
     void setContactColumns(const ContactGrid::ColumnState &state) { m_contactColumns = state; }
     void setVerifyAfterWrite(bool on) { m_verifyAfterWrite = on; }
+    void setMyDmrId(std::optional<qint32> id) { m_myDmrId = id; }
 
     // Writes everything to the file; false when it cannot be written.
     bool save() const;
@@ -57,4 +62,5 @@ private:
     QString m_extraCaFile;
     ContactGrid::ColumnState m_contactColumns;
     bool m_verifyAfterWrite = true;
+    std::optional<qint32> m_myDmrId;
 };
