@@ -73,6 +73,7 @@ const MenuRow menuRows[] = {
     {Menu::File, "actFileSave"},
     {Menu::File, "actFileSaveAs"},
     {Menu::File, Command::SaveCsv},
+    {Menu::File, "actFileUpdateFrom"},
     {Menu::File, Part::Separator},
     {Menu::File, "actFileSettings"},
     {Menu::File, Part::Separator},

@@ -21,10 +21,12 @@
 #include "core/settings/OutputSettingsCommands.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
+#include "core/update/ListUpdateCommands.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
 #include "gui/dialogs/SettingsDialog.h"
+#include "gui/dialogs/UpdateFromDialog.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/grid/QuickFilterBar.h"
 #include "gui/mainwindow/ContactListControls.h"
@@ -392,6 +394,11 @@ void MainWindow::buildLayout()
     };
     m_document = new DocumentCommands(*this, m_dm, *m_csv, commandAction(Command::OpenCsv),
                                       [this] { return commandsAvailable(); });
+    m_update = std::make_unique<ListUpdateCommands>(m_dm, m_ui, *m_progress, *m_csv);
+    m_updateFromAction = new QAction(this);
+    m_updateFromAction->setObjectName(QStringLiteral("actFileUpdateFrom"));
+    addAction(m_updateFromAction);
+    connect(m_updateFromAction, &QAction::triggered, this, &MainWindow::updateFrom);
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_outputSettings = std::make_unique<OutputSettingsCommands>(m_dm, m_ui);
     m_outputSettings->changed = [this] {
@@ -792,6 +799,20 @@ void MainWindow::chooseCertificateAuthority()
     m_memory->save();
 }
 
+void MainWindow::updateFrom()
+{
+    if (!commandsAvailable())
+        return;
+    m_document->settle();
+    if (!m_update->chooseNewer())
+        return;
+    UpdateFromDialog dialog(*m_update, m_dm.texts, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_update->apply();
+    m_document->settle(m_updateFromAction);
+}
+
 void MainWindow::openSettings()
 {
     // The web window reads its start address once; a long operation may be reading the others.
@@ -979,6 +1000,7 @@ void MainWindow::applyMenuTexts()
     m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesSubMenu.textKey)));
     m_verifyAfterWrite->setText(m_dm.texts.text(u"Menu", u"DclVerifyWrite"));
     m_settingsAction->setText(m_dm.texts.text(u"Menu", u"setMnuSettings"));
+    m_updateFromAction->setText(m_dm.texts.text(u"Menu", u"mnuUpdateFrom"));
     m_menus->applyTexts(m_dm.texts);
 }
 
