@@ -45,8 +45,13 @@ const char *captionKey(ContactField field)
     }
 }
 
+// The codes show as the list shows them, by their names.
 QString fieldText(const ContactTable &table, int row, ContactField field)
 {
+    if (field == ContactField::CallType)
+        return table.value(row, ContactField::CallTypeName).toString();
+    if (field == ContactField::CallAlert)
+        return table.value(row, ContactField::CallAlertName).toString();
     FieldText::Buffer buffer;
     return FieldText::of(table.view(row), field, buffer).toString();
 }
@@ -128,9 +133,16 @@ QString ListDifferenceModel::cellText(const Place &place, int column) const
     }
     const ListDifference::Changed &changed = m_difference.changed()[size_t(place.index)];
     const QString old = fieldText(m_current, changed.currentRow, field);
-    if (!(changed.fields & ListDifference::bit(field)))
-        return old;
-    return old + QStringLiteral(" → ") + fieldText(m_newer, changed.newRow, field);
+    return showsChange(changed, field)
+               ? old + QStringLiteral(" → ") + fieldText(m_newer, changed.newRow, field)
+               : old;
+}
+
+bool ListDifferenceModel::showsChange(const ListDifference::Changed &changed, ContactField field) const
+{
+    // Names compared joined mark both name fields, though one of them may read the same.
+    return (changed.fields & ListDifference::bit(field)) &&
+           fieldText(m_current, changed.currentRow, field) != fieldText(m_newer, changed.newRow, field);
 }
 
 QVariant ListDifferenceModel::data(const QModelIndex &index, int role) const
@@ -147,8 +159,7 @@ QVariant ListDifferenceModel::data(const QModelIndex &index, int role) const
         return {};
     const ListDifference::Changed &changed = m_difference.changed()[size_t(place.index)];
     const ContactField field = fieldOf(column);
-    const bool differs = changed.fields & ListDifference::bit(field);
-    if (!differs)
+    if (!showsChange(changed, field))
         return {};
     const bool taken = m_merge.takenFields() & ListDifference::bit(field);
     if (role == Qt::FontRole) {

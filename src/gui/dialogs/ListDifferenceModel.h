@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ContactField.h"
+#include "core/update/ListDifference.h"
 #include "core/update/ListMerge.h"
 
 #include <QAbstractTableModel>
@@ -8,7 +9,6 @@
 
 class ContactTable;
 class InterfaceTexts;
-class ListDifference;
 
 // The rows of a list difference for a view: the added contacts, then the removed, then the changed, each
 // with its tick. A changed field shows the current and the newer value side by side and is marked; a call
@@ -47,6 +47,7 @@ private:
     };
     Place placeOf(int row) const;
     QString cellText(const Place &place, int column) const;
+    bool showsChange(const ListDifference::Changed &changed, ContactField field) const;
     // The field of a column past the kind and the ID.
     ContactField fieldOf(int column) const;
 

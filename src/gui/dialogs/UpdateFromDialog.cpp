@@ -21,9 +21,9 @@ struct OwnedField
     const char *captionKey;
 };
 const OwnedField ownedFields[] = {
-    {"cbUpdTakeRemarks", ContactField::Remarks, "GridDclRemarks"},
-    {"cbUpdTakeCallType", ContactField::CallType, "GridDclCType"},
-    {"cbUpdTakeCallAlert", ContactField::CallAlert, "GridDclCAlert"},
+    {"cbUpdTakeRemarks", ContactField::Remarks, "DclBulkRemarks"},
+    {"cbUpdTakeCallType", ContactField::CallType, "DclBulkCType"},
+    {"cbUpdTakeCallAlert", ContactField::CallAlert, "DclBulkCAlert"},
 };
 } // namespace
 
@@ -73,7 +73,7 @@ UpdateFromDialog::UpdateFromDialog(ListUpdateCommands &update, const InterfaceTe
     auto *owned = new QHBoxLayout;
     owned->addWidget(new QLabel(texts.text(u"Label", u"updTakeOwned")));
     for (const OwnedField &field : ownedFields) {
-        auto *box = new QCheckBox(texts.text(u"Grid", QString::fromLatin1(field.captionKey)));
+        auto *box = new QCheckBox(texts.text(u"Menu", QString::fromLatin1(field.captionKey)));
         box->setObjectName(QLatin1String(field.name));
         box->setChecked(m_merge.takenFields() & ListDifference::bit(field.field));
         owned->addWidget(box);
