@@ -164,6 +164,8 @@ void TestGuiUpdate::applyTakesTheTickedPartAsOneStep()
     QTRY_VERIFY(
         f.window.statusPanel(MainWindow::StatusPanel::Activity)->text().contains(QStringLiteral("1 added")));
     QVERIFY(f.window.isWindowModified());
+    QCOMPARE(f.window.findChild<QAction *>(QStringLiteral("actEditUndo"))->text(),
+             QStringLiteral("Undo Update From…"));
 
     f.trigger("actEditUndo");
     QTRY_COMPARE(f.dm.contacts.count(), 3);
@@ -177,29 +179,38 @@ void TestGuiUpdate::applyTakesTheTickedPartAsOneStep()
 
 void TestGuiUpdate::nothingChangesWithoutApply_data()
 {
-    QTest::addColumn<QString>("answer"); // "newer", "same" or no file
+    QTest::addColumn<QByteArray>("newer"); // the newer file's bytes; none: the file dialog is cancelled
     QTest::addColumn<bool>("dialog");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("file dialog cancelled") << QString() << false << QStringList();
-    QTest::newRow("same list") << QStringLiteral("same") << false
-                               << QStringList{
-                                      QStringLiteral("The lists are the same: there is nothing to update.")};
-    QTest::newRow("difference cancelled") << QStringLiteral("newer") << true << QStringList();
+    QTest::addColumn<QString>("message"); // the start of the one message shown; none when empty
+    QTest::newRow("file dialog cancelled") << QByteArray() << false << QString();
+    QTest::newRow("same list") << listFile(currentRows) << false
+                               << QStringLiteral("The lists are the same: there is nothing to update.");
+    QTest::newRow("not a list") << QByteArray("\"Who\",\"What\"\r\n\"a\",\"b\"\r\n") << false
+                                << QStringLiteral("The csv file header was not identified.");
+    QTest::newRow("difference cancelled") << listFile(newerRows) << true << QString();
 }
 
 void TestGuiUpdate::nothingChangesWithoutApply()
 {
-    QFETCH(QString, answer);
+    QFETCH(QByteArray, newer);
     QFETCH(bool, dialog);
-    QFETCH(QStringList, messages);
+    QFETCH(QString, message);
     ShippedDataFolder dir;
     Fixture f(dir);
     const QString undoText = f.window.findChild<QAction *>(QStringLiteral("actEditUndo"))->text();
-    f.ui.fileAnswers.enqueue(answer == u"newer" ? f.newer : answer == u"same" ? f.path : QString());
+    if (newer.isEmpty()) {
+        f.ui.fileAnswers.enqueue(QString());
+    } else {
+        dir.write("answer.csv", newer);
+        f.ui.fileAnswers.enqueue(dir.file("answer.csv"));
+    }
     ModalDriver driver([](QDialog *d) { child<QPushButton>(d, "btnUpdCancel")->click(); });
     f.trigger("actFileUpdateFrom");
     QCOMPARE(driver.opened(), dialog);
-    QCOMPARE(f.ui.messages(), messages);
+    const QStringList messages = f.ui.messages();
+    QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(messages.first().startsWith(message), qPrintable(messages.first()));
     QCOMPARE(f.dm.contacts.count(), 3);
     QCOMPARE(f.byId(2300001).city, QStringLiteral("Brno"));
     QVERIFY(!f.window.isWindowModified());
