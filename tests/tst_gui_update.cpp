@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "TestContacts.h"
 #include "core/model/DataModule.h"
 #include "gui/mainwindow/MainWindow.h"
 
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void applyTakesTheTickedPartAsOneStep();
     void nothingChangesWithoutApply_data();
     void nothingChangesWithoutApply();
+    void userListPageUpdatesFromTheShownUsers();
 };
 
 void TestGuiUpdate::applyTakesTheTickedPartAsOneStep_data()
@@ -215,6 +217,45 @@ void TestGuiUpdate::nothingChangesWithoutApply()
     QCOMPARE(f.byId(2300001).city, QStringLiteral("Brno"));
     QVERIFY(!f.window.isWindowModified());
     QCOMPARE(f.window.findChild<QAction *>(QStringLiteral("actEditUndo"))->text(), undoText);
+}
+
+void TestGuiUpdate::userListPageUpdatesFromTheShownUsers()
+{
+    ShippedDataFolder dir;
+    Fixture f(dir);
+    const std::optional<qint32> callType = f.byId(2300001).callType;
+    for (const Contact &user : {TestContacts::user(2300001, "OK1AB", "Jan", {}, "Praha", {}, {}),
+                                TestContacts::user(2300002, "OK1CD", "Petr", {}, "Brno", {}, {}),
+                                TestContacts::user(2500005, "OK3XY", "Ivan", {}, "Kosice", {}, {})})
+        QVERIFY(f.dm.userList.appendRecord(user));
+    f.window.showUserListPage();
+    auto *update = f.window.findChild<QPushButton *>(QStringLiteral("btnBMUpdateFrom"));
+    QVERIFY(update);
+    QTRY_VERIFY(update->isVisible());
+    QCOMPARE(update->text(), QStringLiteral("&Update From…"));
+
+    QString unchanged;
+    ModalDriver driver([&](QDialog *d) {
+        unchanged = child<QLabel>(d, "lbUpdUnchanged")->text();
+        child<QPushButton>(d, "btnUpdApply")->click();
+    });
+    update->click();
+    QVERIFY(driver.opened());
+    // The download carries no remarks, call types or alerts: they are not told apart.
+    QCOMPARE(unchanged, QStringLiteral("Unchanged: 1"));
+    QTRY_COMPARE(f.dm.contacts.count(), 4);
+    QCOMPARE(f.byId(2300001).city, QStringLiteral("Praha"));
+    QCOMPARE(f.byId(2300001).remarks, QStringLiteral("my friend"));
+    QCOMPARE(f.byId(2300001).callType, callType);
+    QCOMPARE(f.byId(2500005).city, QStringLiteral("Kosice"));
+    QTRY_VERIFY(f.window.statusPanel(MainWindow::StatusPanel::Activity)
+                    ->text()
+                    .startsWith(QStringLiteral("Updated from the downloaded user list: 1 added")));
+    QTRY_VERIFY(!update->isVisible());
+
+    f.trigger("actEditUndo");
+    QTRY_COMPARE(f.dm.contacts.count(), 3);
+    QCOMPARE(f.byId(2300001).city, QStringLiteral("Brno"));
 }
 
 QTEST_MAIN(TestGuiUpdate)

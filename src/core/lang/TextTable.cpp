@@ -513,6 +513,7 @@ const QList<TextTable::Entry> &TextTable::entries()
          QStringLiteral("The file no longer exists and has been removed from the recent files: ")},
         {"Msg", "updSame", nullptr, QStringLiteral("The lists are the same: there is nothing to update.")},
         {"Msg", "updDone", nullptr, QStringLiteral("Updated from %1: %2 added, %3 removed, %4 changed.")},
+        {"Msg", "updUserList", nullptr, QStringLiteral("the downloaded user list")},
         {"Msg", "setMsgWrong", &InterfaceTexts::settingsWrongMessage,
          QStringLiteral("Please correct these settings; nothing was saved:")},
         {"Msg", "setErrEmpty", &InterfaceTexts::settingEmptyReason, QStringLiteral("nothing is entered")},

@@ -2,9 +2,11 @@
 
 #include "core/csv/CsvFileCommands.h"
 #include "core/interaction/Interaction.h"
+#include "core/interaction/NullProgress.h"
 #include "core/interaction/Progress.h"
 #include "core/model/ContactTable.h"
 #include "core/model/DataModule.h"
+#include "core/online/UserListImport.h"
 
 #include <QDir>
 
@@ -22,11 +24,16 @@ bool ListUpdateCommands::chooseNewer()
     return !path.isEmpty() && readNewer(path);
 }
 
-bool ListUpdateCommands::readNewer(const QString &path)
+void ListUpdateCommands::reset()
 {
     m_merge.reset();
     m_difference = {};
     m_newer = std::make_unique<ContactTable>(&m_dm.callTypes, &m_dm.callAlerts);
+}
+
+bool ListUpdateCommands::readNewer(const QString &path)
+{
+    reset();
     // A newer list may come in any family's format: nothing to ask about the selected radio.
     const std::optional<CsvFamily> newerFamily =
         m_csv.readRecognisedInto(path, *m_newer, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
@@ -34,15 +41,31 @@ bool ListUpdateCommands::readNewer(const QString &path)
         return false;
     std::optional<CsvFamily> currentFamily =
         m_csv.sourceFile ? std::optional(m_csv.sourceFile->family) : CsvFamilies::fromTag(m_dm.profile.tag);
-    const ListDifference::Options options =
-        currentFamily ? ListDifference::Options::forFamilies(*currentFamily, *newerFamily)
-                      : ListDifference::Options{};
+    return compareNewer(currentFamily ? ListDifference::Options::forFamilies(*currentFamily, *newerFamily)
+                                      : ListDifference::Options{},
+                        QDir::toNativeSeparators(path));
+}
+
+bool ListUpdateCommands::takeUserListRows(ContactTable &userList, const QList<int> &rows)
+{
+    reset();
+    NullProgress quiet;
+    UserListImport::copyRows(userList, rows, *m_newer, quiet);
+    ListDifference::Options options;
+    options.compared = ListDifference::maskOf(
+        {ContactField::Group, ContactField::CallSign, ContactField::FirstName, ContactField::LastName,
+         ContactField::City, ContactField::State, ContactField::Country});
+    return compareNewer(options, m_dm.texts.text(u"Msg", u"updUserList"));
+}
+
+bool ListUpdateCommands::compareNewer(const ListDifference::Options &options, const QString &source)
+{
     m_difference = ListDifference::compare(m_dm.contacts, *m_newer, options);
     if (m_difference.isEqual()) {
         m_ui.showMessage(m_dm.texts.text(u"Msg", u"updSame"));
         return false;
     }
-    m_path = path;
+    m_source = source;
     m_merge.emplace(m_difference);
     return true;
 }
@@ -56,7 +79,7 @@ ListMerge::Outcome ListUpdateCommands::apply()
 {
     const ListMerge::Outcome outcome = m_merge->apply(m_dm.contacts, *m_newer);
     m_progress.showDone(m_dm.texts.text(u"Msg", u"updDone")
-                            .arg(QDir::toNativeSeparators(m_path))
+                            .arg(m_source)
                             .arg(outcome.added)
                             .arg(outcome.removed)
                             .arg(outcome.changed));

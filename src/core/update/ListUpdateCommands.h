@@ -4,6 +4,7 @@
 #include "core/update/ListDifference.h"
 #include "core/update/ListMerge.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ public:
     // file that cannot be read and lists that are the same (said) give false.
     bool chooseNewer();
     bool readNewer(const QString &path);
+    // The same with these rows of the downloaded user list as the newer list; only the fields the download
+    // carries are compared.
+    bool takeUserListRows(ContactTable &userList, const QList<int> &rows);
 
     // Valid after a true chooseNewer() or readNewer(), until the next one or apply().
     const ContactTable &current() const;
@@ -37,11 +41,16 @@ public:
     ListMerge::Outcome apply();
 
 private:
+    // The difference of the newer list now held; false, said, when there is none. `source` names the newer
+    // list in the status.
+    bool compareNewer(const ListDifference::Options &options, const QString &source);
+    void reset();
+
     DataModule &m_dm;
     Interaction &m_ui;
     Progress &m_progress;
     CsvFileCommands &m_csv;
-    QString m_path;
+    QString m_source;
     std::unique_ptr<ContactTable> m_newer;
     ListDifference m_difference;
     std::optional<ListMerge> m_merge;

@@ -384,7 +384,8 @@ void MainWindow::buildLayout()
 
     m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
                                     {m_navBar, m_contactGrid, m_contactControls->filterBar(), m_userListGrid,
-                                     m_userListPage->importButton(), m_userListPage->cancelButton()},
+                                     m_userListPage->importButton(), m_userListPage->cancelButton(),
+                                     m_userListPage->updateButton()},
                                     this);
     m_progress->setCancelButton(m_cancelButton);
     m_progress->addLockedWidget(menuBar());
@@ -433,6 +434,10 @@ void MainWindow::buildLayout()
         m_document->settle(commandAction(Command::ImportFromBrandMeister));
     });
     connect(m_userListPage, &UserListPage::cancelRequested, this, &MainWindow::showContactPage);
+    connect(m_userListPage, &UserListPage::updateRequested, this, [this](const QList<int> &rows) {
+        if (m_update->takeUserListRows(m_dm.userList, rows))
+            runUpdate(true);
+    });
 
     connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
@@ -804,11 +809,18 @@ void MainWindow::updateFrom()
     if (!commandsAvailable())
         return;
     m_document->settle();
-    if (!m_update->chooseNewer())
-        return;
+    if (m_update->chooseNewer())
+        runUpdate();
+}
+
+void MainWindow::runUpdate(bool fromUserList)
+{
     UpdateFromDialog dialog(*m_update, m_dm.texts, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Before the apply, whose status line the page change would replace.
+    if (fromUserList)
+        showContactPage();
     m_update->apply();
     m_document->settle(m_updateFromAction);
 }
@@ -1013,6 +1025,7 @@ void MainWindow::applyButtonTexts()
 {
     m_userListPage->importButton()->setText(m_dm.texts.text(u"Button", u"btnImport"));
     m_userListPage->cancelButton()->setText(m_dm.texts.text(u"Button", u"btnCancel"));
+    m_userListPage->updateButton()->setText(m_dm.texts.text(u"Menu", u"mnuUpdateFrom"));
     m_cancelButton->setText(m_dm.texts.text(u"Button", u"btnCancel"));
 }
 

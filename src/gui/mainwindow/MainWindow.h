@@ -232,6 +232,9 @@ private:
     void setBuiltInGridCaptions(ContactGrid *grid);
     void setGridCaptions(ContactGrid *grid);
     void openRecordDialog(bool insert);
+    // The difference's dialog, then the apply as one step (back on the contact list page when the newer
+    // list is the downloaded one).
+    void runUpdate(bool fromUserList = false);
     void openWebSite(qint32 site);
     void bulkWrite(int column);
 
