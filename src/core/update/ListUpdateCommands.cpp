@@ -24,16 +24,22 @@ bool ListUpdateCommands::chooseNewer()
     return !path.isEmpty() && readNewer(path);
 }
 
-void ListUpdateCommands::reset()
+void ListUpdateCommands::restart()
+{
+    discard();
+    m_newer = std::make_unique<ContactTable>(&m_dm.callTypes, &m_dm.callAlerts);
+}
+
+void ListUpdateCommands::discard()
 {
     m_merge.reset();
     m_difference = {};
-    m_newer = std::make_unique<ContactTable>(&m_dm.callTypes, &m_dm.callAlerts);
+    m_newer.reset();
 }
 
 bool ListUpdateCommands::readNewer(const QString &path)
 {
-    reset();
+    restart();
     // A newer list may come in any family's format: nothing to ask about the selected radio.
     const std::optional<CsvFamily> newerFamily =
         m_csv.readRecognisedInto(path, *m_newer, CsvFileCommands::HeaderOrder::FormatHeadersFirst);
@@ -48,7 +54,7 @@ bool ListUpdateCommands::readNewer(const QString &path)
 
 bool ListUpdateCommands::takeUserListRows(ContactTable &userList, const QList<int> &rows)
 {
-    reset();
+    restart();
     NullProgress quiet;
     UserListImport::copyRows(userList, rows, *m_newer, quiet);
     ListDifference::Options options;
@@ -62,6 +68,7 @@ bool ListUpdateCommands::compareNewer(const ListDifference::Options &options, co
 {
     m_difference = ListDifference::compare(m_dm.contacts, *m_newer, options);
     if (m_difference.isEqual()) {
+        discard();
         m_ui.showMessage(m_dm.texts.text(u"Msg", u"updSame"));
         return false;
     }
@@ -83,8 +90,6 @@ ListMerge::Outcome ListUpdateCommands::apply()
                             .arg(outcome.added)
                             .arg(outcome.removed)
                             .arg(outcome.changed));
-    m_merge.reset();
-    m_difference = {};
-    m_newer.reset();
+    discard();
     return outcome;
 }

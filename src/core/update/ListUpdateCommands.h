@@ -37,14 +37,17 @@ public:
     const ListDifference &difference() const { return m_difference; }
     ListMerge &merge() { return *m_merge; }
 
-    // Takes the ticked part into the list and says in the status what was done.
+    // Takes the ticked part into the list and says in the status what was done; the newer list is let go.
     ListMerge::Outcome apply();
+    // Lets the newer list go without taking anything (a downloaded one is large).
+    void discard();
 
 private:
     // The difference of the newer list now held; false, said, when there is none. `source` names the newer
     // list in the status.
     bool compareNewer(const ListDifference::Options &options, const QString &source);
-    void reset();
+    // A fresh, empty newer list.
+    void restart();
 
     DataModule &m_dm;
     Interaction &m_ui;

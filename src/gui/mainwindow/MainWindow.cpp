@@ -815,9 +815,10 @@ void MainWindow::updateFrom()
 
 void MainWindow::runUpdate(bool fromUserList)
 {
-    UpdateFromDialog dialog(*m_update, m_dm.texts, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (UpdateFromDialog(*m_update, m_dm.texts, this).exec() != QDialog::Accepted) {
+        m_update->discard();
         return;
+    }
     // Before the apply, whose status line the page change would replace.
     if (fromUserList)
         showContactPage();
