@@ -139,6 +139,7 @@ void TestMenus::menuBarHoldsTheActionsOfTheWindowsParts()
         {"actEditUndo", &A::undo},
         {"actEditRedo", &A::redo},
         {"actFileSettings", &A::settings},
+        {"actFileUpdateFrom", &A::updateFrom},
         {"actViewQuickFilter", &A::quickFilter},
         {"actViewColumns", &A::columns},
         {"actViewResetColumns", &A::resetColumns},

@@ -167,20 +167,30 @@ std::unique_ptr<QFile> CsvFileCommands::openForReading(const QString &path)
 
 std::optional<CsvFamily> CsvFileCommands::readRecognised(const QString &path, HeaderOrder order)
 {
+    return readRecognisedInto(path, m_dm.contacts, order);
+}
+
+std::optional<CsvFamily> CsvFileCommands::readRecognisedInto(const QString &path, ContactTable &table,
+                                                             HeaderOrder order)
+{
     const std::unique_ptr<QFile> file = openForReading(path);
     if (!file)
         return std::nullopt;
     const std::optional<CsvFamily> family = recogniseFamily(*file, path, order);
-    if (!family || !takeRead(readTryingEncodings(path,
-                                                 [&](TextEncoding encoding) {
-                                                     return CsvReader::readFile(
-                                                         *family, codeNames(), *file, m_dm.contacts,
-                                                         m_progress, m_dm.texts.loadingFileStatus + path,
-                                                         m_dm.texts.contactListStatus, encoding);
-                                                 }),
-                             path))
+    if (!family)
         return std::nullopt;
-    return family;
+    const CsvReadResult result = readTryingEncodings(path, [&](TextEncoding encoding) {
+        return CsvReader::readFile(*family, codeNames(), *file, table, m_progress,
+                                   m_dm.texts.loadingFileStatus + path, m_dm.texts.contactListStatus,
+                                   encoding);
+    });
+    // Another table leaves the list's saved state alone.
+    if (&table != &m_dm.contacts) {
+        if (!result.ok)
+            m_ui.showMessage(readFailureText(result, path), Interaction::MessageKind::Error);
+        return result.ok ? family : std::nullopt;
+    }
+    return takeRead(result, path) ? family : std::nullopt;
 }
 
 std::optional<CsvFamily> CsvFileCommands::readRecognised(QByteArrayView bytes, const QString &name,

@@ -17,6 +17,7 @@ class OutputTransform;
 class Progress;
 class ContactTable;
 class DataModule;
+class ContactTable;
 class QFile;
 class QIODevice;
 struct CsvWriteResult;
@@ -81,6 +82,10 @@ public:
     // header is unknown (the user has been told).
     std::optional<CsvFamily> readRecognised(const QString &path,
                                             HeaderOrder order = HeaderOrder::SelectedProfileFirst);
+    // The same into another table than the list, such as a newer list to compare it with; the list and its
+    // saved state stay as they are.
+    std::optional<CsvFamily> readRecognisedInto(const QString &path, ContactTable &table,
+                                                HeaderOrder order = HeaderOrder::SelectedProfileFirst);
     // The same for a file's bytes read elsewhere, such as standard input; `name` stands for them in
     // messages.
     bool readBytes(CsvFamily family, QByteArrayView bytes, const QString &name);

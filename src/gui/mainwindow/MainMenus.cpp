@@ -74,6 +74,7 @@ const MenuRow menuRows[] = {
     {Menu::File, &A::save},
     {Menu::File, &A::saveAs},
     {Menu::File, Command::SaveCsv},
+    {Menu::File, &A::updateFrom},
     {Menu::File, Part::Separator},
     {Menu::File, &A::settings},
     {Menu::File, Part::Separator},

@@ -31,6 +31,7 @@ public:
         QAction *undo = nullptr;
         QAction *redo = nullptr;
         QAction *settings = nullptr;
+        QAction *updateFrom = nullptr;
         QAction *quickFilter = nullptr;
         QAction *columns = nullptr;
         QAction *resetColumns = nullptr;

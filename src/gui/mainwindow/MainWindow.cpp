@@ -22,11 +22,13 @@
 #include "core/settings/OutputSettingsCommands.h"
 #include "core/transfer/RadioTransferCommands.h"
 #include "core/transfer/SerialLink.h"
+#include "core/update/ListUpdateCommands.h"
 #include "gui/dialogs/CallAlertChoiceDialog.h"
 #include "gui/dialogs/CallTypeChoiceDialog.h"
 #include "gui/dialogs/ContactEditDialog.h"
 #include "gui/dialogs/FitToRadioDialog.h"
 #include "gui/dialogs/SettingsDialog.h"
+#include "gui/dialogs/UpdateFromDialog.h"
 #include "gui/grid/ContactGrid.h"
 #include "gui/grid/QuickFilterBar.h"
 #include "gui/mainwindow/ContactListControls.h"
@@ -387,7 +389,8 @@ void MainWindow::buildLayout()
 
     m_progress = new StatusProgress(m_gauge, statusPanel(StatusPanel::Activity),
                                     {m_navBar, m_contactGrid, m_contactControls->filterBar(), m_userListGrid,
-                                     m_userListPage->importButton(), m_userListPage->cancelButton()},
+                                     m_userListPage->importButton(), m_userListPage->cancelButton(),
+                                     m_userListPage->updateButton()},
                                     this);
     m_progress->setCancelButton(m_cancelButton);
     m_progress->addLockedWidget(menuBar());
@@ -397,6 +400,11 @@ void MainWindow::buildLayout()
     };
     m_document = new DocumentCommands(*this, m_dm, *m_csv, commandAction(Command::OpenCsv),
                                       [this] { return commandsAvailable(); });
+    m_update = std::make_unique<ListUpdateCommands>(m_dm, m_ui, *m_progress, *m_csv);
+    m_updateFromAction = new QAction(this);
+    m_updateFromAction->setObjectName(QStringLiteral("actFileUpdateFrom"));
+    addAction(m_updateFromAction);
+    connect(m_updateFromAction, &QAction::triggered, this, &MainWindow::updateFrom);
     m_edit = std::make_unique<ContactEditCommands>(m_dm, m_ui, *m_progress);
     m_outputSettings = std::make_unique<OutputSettingsCommands>(m_dm, m_ui);
     m_outputSettings->changed = [this] {
@@ -422,6 +430,7 @@ void MainWindow::buildLayout()
     placed.undo = m_document->undoAction();
     placed.redo = m_document->redoAction();
     placed.settings = m_settingsAction;
+    placed.updateFrom = m_updateFromAction;
     placed.quickFilter = m_contactControls->quickFilterAction();
     placed.columns = m_contactControls->columnsAction();
     placed.resetColumns = m_contactControls->resetColumnsAction();
@@ -440,6 +449,10 @@ void MainWindow::buildLayout()
         m_document->settle(commandAction(Command::ImportFromBrandMeister));
     });
     connect(m_userListPage, &UserListPage::cancelRequested, this, &MainWindow::showContactPage);
+    connect(m_userListPage, &UserListPage::updateRequested, this, [this](const QList<int> &rows) {
+        if (m_update->takeUserListRows(m_dm.userList, rows))
+            runUpdate(true);
+    });
 
     connect(m_contactGrid, &ContactGrid::contextMenuRequested, this,
             [this](const QPoint &globalPos) { m_popupMenu->popup(globalPos); });
@@ -806,6 +819,28 @@ void MainWindow::chooseCertificateAuthority()
     m_memory->save();
 }
 
+void MainWindow::updateFrom()
+{
+    if (!commandsAvailable())
+        return;
+    m_document->settle();
+    if (m_update->chooseNewer())
+        runUpdate();
+}
+
+void MainWindow::runUpdate(bool fromUserList)
+{
+    if (UpdateFromDialog(*m_update, m_dm.texts, this).exec() != QDialog::Accepted) {
+        m_update->discard();
+        return;
+    }
+    // Before the apply, whose status line the page change would replace.
+    if (fromUserList)
+        showContactPage();
+    m_update->apply();
+    m_document->settle(m_updateFromAction);
+}
+
 void MainWindow::openSettings()
 {
     // The web window reads its start address once; a long operation may be reading the others.
@@ -993,6 +1028,7 @@ void MainWindow::applyMenuTexts()
     m_recentMenu->setTitle(m_dm.texts.text(u"Menu", QString::fromLatin1(RecentFilesSubMenu.textKey)));
     m_verifyAfterWrite->setText(m_dm.texts.text(u"Menu", u"DclVerifyWrite"));
     m_settingsAction->setText(m_dm.texts.text(u"Menu", u"setMnuSettings"));
+    m_updateFromAction->setText(m_dm.texts.text(u"Menu", u"mnuUpdateFrom"));
     m_menus->applyTexts(m_dm.texts);
 }
 
@@ -1005,6 +1041,7 @@ void MainWindow::applyButtonTexts()
 {
     m_userListPage->importButton()->setText(m_dm.texts.text(u"Button", u"btnImport"));
     m_userListPage->cancelButton()->setText(m_dm.texts.text(u"Button", u"btnCancel"));
+    m_userListPage->updateButton()->setText(m_dm.texts.text(u"Menu", u"mnuUpdateFrom"));
     m_cancelButton->setText(m_dm.texts.text(u"Button", u"btnCancel"));
 }
 

@@ -35,6 +35,7 @@ class UserListCommands;
 class WebBrowserWindow;
 class WebImportCommands;
 class WindowMemory;
+class ListUpdateCommands;
 class DataModule;
 class UserListPage;
 class ContactListControls;
@@ -160,6 +161,8 @@ public:
     // File → Settings: the addresses, region lists and extra authority in their dialog (actFileSettings).
     void openSettings();
     QAction *settingsAction() const { return m_settingsAction; }
+    // File → Update From: a newer list's difference, and the part the user ticks taken in as one step.
+    void updateFrom();
 
     // Radio profiles.
     void loadProfiles();
@@ -232,6 +235,9 @@ private:
     void setBuiltInGridCaptions(ContactGrid *grid);
     void setGridCaptions(ContactGrid *grid);
     void openRecordDialog(bool insert);
+    // The difference's dialog, then the apply as one step (back on the contact list page when the newer
+    // list is the downloaded one).
+    void runUpdate(bool fromUserList = false);
     void openWebSite(qint32 site);
     void bulkWrite(int column);
 
@@ -274,6 +280,8 @@ private:
     std::unique_ptr<WebImportCommands> m_webCommands;
     std::unique_ptr<ConnectionSettingsCommands> m_connectionSettings;
     QAction *m_settingsAction = nullptr;
+    std::unique_ptr<ListUpdateCommands> m_update;
+    QAction *m_updateFromAction = nullptr;
     QPointer<WebBrowserWindow> m_webWindow;
     BrowserProfileFolder *m_browserFolder = nullptr;
 };

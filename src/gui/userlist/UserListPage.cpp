@@ -43,6 +43,8 @@ UserListPage::UserListPage(ContactTable &userList, const CountryCodeTable *count
     panel->setPalette(panelColors);
     m_importButton = new QPushButton(panel);
     m_importButton->setObjectName(QStringLiteral("btnBMImport"));
+    m_updateButton = new QPushButton(panel);
+    m_updateButton->setObjectName(QStringLiteral("btnBMUpdateFrom"));
     m_hint = new QLabel(panel);
     m_hint->setObjectName(QStringLiteral("lbBMInfo"));
     m_hint->setWordWrap(true);
@@ -54,6 +56,7 @@ UserListPage::UserListPage(ContactTable &userList, const CountryCodeTable *count
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(6, 4, 6, 4);
     panelLayout->addWidget(m_importButton);
+    panelLayout->addWidget(m_updateButton);
     panelLayout->addWidget(m_hint, 1);
     panelLayout->addWidget(m_cancelButton);
 
@@ -76,6 +79,7 @@ UserListPage::UserListPage(ContactTable &userList, const CountryCodeTable *count
 
     connect(m_importButton, &QPushButton::clicked, this, &UserListPage::requestImport);
     connect(m_cancelButton, &QPushButton::clicked, this, &UserListPage::requestCancel);
+    connect(m_updateButton, &QPushButton::clicked, this, &UserListPage::requestUpdate);
 }
 
 // --- filters ---
@@ -148,17 +152,25 @@ void UserListPage::runOnce(Emit emitSignal)
     m_working = true;
     const bool importEnabled = m_importButton->isEnabled();
     const bool cancelEnabled = m_cancelButton->isEnabled();
+    const bool updateEnabled = m_updateButton->isEnabled();
     m_importButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
+    m_updateButton->setEnabled(false);
     emitSignal();
     m_importButton->setEnabled(importEnabled);
     m_cancelButton->setEnabled(cancelEnabled);
+    m_updateButton->setEnabled(updateEnabled);
     m_working = false;
 }
 
 void UserListPage::requestImport()
 {
     runOnce([this] { Q_EMIT importRequested(visibleUserListRows()); });
+}
+
+void UserListPage::requestUpdate()
+{
+    runOnce([this] { Q_EMIT updateRequested(visibleUserListRows()); });
 }
 
 void UserListPage::requestCancel()

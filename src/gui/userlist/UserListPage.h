@@ -31,6 +31,7 @@ public:
     ContactGrid *grid() const { return m_grid; }
     QPushButton *importButton() const { return m_importButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *updateButton() const { return m_updateButton; }
     QLabel *hintLabel() const { return m_hint; }
     void setFilterTexts(const ColumnFilterPopup::Texts &texts);
 
@@ -54,10 +55,13 @@ public:
 Q_SIGNALS:
     void importRequested(const QList<int> &visibleUserListRows);
     void cancelRequested();
+    // The shown users as a newer list to compare the contact list with.
+    void updateRequested(const QList<int> &visibleUserListRows);
 
 private:
     void requestImport();
     void requestCancel();
+    void requestUpdate();
     // Runs a handler of the buttons' signals once at a time: a second click while the first one's work
     // runs is dropped.
     template <typename Emit>
@@ -66,6 +70,7 @@ private:
     ContactGrid *m_grid;
     QPushButton *m_importButton;
     QPushButton *m_cancelButton;
+    QPushButton *m_updateButton;
     QLabel *m_hint;
     ContactGridFilter *m_filter;
     bool m_working = false;
