@@ -2,6 +2,7 @@
 // keys read once and the first figure), and how long the figure takes to follow a drag of one item and the
 // untick of another, each ended with the label repainted.
 #include "AgreeingInteraction.h"
+#include "ShippedDataCopy.h"
 #include "SyntheticContacts.h"
 #include "Timed.h"
 
@@ -22,11 +23,7 @@ int main(int argc, char **argv)
     constexpr int Contacts = 1'000'000;
 
     QTemporaryDir dir;
-    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"}) {
-        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                    dir.filePath(QLatin1String(name)));
-        QFile(dir.filePath(QLatin1String(name))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ShippedDataCopy::into(dir.path());
     AgreeingInteraction ui;
     DataModule dm(DataFolder(dir.path()), ui);
     {

@@ -6,6 +6,7 @@
 //   bench_gui_open [USERS] [mixed]
 #include "AgreeingInteraction.h"
 #include "RadioIdFileGenerator.h"
+#include "ShippedDataCopy.h"
 
 #include "core/config/DataFolder.h"
 #include "core/model/DataModule.h"
@@ -62,11 +63,7 @@ int main(int argc, char **argv)
     const int users = !args.isEmpty() && args[0] != u"mixed" ? args[0].toInt() : 1000000;
     const RadioIdFileGenerator::Scripts scripts = RadioIdFileGenerator::scriptsFromArguments(args);
     QTemporaryDir dir;
-    for (const char *name : {"Config.xml", "CountryCode.xml", "Languages.xml"}) {
-        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                    dir.filePath(QLatin1String(name)));
-        QFile(dir.filePath(QLatin1String(name))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ShippedDataCopy::into(dir.path());
     const QString list = dir.filePath(QStringLiteral("user.csv"));
     if (!RadioIdFileGenerator::writeFile(list, users, RadioIdFileGenerator::defaultSeed, nullptr, scripts))
         qFatal("cannot write the list");

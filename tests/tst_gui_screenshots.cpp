@@ -1,11 +1,14 @@
 // Shows the main window as a user sees it, with a few hundred contacts, in English and in Czech, and while it
 // writes a few thousand to a simulated radio, the user list page, the web window over a user table served
-// from the loopback interface, and the settings dialog in both languages. With VELMORA_SCREENSHOT_DIR set it
-// also saves the pictures there (the README shows them from docs/).
+// from the loopback interface, the settings dialog in both languages, the Fit to Radio dialog over a list
+// larger than the radio holds, the Update From dialog and the message after a verified write. With
+// VELMORA_SCREENSHOT_DIR set it also saves the pictures there (the README shows them from docs/).
 #include "LoopbackHttpServer.h"
+#include "ModalDriver.h"
 #include "RadioSimulator.h"
 #include "ScriptedInteraction.h"
 #include "ShippedDataFolder.h"
+#include "TestContacts.h"
 #include "core/grid/ColumnFilter.h"
 #include "core/grid/ContactGridModel.h"
 #include "core/model/DataModule.h"
@@ -19,17 +22,22 @@
 #include "gui/grid/ContactGridHeader.h"
 #include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/QtInteraction.h"
 #include "gui/userlist/UserListPage.h"
 #include "gui/web/BrowserProfileFolder.h"
 #include "gui/web/WebBrowserWindow.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolTip>
 #include <QWebEngineView>
@@ -155,6 +163,23 @@ QImage windowWithPopups(QWidget &window)
     }
     return picture;
 }
+
+// The window with the modal dialog drawn where the screen shows it.
+QImage windowWithDialog(QWidget &window, QWidget &dialog)
+{
+    QImage picture = window.grab().toImage();
+    QPainter painter(&picture);
+    painter.drawImage(window.mapFromGlobal(dialog.mapToGlobal(QPoint(0, 0))), dialog.grab().toImage());
+    return picture;
+}
+
+void saveScreenshot(const QImage &picture, const QString &file)
+{
+    QVERIFY(!picture.isNull());
+    const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!target.isEmpty())
+        QVERIFY(picture.save(QDir(target).filePath(file)));
+}
 } // namespace
 
 class TestScreenshots : public QObject
@@ -172,6 +197,8 @@ private Q_SLOTS:
     void webWindow();
     void settingsDialog_data();
     void settingsDialog();
+    void fitToRadio();
+    void updateFrom();
 };
 
 void TestScreenshots::mainWindow_data()
@@ -350,6 +377,16 @@ void TestScreenshots::writingToRadio()
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         QVERIFY(picture.save(QDir(target).filePath(QStringLiteral("transfer-write.png"))));
+
+    // The message the window gives after that write, in the box a user sees.
+    QImage message;
+    ModalDriver driver([&](QDialog *box) {
+        message = windowWithDialog(window, *box);
+        box->accept();
+    });
+    QtInteraction(&window).showMessage(ui.texts().constFirst(), Interaction::MessageKind::Information);
+    QVERIFY(driver.opened());
+    saveScreenshot(message, QStringLiteral("verify-en.png"));
 }
 
 void TestScreenshots::userListPage_data()
@@ -513,6 +550,95 @@ void TestScreenshots::settingsDialog()
     const QString target = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         QVERIFY(picture.save(QDir(target).filePath(file)));
+}
+
+void TestScreenshots::fitToRadio()
+{
+    WindowInLanguage in("0");
+    DataModule &dm = in.dm;
+    MainWindow &window = in.window;
+    fillContacts(dm.contacts, 3000, 3);
+    dm.markContactsSaved();
+    // A radio that holds a third of them.
+    dm.profile.maxRecords = 1000;
+    window.resize(1393, 721);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QString figure;
+    QImage picture;
+    ModalDriver driver([&](QDialog *d) {
+        auto *shown = d->findChild<QLabel *>(QStringLiteral("lbFitFigure"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->text().contains(QStringLiteral("left out")));
+        figure = shown->text();
+        picture = windowWithDialog(window, *d);
+        d->reject();
+    });
+    window.findChild<QAction *>(QStringLiteral("actRadioFitToRadio"))->trigger();
+    QVERIFY(driver.opened());
+    QCOMPARE(driver.name(), QStringLiteral("FFitToRadio"));
+    QVERIFY2(figure.startsWith(QStringLiteral("1,000 of 3,000 fit; 2,000 left out")), qPrintable(figure));
+    QCOMPARE(dm.contacts.count(), 3000);
+    saveScreenshot(picture, QStringLiteral("fit-to-radio-en.png"));
+}
+
+void TestScreenshots::updateFrom()
+{
+    WindowInLanguage in("0");
+    DataModule &dm = in.dm;
+    MainWindow &window = in.window;
+    fillContacts(dm.contacts, 40, 37);
+    dm.markContactsSaved();
+    // The downloaded list: the same users, a few moved, two gone, three new and one ID given to another
+    // person.
+    for (int row = 0; row < dm.contacts.count(); ++row) {
+        Contact user = dm.contacts.record(row);
+        if (row == 6 || row == 21)
+            continue;
+        if (row % 9 == 2)
+            user.city = QStringLiteral("Pardubice");
+        if (row == 13) {
+            user.callSign = QStringLiteral("OK5ZZ");
+            user.firstName = QStringLiteral("Karel");
+            user.lastName = QStringLiteral("Malý");
+        }
+        user.callType = 0;
+        user.callAlert = 0;
+        user.remarks.clear();
+        QVERIFY(dm.userList.appendRecord(user));
+    }
+    for (const qint32 id : {2300011 + 37 * 40, 2300011 + 37 * 41, 2300011 + 37 * 42})
+        QVERIFY(dm.userList.appendRecord(TestContacts::user(
+            id, QStringLiteral("OK1N%1").arg(id % 100), QStringLiteral("Ota"), QStringLiteral("Kříž"),
+            QStringLiteral("Zlín"), QStringLiteral("Zlínský"), QStringLiteral("Czech Republic"))));
+    window.resize(1393, 721);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showUserListPage();
+    auto *update = window.findChild<QPushButton *>(QStringLiteral("btnBMUpdateFrom"));
+    QVERIFY(update);
+    QTRY_VERIFY(update->isVisible());
+
+    QStringList kinds;
+    QImage picture;
+    ModalDriver driver([&](QDialog *d) {
+        d->resize(1100, 560);
+        auto *rows = d->findChild<QTableView *>(QStringLiteral("tvUpdRows"));
+        QVERIFY(rows);
+        for (int row = 0; row < rows->model()->rowCount(); ++row)
+            kinds << rows->model()->index(row, 0).data().toString();
+        QTRY_VERIFY(rows->isVisible());
+        picture = windowWithDialog(window, *d);
+        d->reject();
+    });
+    update->click();
+    QVERIFY(driver.opened());
+    QCOMPARE(driver.name(), QStringLiteral("FUpdateFrom"));
+    QCOMPARE(kinds.size(), 3 + 2 + 6);
+    QCOMPARE(kinds.filter(QStringLiteral("reassigned")).size(), 1);
+    QCOMPARE(dm.contacts.count(), 40);
+    saveScreenshot(picture, QStringLiteral("update-from-en.png"));
 }
 
 int main(int argc, char *argv[])
