@@ -557,7 +557,7 @@ void TestWebWindow::onlyWebPagesAreOpened()
     f.web()->page()->load(QUrl(m_server.url("/other.php")));
     QVERIFY2(f.showsPage(QStringLiteral("other"), m_server.url("/other.php")), qPrintable(f.shown()));
     QCOMPARE(desktop.opened, QList<QUrl>());
-    QCOMPARE(f.ui.texts(), QStringList());
+    QVERIFY2(f.ui.texts().isEmpty(), qPrintable(f.ui.texts().join(QStringLiteral(" | "))));
     QVERIFY(f.closeWeb());
 }
 
@@ -601,7 +601,7 @@ void TestWebWindow::siteBoxesNameTheSiteAndShowPlainText()
     using Kind = Interaction::PageDialog::Kind;
     const QList<Kind> kinds{Kind::Alert, Kind::Confirm, Kind::Prompt};
     const QStringList texts{"<b>Welcome</b> & <i>enjoy</i>", "Proceed?", "<img src=x>Your <b>name</b>:"};
-    QCOMPARE(f.ui.shown.size(), 3);
+    QVERIFY2(f.ui.shown.size() == 3, qPrintable(f.ui.texts().join(QStringLiteral(" | "))));
     for (int i = 0; i < 3; ++i) {
         const ScriptedInteraction::Shown &box = f.ui.shown[i];
         QCOMPARE(box.kind, ScriptedInteraction::Shown::Kind::Page);
