@@ -410,8 +410,11 @@ void TestCliTransfer::faultyRadio_data()
     oneBadChecksum.wrongChecksumFrames = {5};
     RadioSimulator::Faults endlessIdentity;
     endlessIdentity.identityStreamMs = 2;
-    RadioSimulator::Faults longIdentity = endlessIdentity;
-    longIdentity.identityStreamForMs = 1000;
+    // Far past the identity's 256 bytes, then quiet well within the 2 s the program waits for quiet: a piece
+    // every 10 ms (not 2), so that a slow build reading the port keeps up and the quiet comes when it is due.
+    RadioSimulator::Faults longIdentity;
+    longIdentity.identityStreamMs = 10;
+    longIdentity.identityStreamForMs = 600;
     const QString refused = "error: An error occurred during writing. Not all items were written. The radio "
                             "refused the data at address ";
     QTest::newRow("write, a row refused")
